@@ -1,0 +1,80 @@
+#include "console/command.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+namespace tavorin {
+
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool startsWithWord(std::string_view s, std::string_view word) {
+  if (s.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if ((s[i] | 0x20) != word[i]) return false;
+  return true;
+}
+
+int runInShell(Platform& pf, const std::string& line) {
+  const char* comspec = std::getenv("COMSPEC");
+  const std::string shell = comspec != nullptr && *comspec != '\0' ? comspec : "/bin/sh";
+  const char* argv[] = {shell.c_str(), "-c", line.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addchdir_np(&actions, pf.os.cwd().c_str());
+  pf.display.suspend();
+  pid_t pid = 0;
+  int status = -1;
+  if (::posix_spawnp(&pid, shell.c_str(), &actions, nullptr, const_cast<char* const*>(argv),
+                     environ) == 0) {
+    int ws = 0;
+    while (::waitpid(pid, &ws, 0) < 0) {
+    }
+    status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+  }
+  ::posix_spawn_file_actions_destroy(&actions);
+  pf.display.resume();
+  pf.screen.repaintRequested = true;
+  return status;
+}
+
+}  // namespace
+
+void runCommand(Platform& pf, const char* line, int& status) {
+  const std::string_view passed = trimBlanks(std::string_view(line, COMMAND_PASSED_LENGTH));
+  const std::string_view cut = passed.substr(0, passed.find('\0'));
+  if (startsWithWord(cut, "cd..") && trimBlanks(cut.substr(4)).empty()) {
+    status = pf.os.changeDirectory("..") ? 0 : 1;
+    return;
+  }
+  if (startsWithWord(cut, "cd") && cut.size() > 2 && (cut[2] == ' ' || cut[2] == '\\')) {
+    status = pf.os.changeDirectory(trimBlanks(cut.substr(2))) ? 0 : 1;
+    return;
+  }
+  if (startsWithWord(cut, "cls") && trimBlanks(cut.substr(3)).empty()) {
+    pf.screen.clearAll();
+    pf.screen.repaintRequested = true;
+    status = 0;
+    return;
+  }
+  status = runInShell(pf, std::string(cut));
+}
+
+void runCommand(Platform& pf, std::string_view line, int& status) {
+  std::string padded(line.substr(0, COMMAND_LINE_LENGTH));
+  padded.resize(COMMAND_LINE_LENGTH, ' ');
+  runCommand(pf, padded.c_str(), status);
+}
+
+}  // namespace tavorin

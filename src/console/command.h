@@ -1,0 +1,19 @@
+// Running a command line the way the program's screens expect: "cd PATH", "cd.." and "cls" are
+// carried out by the program itself (a child process could not change the program's directory);
+// any other line goes to $COMSPEC, else /bin/sh -c, in the current directory.
+#pragma once
+
+#include "console/platform.h"
+
+namespace tavorin {
+
+inline constexpr int COMMAND_LINE_LENGTH = 170;
+inline constexpr int COMMAND_PASSED_LENGTH = 121;
+
+// line: COMMAND_LINE_LENGTH characters, blank-padded; only the first 121 are used. status is 0
+// when the command succeeded, the shell's exit status otherwise, -1 when nothing could be run.
+void runCommand(Platform& pf, const char* line, int& status);
+// Convenience: any text, padded or cut to the command line length.
+void runCommand(Platform& pf, std::string_view line, int& status);
+
+}  // namespace tavorin

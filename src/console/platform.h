@@ -1,0 +1,72 @@
+// The services under the program: the screen grid, a source of key words, a display that presents
+// the grid, the clock and the operating system. Tests build a Platform from fakes; the program
+// builds one on the terminal (terminal.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/os.h"
+#include "console/screen.h"
+
+namespace tavorin {
+
+// Key words are BIOS keyboard words: scan code x 256 + character code.
+class KeyInput {
+ public:
+  virtual ~KeyInput() = default;
+  // Waits at most timeoutMs milliseconds (negative: without limit) for the next key word. Returns
+  // false when the time ran out.
+  virtual bool waitKey(int timeoutMs, std::uint16_t& keyWord) = 0;
+  // Discards every key typed so far and not yet taken.
+  virtual void flushTypeAhead() = 0;
+};
+
+// Presents the screen grid. present() is called just before the program waits for input.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void present(const Screen& screen) = 0;
+  // Around a command run in the terminal's normal mode.
+  virtual void suspend() {}
+  virtual void resume() {}
+};
+
+class NullDisplay : public Display {
+ public:
+  void present(const Screen&) override {}
+};
+
+struct TimeOfDay {
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimeOfDay now() = 0;
+};
+
+class SystemClock : public Clock {
+ public:
+  TimeOfDay now() override;
+};
+
+struct Platform {
+  Platform(KeyInput& k, Display& d, Clock& c, Os o) : keys(k), display(d), clock(c), os(std::move(o)) {}
+
+  Screen screen;
+  KeyInput& keys;
+  Display& display;
+  Clock& clock;
+  Os os;
+
+  // The clock in the title bar draws with this attribute byte; null until the frame exists.
+  const std::uint8_t* clockAttribute = nullptr;
+  int lastClockSecond = 0;  // the second updateClock drew last
+
+  // Set before a fatal return; the program prints it after the terminal is restored.
+  std::string fatalMessage;
+};
+
+}  // namespace tavorin

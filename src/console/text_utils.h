@@ -1,0 +1,28 @@
+// Utilities on fixed-width, blank-padded texts. Positions are 1-based; a byte is non-blank when its
+// code is 21h ("!") or higher, so blanks and control characters count as blank.
+#pragma once
+
+#include <cstdint>
+
+namespace tavorin {
+
+inline bool isNonBlank(char c) { return static_cast<unsigned char>(c) >= 0x21; }
+
+// last: position of the last non-blank byte of text(1..n), 0 when none; lead: position of the first
+// non-blank byte minus 1, n when none.
+void lastNonBlank(int n, int& lead, int& last, const char* text);
+// Convenience: the last position alone.
+int lastNonBlank(int n, const char* text);
+// destination(d .. d + count - 1) = source(s .. s + count - 1), copied left to right.
+void copySubstring(const char* source, int sourceStart, int count, int destStart, char* destination);
+// Fills destination(start .. start + count - 1) with pattern(1 .. step) repeated.
+void fillPattern(char* destination, int start, int count, const char* pattern, int step);
+// First position of pattern in text, the text's small letters compared as capitals; 0 when not
+// found. A failed partial match restarts at the failing text position (AAB is not found in AAAB).
+void findText(const char* text, int textLength, const char* pattern, int patternLength,
+              int& position);
+// direction 1 reads value from text(start .. start + width - 1); any other direction writes it
+// right-aligned (asterisks when it does not fit). Widths outside 1..29 read 0 / write blanks.
+void intField(int direction, std::int32_t& value, char* text, int start, int width);
+
+}  // namespace tavorin

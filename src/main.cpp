@@ -1,0 +1,33 @@
+// tavorin-menu: the menu program. Runs in the current directory, which holds color.tv and
+// help.tv; a launch writes rcmd.bat there and ends, for the wrapper to run.
+#include <cstdio>
+#include <string>
+
+#include "console/terminal.h"
+#include "shell/session.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  using namespace tavorin;
+  if (argc > 1) {
+    std::fprintf(stderr, "%s takes no arguments; start it through the tavorin wrapper.\n", argv[0]);
+    return 2;
+  }
+  Terminal terminal;
+  std::string reason;
+  if (!terminal.start(reason)) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
+    return 2;
+  }
+  SystemClock clock;
+  Platform platform(terminal, terminal, clock, Os::fromProcess());
+  platform.screen.videoMode = terminal.videoMode();
+  Session session(platform);
+  const int status = startUp(session);
+  terminal.stop();
+  if (!platform.fatalMessage.empty())
+    std::fprintf(stderr, "tavorin-menu: %s\n", platform.fatalMessage.c_str());
+  else
+    std::fputs(" \n", stdout);
+  return status;
+}

@@ -1,0 +1,6 @@
+// Placeholder.
+#include "shell/help.h"
+namespace tavorin {
+bool openHelp(Session&) { return false; }
+void showHelp(Session&, int, int) {}
+}  // namespace tavorin

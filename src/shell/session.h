@@ -1,0 +1,56 @@
+// A running program: the platform services and the shared state block, plus the open help file.
+// Every operation above the console layer takes a Session by reference.
+#pragma once
+
+#include <string_view>
+
+#include "console/command.h"
+#include "console/events.h"
+#include "console/platform.h"
+#include "shell/help_file.h"
+#include "shell/session_state.h"
+
+namespace tavorin {
+
+struct Session {
+  explicit Session(Platform& platform) : pf(platform) {
+    pf.clockAttribute = &st.attributeSlot[1];
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Platform& pf;
+  SessionState st;
+  HelpFile help;
+
+  Screen& screen() { return pf.screen; }
+
+  // writeSpan mode 1 with attribute slot `slot`.
+  void text(int firstCol, int lastCol, int row, std::string_view s, int slot) {
+    writeSpan(pf.screen, SPAN_TEXT, firstCol, lastCol, row, s, st.slot(slot));
+  }
+  // writeSpan mode 2: recolour columns with attribute slot `slot`, characters unchanged.
+  void recolour(int firstCol, int lastCol, int row, int slot) {
+    writeSpan(pf.screen, SPAN_ATTRIBUTE, firstCol, lastCol, row, "", st.slot(slot));
+  }
+  // Rows top..bottom, columns 1..80, to blanks in attribute 00h.
+  void clear(int top, int bottom) { clearRows(pf.screen, top, bottom); }
+  void hideCursor() { setCursor(pf.screen, 81, 0); }
+  void run(std::string_view commandLine) {
+    int status = 0;
+    runCommand(pf, commandLine, status);
+  }
+  // getEvent, keeping only the event code.
+  int nextEvent() {
+    int event, keyWord, character, scan;
+    getEvent(pf, event, keyWord, character, scan);
+    return event;
+  }
+};
+
+// Shows message n of the configuration file on the message row in slot 18 and waits for a key.
+inline void showMessageWait(Session& s, int n) {
+  showMessageWait(s.pf, s.st.message(n).data(), s.st.messageRow, s.st.slot(18));
+}
+
+}  // namespace tavorin

@@ -1,0 +1,115 @@
+#include "support/rig.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tavorin::test {
+
+void ScriptedKeys::typeText(std::string_view text) {
+  std::vector<std::uint16_t> keys;
+  for (char c : text) keys.push_back(static_cast<unsigned char>(c));
+  batches_.push_back(keys);
+}
+
+bool ScriptedKeys::waitKey(int timeoutMs, std::uint16_t& keyWord) {
+  ++waits;
+  while (!batches_.empty() && pos_ >= batches_.front().size()) {
+    batches_.pop_front();
+    pos_ = 0;
+  }
+  if (batches_.empty()) {
+    if (timeoutMs == 0) return false;
+    throw ScriptExhausted{};
+  }
+  keyWord = batches_.front()[pos_++];
+  return true;
+}
+
+void ScriptedKeys::flushTypeAhead() {
+  if (!batches_.empty()) {
+    batches_.pop_front();
+    pos_ = 0;
+  }
+}
+
+bool ScriptedKeys::empty() const {
+  if (batches_.empty()) return true;
+  return batches_.size() == 1 && pos_ >= batches_.front().size();
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tavorin-test-XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::pcPath() const {
+  std::string s = path_;
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+void TempDir::write(const std::string& rel, std::string_view bytes) const {
+  const auto p = std::filesystem::path(path_) / rel;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempDir::read(const std::string& rel) const {
+  std::ifstream in(std::filesystem::path(path_) / rel, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool TempDir::exists(const std::string& rel) const {
+  return std::filesystem::exists(std::filesystem::path(path_) / rel);
+}
+
+void TempDir::mkdir(const std::string& rel) const {
+  std::filesystem::create_directories(std::filesystem::path(path_) / rel);
+}
+
+namespace {
+std::string readBuilt(const char* name) {
+  std::ifstream in(std::string(TAVORIN_BUILD_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+std::string defaultColorTv() { return readBuilt("color.tv"); }
+std::string defaultHelpTv() { return readBuilt("help.tv"); }
+
+Rig::Rig() : Rig(true) {}
+
+Rig::Rig(bool withDefaultData) : pf(keys, display, clock, Os(dir.path())), s(pf) {
+  if (withDefaultData) {
+    dir.write("color.tv", defaultColorTv());
+    dir.write("help.tv", defaultHelpTv());
+  }
+}
+
+std::string Rig::row(int r) const { return text(r, 1, SCREEN_COLS); }
+
+std::string Rig::text(int r, int first, int last) const {
+  std::string out;
+  for (int c = first; c <= last; ++c) out += static_cast<char>(pf.screen.cell(r, c).ch);
+  return out;
+}
+
+}  // namespace tavorin::test

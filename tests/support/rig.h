@@ -1,0 +1,91 @@
+// Test rig: a whole session on a scripted keyboard, a fake clock and the in-memory screen, in a
+// temporary directory of its own.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/events.h"
+#include "console/platform.h"
+#include "shell/session.h"
+
+namespace tavorin::test {
+
+// Thrown when a scenario waits for a key its script does not have: the test fails instead of
+// hanging.
+struct ScriptExhausted {};
+
+// Keys arrive in batches: a batch is what the user has typed ahead by the time the program next
+// waits; flushTypeAhead drops the rest of the current batch only.
+class ScriptedKeys : public KeyInput {
+ public:
+  void type(std::initializer_list<std::uint16_t> keys) { batches_.emplace_back(keys); }
+  void type(const std::vector<std::uint16_t>& keys) { batches_.push_back(keys); }
+  // Each character as its key word (scan code 0 for simplicity, as tests compare characters).
+  void typeText(std::string_view text);
+  bool waitKey(int timeoutMs, std::uint16_t& keyWord) override;
+  void flushTypeAhead() override;
+  bool empty() const;
+  int waits = 0;  // how many times the program waited
+
+ private:
+  std::deque<std::vector<std::uint16_t>> batches_;
+  std::size_t pos_ = 0;
+};
+
+class FakeClock : public Clock {
+ public:
+  TimeOfDay now() override { return time; }
+  void set(int h, int m, int sec) { time = {h, m, sec, 0}; }
+  TimeOfDay time{10, 0, 0, 0};
+};
+
+// A fresh temporary directory, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // PC form of the path ("\tmp\tavorin-XXXX").
+  std::string pcPath() const;
+  void write(const std::string& rel, std::string_view bytes) const;
+  std::string read(const std::string& rel) const;
+  bool exists(const std::string& rel) const;
+  void mkdir(const std::string& rel) const;
+
+ private:
+  std::string path_;
+};
+
+// The default data files built beside the tests.
+std::string defaultColorTv();
+std::string defaultHelpTv();
+
+struct Rig {
+  Rig();
+  explicit Rig(bool withDefaultData);
+  TempDir dir;
+  ScriptedKeys keys;
+  FakeClock clock;
+  NullDisplay display;
+  Platform pf;
+  Session s;
+
+  Screen& screen() { return pf.screen; }
+  // Row r as 80 raw characters (code page 437 bytes).
+  std::string row(int r) const;
+  // Columns first..last of row r.
+  std::string text(int r, int first, int last) const;
+  std::uint8_t attr(int r, int c) const { return pf.screen.cell(r, c).attr; }
+};
+
+// Key word of a typed character (scan code 0).
+inline std::uint16_t ch(char c) { return static_cast<unsigned char>(c); }
+
+}  // namespace tavorin::test

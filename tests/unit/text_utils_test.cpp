@@ -1,0 +1,107 @@
+#include "console/text_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavorin {
+namespace {
+
+TEST(LastNonBlank, FindsLeadAndLast) {
+  struct Case {
+    std::string text;
+    int lead, last;
+  } cases[] = {
+      {"  AB      ", 2, 4},
+      {"          ", 10, 0},
+      {"\t         ", 10, 0},  // a tab counts as blank
+      {"X         ", 0, 1},
+      {"         \x80", 9, 10},  // bytes from 80h up are non-blank
+  };
+  for (const auto& c : cases) {
+    int lead = -1, last = -1;
+    lastNonBlank(10, lead, last, c.text.data());
+    EXPECT_EQ(lead, c.lead) << '"' << c.text << '"';
+    EXPECT_EQ(last, c.last) << '"' << c.text << '"';
+  }
+  int lead = -1, last = -1;
+  lastNonBlank(0, lead, last, "");
+  EXPECT_EQ(lead, 0);
+  EXPECT_EQ(last, 0);
+}
+
+TEST(FindText, CaseInsensitiveTextAndRestartRule) {
+  struct Case {
+    std::string text, pattern;
+    int position;
+  } cases[] = {
+      {"run.bat", ".BAT", 4},        {"RUN.BAT x", ".BAT", 4},  {"        ", ":", 0},
+      {"AAAB", "AAB", 0},            // the restart at the failing character misses the overlap
+      {"xAAB", "AAB", 2},           {"abc", "", 0},            {"ab", "ABC", 0},
+      {"c:\\dos", ":", 2},
+  };
+  for (const auto& c : cases) {
+    int pos = -1;
+    findText(c.text.data(), static_cast<int>(c.text.size()), c.pattern.data(),
+             static_cast<int>(c.pattern.size()), pos);
+    EXPECT_EQ(pos, c.position) << c.pattern << " in " << c.text;
+  }
+}
+
+TEST(CopyAndFill, LeftToRightSemantics) {
+  std::string t = "abcdef";
+  copySubstring(t.data(), 1, 3, 2, t.data());  // overlapping copy smears left to right
+  EXPECT_EQ(t, "aaaaef");
+  std::string dest = "xxxxxx";
+  copySubstring("HELLO", 2, 0, 1, dest.data());
+  EXPECT_EQ(dest, "xxxxxx");
+
+  std::string f = "XXXXXXXX";
+  fillPattern(f.data(), 2, 4, " ", 1);
+  EXPECT_EQ(f, "X    XXX");
+  std::string cells = "..........";
+  fillPattern(cells.data(), 1, 6, "A\x07", 2);
+  EXPECT_EQ(cells, "A\x07" "A\x07" "A\x07" "....");
+  std::string once = "......";
+  fillPattern(once.data(), 2, 3, "abc", 3);
+  EXPECT_EQ(once, ".abc..");
+  fillPattern(once.data(), 1, 6, "z", 0);
+  EXPECT_EQ(once, ".abc..");
+}
+
+TEST(IntField, WritesRightAlignedOrAsterisks) {
+  struct Case {
+    int value, width;
+    std::string expected;
+  } cases[] = {{-5, 3, " -5"}, {1234, 3, "***"}, {7, 5, "    7"}, {0, 1, "0"}, {42, 0, ""}};
+  for (const auto& c : cases) {
+    std::string field = "########";
+    std::int32_t v = c.value;
+    intField(2, v, field.data(), 1, c.width);
+    EXPECT_EQ(field.substr(0, c.width), c.expected) << c.value;
+  }
+  std::string wide(30, '#');
+  std::int32_t v = 5;
+  intField(2, v, wide.data(), 1, 30);
+  EXPECT_EQ(wide, std::string(30, ' '));
+}
+
+TEST(IntField, ReadsIgnoringBlanks) {
+  struct Case {
+    std::string text;
+    int expected;
+  } cases[] = {{"  7", 7}, {"x7", 0}, {"1 2", 12}, {"   ", 0}, {" -5", -5}, {"- ", 0}};
+  for (auto& c : cases) {
+    std::int32_t v = 99;
+    intField(1, v, c.text.data(), 1, static_cast<int>(c.text.size()));
+    EXPECT_EQ(v, c.expected) << '"' << c.text << '"';
+  }
+  std::string t = "123";
+  std::int32_t v = 99;
+  intField(1, v, t.data(), 1, 0);
+  EXPECT_EQ(v, 0);
+  EXPECT_EQ(t, "123");
+}
+
+}  // namespace
+}  // namespace tavorin
