@@ -1,0 +1,2 @@
+// Placeholder.
+#include "wrapper/script_runner.h"

@@ -1,0 +1,2 @@
+// Placeholder: runs rcmd.bat for the wrapper.
+#pragma once
