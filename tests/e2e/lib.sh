@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Shared helpers for the end-to-end tests: the built programs in a real terminal (tmux, 80 x 25),
+# driven with send-keys and read with capture-pane. Each test script sources this file with the
+# build directory as its first argument.
+set -euo pipefail
+
+BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavorin-e2e.XXXXXX")
+E2E_SOCKET="tavorin-e2e-$$"
+E2E_SESSION=t
+E2E_FAILED=0
+E2E_PASSED=0
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+e2e_cleanup() {
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# tmx ARGS...: tmux on this test's own server.
+tmx() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+# start_in DIR COMMAND...: runs COMMAND in DIR in a new 80 x 25 session. The pane stays after the
+# command ends so its exit status can be read.
+start_in() {
+  local dir=$1
+  shift
+  local cmd
+  printf -v cmd '%q ' "$@"
+  tmx new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$dir" \
+    "export TERM=xterm-256color LANG=C.UTF-8; cd $(printf %q "$dir") && $cmd"
+  tmx set-option -t "$E2E_SESSION" remain-on-exit on >/dev/null
+}
+
+send() { tmx send-keys -t "$E2E_SESSION" "$@"; }
+send_hex() { tmx send-keys -t "$E2E_SESSION" -H "$@"; }
+
+# screen: the pane as text, the clock (columns 71-80 of row 1) masked.
+screen() {
+  tmx capture-pane -p -t "$E2E_SESSION" | awk 'NR == 1 { $0 = substr($0 "                                                                                ", 1, 70) "##:##:####" } { print }'
+}
+# raw_screen: the pane as text, nothing masked.
+raw_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
+screen_row() { screen | sed -n "${1}p"; }
+
+# wait_for TEXT [SECONDS]: waits until TEXT appears on the screen.
+wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if raw_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  echo "timed out waiting for: $text" >&2
+  raw_screen >&2
+  return 1
+}
+
+# wait_gone TEXT [SECONDS]
+wait_gone() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! raw_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  echo "timed out waiting for this to go: $text" >&2
+  raw_screen >&2
+  return 1
+}
+
+# pane_dead: true once the command in the pane has ended.
+pane_dead() { [ "$(tmx display -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ]; }
+wait_exit() {
+  local limit=${1:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if pane_dead; then return 0; fi
+    sleep 0.05
+  done
+  echo "timed out waiting for the program to end" >&2
+  return 1
+}
+exit_status() { tmx display -p -t "$E2E_SESSION" '#{pane_dead_status}'; }
+alternate_on() { [ "$(tmx display -p -t "$E2E_SESSION" '#{alternate_on}')" = 1 ]; }
+
+end_session() { tmx kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
+
+# check NAME COMMAND...: runs one check and counts it.
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    E2E_PASSED=$((E2E_PASSED + 1))
+  else
+    E2E_FAILED=$((E2E_FAILED + 1))
+    echo "FAILED: $name" >&2
+  fi
+}
+
+# new_menu_dir: a fresh menu directory with the default data files.
+new_menu_dir() {
+  local d
+  d=$(mktemp -d "$E2E_TMP/menu.XXXXXX")
+  cp "$BUILD_DIR/color.tv" "$BUILD_DIR/help.tv" "$d/"
+  echo "$d"
+}
+
+finish() {
+  echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ "$E2E_FAILED" -eq 0 ]
+}
