@@ -51,8 +51,8 @@ int runInShell(Platform& pf, const std::string& line) {
 
 }  // namespace
 
-void runCommand(Platform& pf, const char* line, int& status) {
-  const std::string_view passed = trimBlanks(std::string_view(line, COMMAND_PASSED_LENGTH));
+void runCommand(Platform& pf, std::string_view line, int& status) {
+  const std::string_view passed = trimBlanks(line.substr(0, COMMAND_PASSED_LENGTH));
   const std::string_view cut = passed.substr(0, passed.find('\0'));
   if (startsWithWord(cut, "cd..") && trimBlanks(cut.substr(4)).empty()) {
     status = pf.os.changeDirectory("..") ? 0 : 1;
@@ -69,12 +69,6 @@ void runCommand(Platform& pf, const char* line, int& status) {
     return;
   }
   status = runInShell(pf, std::string(cut));
-}
-
-void runCommand(Platform& pf, std::string_view line, int& status) {
-  std::string padded(line.substr(0, COMMAND_LINE_LENGTH));
-  padded.resize(COMMAND_LINE_LENGTH, ' ');
-  runCommand(pf, padded.c_str(), status);
 }
 
 }  // namespace tavorin

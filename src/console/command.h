@@ -10,10 +10,9 @@ namespace tavorin {
 inline constexpr int COMMAND_LINE_LENGTH = 170;
 inline constexpr int COMMAND_PASSED_LENGTH = 121;
 
-// line: COMMAND_LINE_LENGTH characters, blank-padded; only the first 121 are used. status is 0
-// when the command succeeded, the shell's exit status otherwise, -1 when nothing could be run.
-void runCommand(Platform& pf, const char* line, int& status);
-// Convenience: any text, padded or cut to the command line length.
+// Runs the first 121 characters of line (a command text, normally 170 characters, blank-padded).
+// status is 0 when the command succeeded, the shell's exit status otherwise, -1 when nothing
+// could be run.
 void runCommand(Platform& pf, std::string_view line, int& status);
 
 }  // namespace tavorin

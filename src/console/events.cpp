@@ -10,25 +10,44 @@ namespace {
 
 // The event table: key word -> event code.
 constexpr std::array<std::pair<std::uint16_t, int>, 39> kEventTable{{
-    {key::Enter, ev::Enter},         {key::KeypadMinus, ev::KeypadMinus},
-    {key::Esc, ev::Esc},             {key::KeypadPlus, ev::KeypadPlus},
-    {key::F1, ev::F1},               {key::Left, ev::Left},
-    {key::Up, ev::Up},               {key::Right, ev::Right},
-    {key::Down, ev::Down},           {key::Backspace, ev::Backspace},
-    {key::Del, ev::Del},             {key::CtrlO, ev::CtrlO},
-    {key::CtrlBackspace, ev::CtrlBackspace}, {key::PgUp, ev::PgUp},
-    {key::PgDn, ev::PgDn},           {key::Home, ev::Home},
-    {key::End, ev::End},             {key::CtrlD, ev::CtrlD},
-    {key::CtrlM, ev::CtrlM},         {key::CtrlHome, ev::CtrlHome},
-    {key::CtrlEnd, ev::CtrlEnd},     {key::CtrlLeft, ev::CtrlLeft},
-    {key::CtrlRight, ev::CtrlRight}, {key::CtrlL, ev::CtrlL},
-    {key::CtrlK, ev::CtrlK},         {key::CtrlI, ev::CtrlI},
-    {key::AltI, ev::AltI},           {key::AltD, ev::AltD},
-    {key::AltM, ev::AltM},           {key::AltC, ev::AltC},
-    {key::AltW, ev::AltW},           {key::AltR, ev::AltR},
-    {key::AltS, ev::AltS},           {key::AltJ, ev::AltJ},
-    {key::AltE, ev::AltE},           {key::AltU, ev::AltU},
-    {key::AltQ, ev::AltQ},           {key::AltF, ev::AltF},
+    {key::Enter, ev::Enter},
+    {key::KeypadMinus, ev::KeypadMinus},
+    {key::Esc, ev::Esc},
+    {key::KeypadPlus, ev::KeypadPlus},
+    {key::F1, ev::F1},
+    {key::Left, ev::Left},
+    {key::Up, ev::Up},
+    {key::Right, ev::Right},
+    {key::Down, ev::Down},
+    {key::Backspace, ev::Backspace},
+    {key::Del, ev::Del},
+    {key::CtrlO, ev::CtrlO},
+    {key::CtrlBackspace, ev::CtrlBackspace},
+    {key::PgUp, ev::PgUp},
+    {key::PgDn, ev::PgDn},
+    {key::Home, ev::Home},
+    {key::End, ev::End},
+    {key::CtrlD, ev::CtrlD},
+    {key::CtrlM, ev::CtrlM},
+    {key::CtrlHome, ev::CtrlHome},
+    {key::CtrlEnd, ev::CtrlEnd},
+    {key::CtrlLeft, ev::CtrlLeft},
+    {key::CtrlRight, ev::CtrlRight},
+    {key::CtrlL, ev::CtrlL},
+    {key::CtrlK, ev::CtrlK},
+    {key::CtrlI, ev::CtrlI},
+    {key::AltI, ev::AltI},
+    {key::AltD, ev::AltD},
+    {key::AltM, ev::AltM},
+    {key::AltC, ev::AltC},
+    {key::AltW, ev::AltW},
+    {key::AltR, ev::AltR},
+    {key::AltS, ev::AltS},
+    {key::AltJ, ev::AltJ},
+    {key::AltE, ev::AltE},
+    {key::AltU, ev::AltU},
+    {key::AltQ, ev::AltQ},
+    {key::AltF, ev::AltF},
     {key::AltV, ev::AltV},
 }};
 
@@ -83,7 +102,9 @@ void readKey(Platform& pf, int& keyWord, int& character, int& scan) {
   splitKey(word, keyWord, character, scan);
 }
 
-void flushKeys(Platform& pf) { pf.keys.flushTypeAhead(); }
+void flushKeys(Platform& pf) {
+  pf.keys.flushTypeAhead();
+}
 
 void showMessageWait(Platform& pf, const char* line80, int row, std::uint8_t attr) {
   writeSpan(pf.screen, SPAN_TEXT, 1, SCREEN_COLS, row, line80, &attr);

@@ -55,7 +55,9 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
-std::string IoResult::reason() const { return ok ? "ok" : std::strerror(error); }
+std::string IoResult::reason() const {
+  return ok ? "ok" : std::strerror(error);
+}
 
 Os::Os(std::string posixCwd) : cwd_(normalise(posixCwd)) {}
 

@@ -53,7 +53,8 @@ class SystemClock : public Clock {
 };
 
 struct Platform {
-  Platform(KeyInput& k, Display& d, Clock& c, Os o) : keys(k), display(d), clock(c), os(std::move(o)) {}
+  Platform(KeyInput& k, Display& d, Clock& c, Os o)
+      : keys(k), display(d), clock(c), os(std::move(o)) {}
 
   Screen screen;
   KeyInput& keys;

@@ -42,8 +42,7 @@ void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, con
   std::array<ScreenCell, SCREEN_COLS> staging;
   switch (mode) {
     case SPAN_TEXT:
-      for (int i = 0; i < n; ++i)
-        staging[i] = {static_cast<std::uint8_t>(text[i]), attr[0]};
+      for (int i = 0; i < n; ++i) staging[i] = {static_cast<std::uint8_t>(text[i]), attr[0]};
       break;
     case SPAN_TEXT_ATTRIBUTES:
       for (int i = 0; i < n; ++i) staging[i] = {static_cast<std::uint8_t>(text[i]), attr[i]};
@@ -57,8 +56,8 @@ void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, con
   putCells(screen, staging.data(), mode, firstCol, row, n);
 }
 
-void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row,
-               std::string_view text, std::uint8_t attr) {
+void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, std::string_view text,
+               std::uint8_t attr) {
   if (!spanIsValid(firstCol, lastCol)) return;
   std::array<char, SCREEN_COLS> padded;
   padded.fill(' ');

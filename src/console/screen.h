@@ -68,8 +68,8 @@ class Screen {
 void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, const char* text,
                const std::uint8_t* attr);
 // Convenience for modes 1 and 2: text shorter than the span is padded with blanks.
-void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row,
-               std::string_view text, std::uint8_t attr);
+void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, std::string_view text,
+               std::uint8_t attr);
 
 // Copies count cells to the screen from row, column on, in screen memory order. Mode 2 uses only
 // the attribute of cells[0] and keeps every covered cell's character.

@@ -6,7 +6,9 @@
 
 namespace tavorin {
 
-inline bool isNonBlank(char c) { return static_cast<unsigned char>(c) >= 0x21; }
+inline bool isNonBlank(char c) {
+  return static_cast<unsigned char>(c) >= 0x21;
+}
 
 // last: position of the last non-blank byte of text(1..n), 0 when none; lead: position of the first
 // non-blank byte minus 1, n when none.
@@ -14,7 +16,8 @@ void lastNonBlank(int n, int& lead, int& last, const char* text);
 // Convenience: the last position alone.
 int lastNonBlank(int n, const char* text);
 // destination(d .. d + count - 1) = source(s .. s + count - 1), copied left to right.
-void copySubstring(const char* source, int sourceStart, int count, int destStart, char* destination);
+void copySubstring(const char* source, int sourceStart, int count, int destStart,
+                   char* destination);
 // Fills destination(start .. start + count - 1) with pattern(1 .. step) repeated.
 void fillPattern(char* destination, int start, int count, const char* pattern, int step);
 // First position of pattern in text, the text's small letters compared as capitals; 0 when not

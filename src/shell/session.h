@@ -13,9 +13,7 @@
 namespace tavorin {
 
 struct Session {
-  explicit Session(Platform& platform) : pf(platform) {
-    pf.clockAttribute = &st.attributeSlot[1];
-  }
+  explicit Session(Platform& platform) : pf(platform) { pf.clockAttribute = &st.attributeSlot[1]; }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

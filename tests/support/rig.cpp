@@ -92,8 +92,12 @@ std::string readBuilt(const char* name) {
 }
 }  // namespace
 
-std::string defaultColorTv() { return readBuilt("color.tv"); }
-std::string defaultHelpTv() { return readBuilt("help.tv"); }
+std::string defaultColorTv() {
+  return readBuilt("color.tv");
+}
+std::string defaultHelpTv() {
+  return readBuilt("help.tv");
+}
 
 Rig::Rig() : Rig(true) {}
 
@@ -104,7 +108,9 @@ Rig::Rig(bool withDefaultData) : pf(keys, display, clock, Os(dir.path())), s(pf)
   }
 }
 
-std::string Rig::row(int r) const { return text(r, 1, SCREEN_COLS); }
+std::string Rig::row(int r) const {
+  return text(r, 1, SCREEN_COLS);
+}
 
 std::string Rig::text(int r, int first, int last) const {
   std::string out;

@@ -86,6 +86,8 @@ struct Rig {
 };
 
 // Key word of a typed character (scan code 0).
-inline std::uint16_t ch(char c) { return static_cast<unsigned char>(c); }
+inline std::uint16_t ch(char c) {
+  return static_cast<unsigned char>(c);
+}
 
 }  // namespace tavorin::test

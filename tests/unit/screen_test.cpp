@@ -30,7 +30,7 @@ TEST(WriteSpan, ModesAndBounds) {
   EXPECT_EQ(s.cell(3, 3).attr, 3);
 
   Screen before = s;
-  writeSpan(s, SPAN_TEXT, 10, 9, 4, "", 0x1F);   // empty span
+  writeSpan(s, SPAN_TEXT, 10, 9, 4, "", 0x1F);    // empty span
   writeSpan(s, SPAN_TEXT, 10, 8, 4, "zz", 0x1F);  // last column too far before the first
   writeSpan(s, SPAN_TEXT, 1, 81, 4, std::string(81, 'q'), 0x1F);  // longer than a row
   writeSpan(s, 4, 1, 3, 4, "qqq", 0x1F);                          // unknown mode

@@ -12,11 +12,9 @@ TEST(LastNonBlank, FindsLeadAndLast) {
     std::string text;
     int lead, last;
   } cases[] = {
-      {"  AB      ", 2, 4},
-      {"          ", 10, 0},
-      {"\t         ", 10, 0},  // a tab counts as blank
-      {"X         ", 0, 1},
-      {"         \x80", 9, 10},  // bytes from 80h up are non-blank
+      {"  AB      ", 2, 4},   {"          ", 10, 0},
+      {"\t         ", 10, 0},                            // a tab counts as blank
+      {"X         ", 0, 1},   {"         \x80", 9, 10},  // bytes from 80h up are non-blank
   };
   for (const auto& c : cases) {
     int lead = -1, last = -1;
@@ -35,9 +33,9 @@ TEST(FindText, CaseInsensitiveTextAndRestartRule) {
     std::string text, pattern;
     int position;
   } cases[] = {
-      {"run.bat", ".BAT", 4},        {"RUN.BAT x", ".BAT", 4},  {"        ", ":", 0},
-      {"AAAB", "AAB", 0},            // the restart at the failing character misses the overlap
-      {"xAAB", "AAB", 2},           {"abc", "", 0},            {"ab", "ABC", 0},
+      {"run.bat", ".BAT", 4}, {"RUN.BAT x", ".BAT", 4}, {"        ", ":", 0},
+      {"AAAB", "AAB", 0},  // the restart at the failing character misses the overlap
+      {"xAAB", "AAB", 2},     {"abc", "", 0},           {"ab", "ABC", 0},
       {"c:\\dos", ":", 2},
   };
   for (const auto& c : cases) {
@@ -61,7 +59,11 @@ TEST(CopyAndFill, LeftToRightSemantics) {
   EXPECT_EQ(f, "X    XXX");
   std::string cells = "..........";
   fillPattern(cells.data(), 1, 6, "A\x07", 2);
-  EXPECT_EQ(cells, "A\x07" "A\x07" "A\x07" "....");
+  EXPECT_EQ(cells,
+            "A\x07"
+            "A\x07"
+            "A\x07"
+            "....");
   std::string once = "......";
   fillPattern(once.data(), 2, 3, "abc", 3);
   EXPECT_EQ(once, ".abc..");

@@ -1,0 +1,114 @@
+#include "console/os.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "console/command.h"
+#include "support/rig.h"
+
+namespace tavorin {
+namespace {
+
+TEST(Os, MapsPcPathsToPosix) {
+  const Os os("/home/ann/menus");
+  struct Case {
+    const char* pc;
+    const char* posix;
+  } cases[] = {
+      {"LIST.TV", "/home/ann/menus/LIST.TV"},
+      {"007\\LIST.TV", "/home/ann/menus/007/LIST.TV"},
+      {"\\UTIL", "/UTIL"},
+      {"C:\\UTIL\\WP.EXE", "/UTIL/WP.EXE"},
+      {"D:", "/home/ann/menus"},
+      {"..", "/home/ann"},
+      {"\\", "/"},
+      {"\\home\\ann\\menus\\rtrn.tv   ", "/home/ann/menus/rtrn.tv"},  // trailing blanks end it
+  };
+  for (const auto& c : cases) EXPECT_EQ(os.toPosix(c.pc), c.posix) << c.pc;
+}
+
+TEST(Os, CurrentDirectoryInPcForm) {
+  FixedText<2> drive;
+  FixedText<64> dir;
+  ASSERT_TRUE(Os("/").getCurrentDirectory(drive, dir));
+  EXPECT_EQ(drive.view(), "C:");
+  EXPECT_EQ(dir.trimmed(), "\\");
+  ASSERT_TRUE(Os("/home/ann").getCurrentDirectory(drive, dir));
+  EXPECT_EQ(dir.trimmed(), "\\home\\ann");
+  EXPECT_EQ(dir.view().size(), 64u);
+
+  const std::string deep = "/" + std::string(62, 'x');  // 63 characters: fits
+  EXPECT_TRUE(Os(deep).getCurrentDirectory(drive, dir));
+  EXPECT_FALSE(Os(deep + "y").getCurrentDirectory(drive, dir));
+}
+
+TEST(Os, DirectoryErrorsAsPcCodes) {
+  test::TempDir t;
+  Os os(t.path());
+  EXPECT_EQ(os.makeDirectory("007"), PC_OK);
+  EXPECT_NE(os.makeDirectory("007"), PC_OK);  // exists
+  t.write("007/LIST.TV", "x");
+  EXPECT_EQ(os.removeDirectory("007"), PC_ACCESS_DENIED);  // not empty
+  EXPECT_EQ(os.removeDirectory("missing\\dir"), PC_PATH_NOT_FOUND);
+}
+
+TEST(Os, WritesFilesCrashSafeAndReads) {
+  test::TempDir t;
+  Os os(t.path());
+  ASSERT_TRUE(os.writeFile("a.tv", "old").ok);
+  ASSERT_TRUE(os.writeFile("a.tv", "new contents").ok);
+  std::string got;
+  ASSERT_TRUE(os.readFile("a.tv", got).ok);
+  EXPECT_EQ(got, "new contents");
+  ASSERT_TRUE(os.readRange("a.tv", 4, 4, got).ok);
+  EXPECT_EQ(got, "cont");
+  ASSERT_TRUE(os.readRange("a.tv", 10, 50, got).ok);
+  EXPECT_EQ(got, "ts");
+  EXPECT_FALSE(os.writeFile("no\\such\\dir\\a.tv", "x").ok);
+  EXPECT_FALSE(os.readFile("missing.tv", got).ok);
+  t.mkdir("adir");
+  EXPECT_FALSE(os.readFile("adir", got).ok);
+  EXPECT_FALSE(os.fileExists("adir"));
+  // No temporary file is left behind.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(t.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST(RunCommand, CdAndClsInTheProgram) {
+  test::Rig r(false);
+  r.dir.mkdir("sub/007");
+  r.pf.screen.cell(5, 5).ch = 'x';
+  int status = -1;
+  runCommand(r.pf, "cd sub\\007", status);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/sub/007");
+  runCommand(r.pf, "cd..", status);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/sub");
+  runCommand(r.pf, "cd " + r.dir.pcPath() + "          ", status);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
+  runCommand(r.pf, "cd nowhere", status);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
+  runCommand(r.pf, "cls", status);
+  EXPECT_EQ(r.pf.screen.cell(5, 5).ch, ' ');
+  EXPECT_TRUE(r.pf.screen.repaintRequested);
+}
+
+TEST(RunCommand, OtherLinesRunInTheCurrentDirectoryCutAt121) {
+  test::Rig r(false);
+  r.dir.mkdir("work");
+  int status = -1;
+  runCommand(r.pf, "cd work", status);
+  runCommand(r.pf, "echo hi > out.txt", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(r.dir.read("work/out.txt"), "hi\n");
+  // 130 characters: the part past 121 is not passed to the shell.
+  const std::string head = ": " + std::string(109, 'a') + " >";  // 113 characters
+  runCommand(r.pf, head + "cut.txt" + "BB", status);             // 122: the last B is not passed
+  EXPECT_TRUE(r.dir.exists("work/cut.txtB"));
+  EXPECT_FALSE(r.dir.exists("work/cut.txtBB"));
+}
+
+}  // namespace
+}  // namespace tavorin
