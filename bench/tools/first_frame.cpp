@@ -1,0 +1,173 @@
+// first-frame: times a full-screen program from process start to its first complete frame.
+//
+// Runs the command on a pseudo-terminal of 80 x 25, reads what it writes until a marker text shows
+// up, optionally types keys and waits for a second marker, then ends it. Prints the median and
+// the spread of the times over several runs, in milliseconds.
+//
+//   first-frame [-n RUNS] [-C DIR] [-k KEYS -m2 MARKER2] -m MARKER -- COMMAND [ARGS...]
+//
+// KEYS is typed after MARKER appears (C escapes \r \e \xHH allowed); the time reported is then
+// from the keys to MARKER2. Used by bench/run.sh; needs no terminal of its own.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int runs = 20;
+  std::string dir;
+  std::string marker, keys, marker2;
+  std::vector<char*> argv;
+};
+
+std::string unescape(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char c = s[++i];
+    if (c == 'r')
+      out += '\r';
+    else if (c == 'n')
+      out += '\n';
+    else if (c == 'e')
+      out += '\x1b';
+    else if (c == 'x' && i + 2 < s.size()) {
+      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else
+      out += c;
+  }
+  return out;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+  int i = 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return false;
+    if (a == "-n")
+      o.runs = std::atoi(argv[++i]);
+    else if (a == "-C")
+      o.dir = argv[++i];
+    else if (a == "-m")
+      o.marker = unescape(argv[++i]);
+    else if (a == "-k")
+      o.keys = unescape(argv[++i]);
+    else if (a == "-m2")
+      o.marker2 = unescape(argv[++i]);
+    else
+      return false;
+  }
+  for (++i; i < argc; ++i) o.argv.push_back(argv[i]);
+  o.argv.push_back(nullptr);
+  return o.argv.size() > 1 && !o.marker.empty() && o.runs > 0;
+}
+
+// Reads from fd until `marker` appears in `seen` or the time limit passes.
+bool waitFor(int fd, std::string& seen, const std::string& marker, int limitMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+  char buf[8192];
+  while (seen.find(marker) == std::string::npos) {
+    const int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+    if (left <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, left) <= 0) continue;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+double oneRun(const Options& o) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
+  const std::string slaveName = ::ptsname(master);
+  winsize ws{25, 80, 0, 0};
+  ::ioctl(master, TIOCSWINSZ, &ws);
+  const auto start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    const int slave = ::open(slaveName.c_str(), O_RDWR);
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::dup2(slave, 2);
+    ::close(master);
+    if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0) _exit(127);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::execvp(o.argv[0], o.argv.data());
+    _exit(127);
+  }
+  std::string seen;
+  double ms = -1;
+  if (waitFor(master, seen, o.marker, 5000)) {
+    ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!o.keys.empty()) {
+      const std::size_t from = seen.size();
+      seen.clear();
+      (void)from;
+      const auto typed = Clock::now();
+      if (::write(master, o.keys.data(), o.keys.size()) < 0)
+        ms = -1;
+      else if (waitFor(master, seen, o.marker2, 5000))
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
+      else
+        ms = -1;
+    }
+  }
+  ::kill(pid, SIGTERM);
+  // Drain so the child is not blocked writing while it restores the terminal.
+  std::string rest;
+  waitFor(master, rest, "\x01never\x02", 200);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::fprintf(
+        stderr,
+        "usage: first-frame [-n RUNS] [-C DIR] [-k KEYS -m2 MARKER2] -m MARKER -- CMD...\n");
+    return 2;
+  }
+  std::vector<double> times;
+  oneRun(o);  // warm-up
+  for (int i = 0; i < o.runs; ++i) {
+    const double t = oneRun(o);
+    if (t < 0) {
+      std::fprintf(stderr, "first-frame: the marker did not appear (run %d)\n", i + 1);
+      return 1;
+    }
+    times.push_back(t);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("median %.2f ms  min %.2f  max %.2f  (%d runs)\n", times[times.size() / 2],
+              times.front(), times.back(), o.runs);
+  return 0;
+}
