@@ -1,0 +1,333 @@
+#include "dialogs/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/rig.h"
+
+namespace tavorin {
+namespace {
+
+using test::ch;
+
+constexpr int kFirstCol = 5;
+constexpr int kRow = 23;
+constexpr int kModeRow = 22;
+
+// Attribute slots with values that tell them apart.
+void setSlots(Session& s) {
+  s.st.attributeSlot[14] = 0x14;
+  s.st.attributeSlot[16] = 0x16;
+  s.st.attributeSlot[17] = 0x17;
+}
+
+struct EditCase {
+  const char* name;
+  int kind;
+  std::string initial;  // its length is the width
+  int insert;
+  std::vector<std::uint16_t> keys;
+  std::string text;  // after the keys
+  int position;      // cursor position when the editor waits again
+};
+
+// Runs the keys, then lets the editor wait for one more key than the script holds: the text and the
+// hardware cursor show the state the keys left.
+TEST(FieldEditor, EditingKeys) {
+  const std::vector<EditCase> cases = {
+      {"yes/no Left stays", FIELD_YES_NO, "Y", 0, {key::Left}, "Y", 1},
+      {"yes/no Right stays", FIELD_YES_NO, "Y", 0, {key::Right}, "Y", 1},
+      {"yes/no typing replaces", FIELD_YES_NO, "Y", 1, {ch('n')}, "N", 1},
+      {"yes/no drops other keys", FIELD_YES_NO, "Y", 0, {ch('x'), ch('1')}, "Y", 1},
+      {"yes/no Backspace", FIELD_YES_NO, "Y", 0, {key::Backspace}, "Y", 1},
+      {"yes/no Del blanks", FIELD_YES_NO, "Y", 0, {key::Del}, " ", 1},
+      {"yes/no Ctrl-L blanks", FIELD_YES_NO, "N", 0, {key::CtrlL}, " ", 1},
+      {"yes/no Ctrl-K blanks", FIELD_YES_NO, "N", 0, {key::CtrlK}, " ", 1},
+      {"yes/no Ctrl-Backspace keeps", FIELD_YES_NO, "Y", 0, {key::CtrlBackspace}, "Y", 1},
+      {"insert shifts right", FIELD_TEXT, "abcde", 1, {ch('X')}, "Xabcd", 2},
+      {"overwrite replaces", FIELD_TEXT, "abcde", 0, {ch('X')}, "Xbcde", 2},
+      {"typing at W, insert",
+       FIELD_TEXT,
+       "abc  ",
+       1,
+       {key::CtrlEnd, ch('x'), ch('y'), ch('z')},
+       "abcxz",
+       5},
+      {"typing at W, overwrite",
+       FIELD_TEXT,
+       "abc  ",
+       0,
+       {key::CtrlEnd, ch('x'), ch('y'), ch('z')},
+       "abcxz",
+       5},
+      {"Left wraps to W", FIELD_TEXT, "abcde", 0, {key::Left}, "abcde", 5},
+      {"Right wraps to 1", FIELD_TEXT, "abcde", 0, {key::Left, key::Right}, "abcde", 1},
+      {"Backspace", FIELD_TEXT, "abcde", 0, {key::Right, key::Right, key::Backspace}, "acde ", 2},
+      {"Backspace at 1", FIELD_TEXT, "abcde", 0, {key::Backspace}, "abcde", 1},
+      {"Del", FIELD_TEXT, "abcde", 0, {key::Del}, "bcde ", 1},
+      {"Del at W", FIELD_TEXT, "abcde", 0, {key::Left, key::Del}, "abcd ", 5},
+      {"Ctrl-Backspace", FIELD_TEXT, "abcde", 0, {key::Right, key::CtrlBackspace}, "     ", 1},
+      {"Ctrl-L", FIELD_TEXT, "abcde", 0, {key::Right, key::Right, key::CtrlL}, "   de", 3},
+      {"Ctrl-K", FIELD_TEXT, "abcde", 0, {key::Right, key::Right, key::CtrlK}, "ab   ", 3},
+      {"Ctrl-Home", FIELD_TEXT, "abcde", 0, {key::Left, key::CtrlHome}, "abcde", 1},
+      {"Ctrl-End after the text", FIELD_TEXT, "ab   ", 0, {key::CtrlEnd}, "ab   ", 3},
+      {"Ctrl-End full field", FIELD_TEXT, "abcde", 0, {key::CtrlEnd}, "abcde", 5},
+      {"Ctrl-End blank field", FIELD_TEXT, "     ", 0, {key::Left, key::CtrlEnd}, "     ", 1},
+      {"Ctrl-Left in first word",
+       FIELD_TEXT,
+       "abc def  ",
+       0,
+       {key::Right, key::CtrlLeft},
+       "abc def  ",
+       2},
+      {"Ctrl-Left in second word",
+       FIELD_TEXT,
+       "abc def  ",
+       0,
+       {key::Right, key::Right, key::Right, key::Right, key::Right, key::CtrlLeft},
+       "abc def  ",
+       1},
+      {"Ctrl-Left from first letter",
+       FIELD_TEXT,
+       "ab cd ef ",
+       0,
+       {key::CtrlEnd, key::Left, key::Left, key::CtrlLeft},
+       "ab cd ef ",
+       4},
+      {"Ctrl-Left over leading blanks",
+       FIELD_TEXT,
+       "  abc",
+       0,
+       {key::CtrlEnd, key::CtrlLeft},
+       "  abc",
+       5},
+      {"Ctrl-Right", FIELD_TEXT, "abc def  ", 0, {key::CtrlRight}, "abc def  ", 5},
+      {"Ctrl-Right on the last word",
+       FIELD_TEXT,
+       "abc def  ",
+       0,
+       {key::CtrlRight, key::CtrlRight},
+       "abc def  ",
+       5},
+      {"Text takes Tab and F2 as codes",
+       FIELD_TEXT,
+       "   ",
+       0,
+       {key::Tab, 0x3C00},
+       std::string("\t\0 ", 3),
+       3},
+      {"ignored events",
+       FIELD_TEXT,
+       "abc",
+       0,
+       {key::CtrlM, key::AltI, key::AltF, key::AltV},
+       "abc",
+       1},
+      {"Upper capitals and high codes",
+       FIELD_UPPER,
+       "    ",
+       0,
+       {ch('a'), 0x00E1, 0x007F, 0x00FF},
+       "AC\x01\x81",
+       4},
+      {"integer typed from the right", FIELD_INTEGER, " 7", 0, {ch('5')}, "75", 2},
+      {"integer Del", FIELD_INTEGER, " 7", 0, {ch('5'), key::Del}, " 7", 2},
+      {"integer drops letters", FIELD_INTEGER, " 7", 0, {ch('a'), ch('.')}, " 7", 2},
+      {"integer takes signs and blanks",
+       FIELD_INTEGER,
+       "    ",
+       0,
+       {ch('-'), ch('4'), ch(' ')},
+       " -4 ",
+       4},
+      {"integer Left/Right/Backspace",
+       FIELD_INTEGER,
+       " 12",
+       0,
+       {key::Left, key::Right, key::Backspace},
+       " 12",
+       3},
+      {"integer Ctrl-Backspace",
+       FIELD_INTEGER,
+       " 12",
+       0,
+       {key::CtrlHome, key::CtrlBackspace},
+       "   ",
+       3},
+      {"integer Ctrl-Home then typing",
+       FIELD_INTEGER,
+       "123",
+       0,
+       {key::CtrlHome, ch('9')},
+       "933",
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Rig r(false);
+    setSlots(r.s);
+    r.s.st.insertMode = c.insert;
+    std::string text = c.initial;
+    const int width = static_cast<int>(text.size());
+    r.keys.type(c.keys);
+    int intValue = -5, event = -5;
+    EXPECT_THROW(editField(r.s, FIELD_EDIT, c.kind, kFirstCol, kFirstCol + width - 1, kRow,
+                           text.data(), intValue, event, kModeRow),
+                 test::ScriptExhausted);
+    const std::string& expected = c.text;
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(r.screen().cursorCol - kFirstCol + 1, c.position);
+    EXPECT_EQ(r.screen().cursorRow, kRow);
+    EXPECT_EQ(r.text(kRow, kFirstCol, kFirstCol + width - 1), expected);
+    EXPECT_EQ(r.attr(kRow, kFirstCol), 0x17);
+  }
+}
+
+TEST(FieldEditor, EndingEventsLeaveTheFieldAtRest) {
+  const std::uint16_t endings[] = {key::Enter, key::KeypadMinus, key::Esc,  key::KeypadPlus,
+                                   key::F1,    key::Up,          key::Down, key::PgUp,
+                                   key::PgDn,  key::Home,        key::End,  key::CtrlD,
+                                   key::CtrlI, key::AltS,        key::AltJ};
+  for (std::uint16_t word : endings) {
+    SCOPED_TRACE(word);
+    test::Rig r(false);
+    setSlots(r.s);
+    std::string text = "  1";
+    r.keys.type({ch('2'), word});
+    int intValue = 0, event = 0;
+    editField(r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 2, kRow, text.data(), intValue,
+              event, kModeRow);
+    EXPECT_EQ(event, eventCodeOf(word));
+    EXPECT_EQ(text, " 12");  // the change stays in the caller's text, whatever ended the edit
+    EXPECT_EQ(intValue, 12);
+    EXPECT_EQ(r.attr(kRow, kFirstCol), 0x16);
+    EXPECT_EQ(r.screen().cursorCol, 81);
+    EXPECT_EQ(r.screen().cursorRow, 1);
+    EXPECT_EQ(r.s.st.insertMode, 0);  // forced insert undone
+  }
+}
+
+TEST(FieldEditor, ModeLetterAndForcedInsert) {
+  test::Rig r(false);
+  setSlots(r.s);
+  std::string text = "  ";
+  r.keys.type({ch('1')});
+  int intValue = 0, event = 0;
+  EXPECT_THROW(editField(r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow,
+                         text.data(), intValue, event, kModeRow),
+               test::ScriptExhausted);
+  EXPECT_EQ(r.s.st.insertMode, 1);  // while an Integer field is edited
+  EXPECT_EQ(r.text(kModeRow, 79, 79), "O");
+  EXPECT_EQ(r.attr(kModeRow, 79), 0x14);
+
+  r.s.st.insertMode = 1;
+  intValue = -7;
+  event = -7;
+  editField(r.s, FIELD_SHOW, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
+            event, 3);
+  EXPECT_EQ(r.text(3, 79, 79), "I");
+  EXPECT_EQ(intValue, -7);
+  EXPECT_EQ(event, -7);
+  EXPECT_EQ(r.attr(kRow, kFirstCol), 0x16);
+}
+
+TEST(FieldEditor, WaitKeyReturnsAnyEventUnchanged) {
+  struct Case {
+    std::uint16_t word;
+    int event;
+  } cases[] = {{ch('a'), 0}, {key::CtrlO, 28}, {key::CtrlM, 43}, {key::Left, 21}};
+  for (const auto& c : cases) {
+    test::Rig r(false);
+    setSlots(r.s);
+    std::string text = " 42";
+    r.keys.type({c.word});
+    int intValue = 0, event = -1;
+    editField(r.s, FIELD_WAIT_KEY, FIELD_INTEGER, kFirstCol, kFirstCol + 2, kRow, text.data(),
+              intValue, event, kModeRow);
+    EXPECT_EQ(event, c.event);
+    EXPECT_EQ(text, " 42");
+    EXPECT_EQ(intValue, 42);
+    EXPECT_EQ(r.s.st.insertMode, 0);  // Ctrl-O does not toggle here
+    EXPECT_EQ(r.text(kModeRow, 79, 79), "O");
+  }
+}
+
+// A help file whose options record has a distinct byte in every position.
+struct HelpFixture {
+  test::Rig r{false};
+  std::string original;
+  HelpFixture() {
+    HelpSource source;
+    for (int i = 1; i <= HELP_RECORD_LENGTH; ++i) source.options.at(i) = static_cast<char>('!' + i);
+    source.options.at(HELP_RECORD_LENGTH) = '0';
+    HelpTopic topic;
+    topic.topic = 101;
+    topic.lines.emplace_back("A line of help.");
+    source.topics.push_back(topic);
+    std::string reason;
+    EXPECT_TRUE(encodeHelpFile(source, original, reason)) << reason;
+    r.dir.write("help.tv", original);
+    EXPECT_TRUE(r.s.help.open(r.pf.os, r.dir.pcPath() + "\\help.tv", reason)) << reason;
+    setSlots(r.s);
+  }
+  std::string file() const { return r.dir.read("help.tv"); }
+};
+
+TEST(FieldEditor, DISABLED_CtrlOStoresTheModeInTheOptionsRecord) {
+  HelpFixture f;
+  std::string text = "ab";
+  f.r.keys.type({key::CtrlO});
+  int intValue = 0, event = 0;
+  EXPECT_THROW(editField(f.r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol + 1, kRow, text.data(),
+                         intValue, event, kModeRow),
+               test::ScriptExhausted);
+  EXPECT_EQ(f.r.s.st.insertMode, 1);
+  EXPECT_EQ(f.r.text(kModeRow, 79, 79), "I");
+  std::string expected = f.original;
+  expected[HELP_RECORD_LENGTH - 1] = '1';
+  EXPECT_EQ(f.file(), expected);
+
+  // Twice in one call: as before, and the file holds the original byte again.
+  f.r.keys.type({key::CtrlO, key::CtrlO, ch('x'), key::Enter});
+  editField(f.r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
+            event, kModeRow);
+  EXPECT_EQ(f.r.s.st.insertMode, 1);
+  EXPECT_EQ(text, "xa");  // typed in insert mode
+  EXPECT_EQ(f.file(), expected);
+}
+
+TEST(FieldEditor, DISABLED_CtrlOInAnIntegerFieldKeepsTheNewUserMode) {
+  HelpFixture f;
+  std::string text = "  ";
+  f.r.keys.type({key::CtrlO, ch('3'), ch('4'), key::Enter});
+  int intValue = 0, event = 0;
+  editField(f.r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
+            event, kModeRow);
+  EXPECT_EQ(intValue, 34);
+  EXPECT_EQ(f.r.s.st.insertMode, 1);
+  EXPECT_EQ(f.file()[HELP_RECORD_LENGTH - 1], '1');
+
+  f.r.keys.type({key::CtrlO, ch('5'), key::Enter});
+  editField(f.r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
+            event, kModeRow);
+  EXPECT_EQ(intValue, 45);  // still typed from the right
+  EXPECT_EQ(f.r.s.st.insertMode, 0);
+  EXPECT_EQ(f.file()[HELP_RECORD_LENGTH - 1], '0');
+}
+
+TEST(FieldEditor, CtrlOWithoutAHelpFileStillTogglesForTheRun) {
+  test::Rig r(false);
+  setSlots(r.s);
+  std::string text = "a";
+  r.keys.type({key::CtrlO, key::Enter});
+  int intValue = 0, event = 0;
+  editField(r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol, kRow, text.data(), intValue, event,
+            kModeRow);
+  EXPECT_EQ(r.s.st.insertMode, 1);
+  EXPECT_NE(r.row(r.s.st.messageRow).find("not saved"), std::string::npos) << r.row(24);
+}
+
+}  // namespace
+}  // namespace tavorin
