@@ -2,6 +2,7 @@
 // Every operation above the console layer takes a Session by reference.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/command.h"
@@ -20,6 +21,9 @@ struct Session {
   Platform& pf;
   SessionState st;
   HelpFile help;
+  // A notice for the message row that start-up shows once the frame is drawn (until a key is
+  // pressed), such as a damaged state file set aside. Not part of the saved state.
+  std::string startNotice;
 
   Screen& screen() { return pf.screen; }
 
