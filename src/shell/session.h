@@ -21,6 +21,9 @@ struct Session {
   Platform& pf;
   SessionState st;
   HelpFile help;
+  // LIST.TV of the current directory exists but could not be read: saveList leaves it alone so
+  // that nothing in it is lost. Not part of the saved state.
+  bool listFileUnreadable = false;
   // A notice for the message row that start-up shows once the frame is drawn (until a key is
   // pressed), such as a damaged state file set aside. Not part of the saved state.
   std::string startNotice;

@@ -1,0 +1,318 @@
+#include "items/list_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "items/item_list.h"
+#include "support/rig.h"
+
+namespace tavorin {
+namespace {
+
+using test::Rig;
+
+// A short line of the file from its raw number field (5 characters) and a description.
+std::string rawLine(std::string_view numberField, std::string_view description = "") {
+  return std::string(numberField) + std::string(8, ' ') + std::string(description) + "\r\n";
+}
+
+std::string numberField(int n) {
+  std::string s = std::to_string(n);
+  return std::string(5 - s.size(), ' ') + s;
+}
+
+// The file of a fresh list, with each line's description set to "item <number>".
+std::string numberedFile(int lines) {
+  std::string out;
+  for (int i = 1; i <= lines; ++i) {
+    Item item;
+    item.number = i;
+    item.description.assign("item " + std::to_string(i));
+    out += formatItemLine(item) + "\r\n";
+  }
+  return out;
+}
+
+void expectPermutation(const SessionState& st) {
+  std::set<int> numbers;
+  for (int i = 1; i <= SLOTS_PER_LIST; ++i) numbers.insert(st.item(i).number);
+  EXPECT_EQ(numbers.size(), 100u);
+  EXPECT_EQ(*numbers.begin(), 1);
+  EXPECT_EQ(*numbers.rbegin(), 100);
+}
+
+// The key that dismisses one error message (the message first drops what was typed ahead).
+void answerMessage(Rig& r) {
+  r.keys.type(std::vector<std::uint16_t>{});
+  r.keys.type({test::ch('x')});
+}
+
+Item sampleItem() {
+  Item item;
+  item.number = 7;
+  item.reserved.assign("RES1RES2");
+  item.description.assign("Word processor");
+  item.command.assign("C:\\UTIL\\WP.EXE /N");
+  item.parameters = 'Y';
+  item.batchFile = 'B';
+  item.pause = 'N';
+  return item;
+}
+
+TEST(ItemLine, ExactColumns) {
+  const std::string line = formatItemLine(sampleItem());
+  ASSERT_EQ(line.size(), 172u);
+  EXPECT_EQ(line.substr(0, 5), "    7");
+  EXPECT_EQ(line.substr(5, 8), "RES1RES2");
+  EXPECT_EQ(line.substr(13, 78), FixedText<78>("Word processor").view());
+  EXPECT_EQ(line.substr(91, 78), FixedText<78>("C:\\UTIL\\WP.EXE /N").view());
+  EXPECT_EQ(line.substr(169), "YBN");
+  EXPECT_EQ(parseItemLine(line), sampleItem());
+}
+
+TEST(ItemLine, NumberFieldCountsBlanksAsZeros) {
+  const std::pair<const char*, int> cases[] = {
+      {"    7", 7}, {"   12", 12},  {"12   ", 12000}, {" 1 2 ", 1020}, {"  100", 100},
+      {"     ", 0}, {"  -12", -12}, {"  +12", 12},    {"  x12", 0},    {"1-2  ", 0},
+  };
+  for (const auto& [field, number] : cases) EXPECT_EQ(parseItemLine(field).number, number) << field;
+}
+
+TEST(ItemLine, ShortLineIsPaddedWithBlanks) {
+  const Item item = parseItemLine("   12RSV");
+  EXPECT_EQ(item.number, 12);
+  EXPECT_EQ(item.reserved.view(), "RSV     ");
+  EXPECT_TRUE(item.description.isBlank());
+  EXPECT_TRUE(item.command.isBlank());
+  EXPECT_EQ(item.parameters, ' ');
+  EXPECT_EQ(item.pause, ' ');
+}
+
+TEST(ListFile, SaveWritesExactBytesAndLoadsThemBack) {
+  Rig r;
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  r.s.st.item(1) = sampleItem();
+  r.s.st.item(7).number = 1;  // keep the permutation: slot 7 held number 7
+  r.s.st.item(100).description.assign("Last slot");
+  const SessionState saved = r.s.st;
+  ASSERT_TRUE(saveList(r.s));
+
+  const std::string bytes = r.dir.read("LIST.TV");
+  ASSERT_EQ(bytes.size(), 100u * 174u);
+  EXPECT_EQ(bytes.substr(0, 174), formatItemLine(sampleItem()) + "\r\n");
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(bytes.substr(i * 174u + 172, 2), "\r\n") << i;
+  EXPECT_EQ(bytes, encodeList(saved));
+
+  for (int i = 1; i <= 100; ++i) blankItem(r.s.st, i, i);
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  EXPECT_EQ(r.s.st.items, saved.items);
+}
+
+TEST(ListFile, MissingFileCreatesAFreshNumberedList) {
+  Rig r;
+  r.s.st.current = 40;
+  r.s.st.top = 30;
+  r.s.st.bottom = 47;
+  r.s.st.item(2).description.assign("left over from another list");
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  EXPECT_EQ(r.s.st.current, 1);
+  EXPECT_EQ(r.s.st.top, 1);
+  EXPECT_EQ(r.s.st.bottom, 18);
+  EXPECT_TRUE(isListEmpty(r.s.st));
+
+  const std::string bytes = r.dir.read("LIST.TV");
+  ASSERT_EQ(bytes.size(), 100u * 174u);
+  for (int i = 1; i <= 100; ++i) {
+    const std::string line = bytes.substr((i - 1) * 174u, 174);
+    EXPECT_EQ(line, numberField(i) + std::string(164, ' ') + "NNN\r\n") << i;
+  }
+}
+
+TEST(ListFile, EmptyListRemovesTheFile) {
+  struct Case {
+    const char* name;
+    void (*change)(Item&);
+    bool kept;
+  } cases[] = {
+      {"untouched", [](Item&) {}, false},
+      {"pause only", [](Item& i) { i.pause = 'Y'; }, false},
+      {"reserved only", [](Item& i) { i.reserved.assign("X"); }, false},
+      {"parameters only", [](Item& i) { i.parameters = 'Y'; }, true},
+      {"description only", [](Item& i) { i.description.assign("Games"); }, true},
+      {"command only", [](Item& i) { i.command.assign("ls"); }, true},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+    c.change(r.s.st.item(55));
+    EXPECT_TRUE(saveList(r.s)) << c.name;
+    EXPECT_EQ(r.dir.exists("LIST.TV"), c.kept) << c.name;
+  }
+}
+
+TEST(ListFile, EmptyListWithNoFileSavesQuietly) {
+  Rig r;
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(saveList(r.s));
+  EXPECT_TRUE(saveList(r.s));  // nothing to remove the second time
+}
+
+TEST(ListFile, RepairsShortLongAndDamagedFiles) {
+  std::string duplicate = numberedFile(100);
+  duplicate.replace(49 * 174u, 5, "    3");  // line 50 repeats number 3; 50 is missing
+  std::string outOfRange = numberedFile(100);
+  outOfRange.replace(0, 5, "    0");
+  outOfRange.replace(9 * 174u, 5, "  101");
+  outOfRange.replace(19 * 174u, 5, "  abc");
+  std::string lfOnly;
+  for (int i = 1; i <= 100; ++i) lfOnly += numberField(101 - i) + "lf\n";
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    // Slot and the number and description (trimmed) expected there.
+    std::vector<std::tuple<int, int, std::string>> expected;
+  } cases[] = {
+      {"three lines",
+       rawLine("    5", "five") + rawLine("    1") + rawLine("    9"),
+       {{1, 5, "five"},
+        {2, 1, ""},
+        {3, 9, ""},
+        {4, 2, ""},
+        {6, 4, ""},
+        {7, 6, ""},
+        {100, 100, ""}}},
+      {"empty file", "", {{1, 1, ""}, {100, 100, ""}}},
+      {"no line end at the end",
+       rawLine("    2", "two") + "    1        one",
+       {{1, 2, "two"}, {2, 1, "one"}, {3, 3, ""}}},
+      {"more than 100 lines",
+       numberedFile(100) + rawLine("    1", "extra"),
+       {{1, 1, "item 1"}, {100, 100, "item 100"}}},
+      {"repeated number", duplicate, {{3, 3, "item 3"}, {50, 50, "item 50"}}},
+      {"numbers outside 1..100 or not numbers",
+       outOfRange,
+       {{1, 1, "item 1"}, {10, 10, "item 10"}, {20, 20, "item 20"}, {21, 21, "item 21"}}},
+      {"LF line ends", lfOnly, {{1, 100, ""}, {100, 1, ""}}},
+      {"Ctrl-Z ends the file", rawLine("    4") + "\x1A", {{1, 4, ""}, {2, 1, ""}, {5, 5, ""}}},
+  };
+  for (const auto& c : cases) {
+    SessionState st;
+    for (int i = 1; i <= 100; ++i) st.item(i).description.assign("stale");
+    decodeList(c.bytes, st);
+    expectPermutation(st);
+    for (const auto& [slot, number, description] : c.expected) {
+      EXPECT_EQ(st.item(slot).number, number) << c.name << ", slot " << slot;
+      EXPECT_EQ(st.item(slot).description.trimmed(), description) << c.name << ", slot " << slot;
+    }
+  }
+}
+
+TEST(ListFile, RepairedFileIsWrittenAtTheNextSave) {
+  Rig r;
+  r.dir.write("LIST.TV", rawLine("    9", "Nine") + rawLine("    9", "Also nine"));
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(saveList(r.s));
+  SessionState reread;
+  decodeList(r.dir.read("LIST.TV"), reread);
+  EXPECT_EQ(reread.items, r.s.st.items);
+  EXPECT_EQ(r.s.st.item(2).number, 1);
+  EXPECT_EQ(r.s.st.item(2).description.trimmed(), "Also nine");
+}
+
+// Limits the size of files this process may write, for the lifetime of the object; a write past it
+// fails with EFBIG instead of raising SIGXFSZ. Works for root too, unlike file permissions.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(ListFile, FailedWriteKeepsTheOldFileAndTellsTheUser) {
+  Rig r;
+  const std::string original = numberedFile(100);
+  r.dir.write("LIST.TV", original);
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  r.s.st.item(1).description.assign("changed");
+  answerMessage(r);
+  bool saved = true;
+  {
+    FileSizeLimit limit(1000);
+    saved = saveList(r.s);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(r.dir.read("LIST.TV"), original);
+  EXPECT_EQ(r.row(24).substr(0, 22), "Cannot write LIST.TV: ");
+  EXPECT_NE(r.row(24).find("Press a key."), std::string::npos);
+  EXPECT_TRUE(r.keys.empty());  // the message waited for the key
+  for (const auto& e : std::filesystem::directory_iterator(r.dir.path()))
+    EXPECT_EQ(e.path().filename().string().rfind("LIST.TV.", 0), std::string::npos) << e.path();
+}
+
+TEST(ListFile, UnreadableFileIsReportedAndNeverReplaced) {
+  Rig r;
+  r.dir.mkdir("LIST.TV");  // exists, but cannot be read as a list
+  r.dir.write("LIST.TV/keep", "x");
+  answerMessage(r);
+  EXPECT_FALSE(loadList(r.s, LOAD_OR_CREATE));
+  EXPECT_EQ(r.row(24).substr(0, 21), "Cannot read LIST.TV: ");
+  EXPECT_TRUE(isListEmpty(r.s.st));
+  expectPermutation(r.s.st);
+
+  EXPECT_TRUE(saveList(r.s));  // nothing added: quietly left alone
+  r.s.st.item(1).description.assign("new item");
+  answerMessage(r);
+  EXPECT_FALSE(saveList(r.s));
+  EXPECT_NE(r.row(24).find("not saved"), std::string::npos);
+  EXPECT_TRUE(r.dir.exists("LIST.TV/keep"));
+  EXPECT_TRUE(r.keys.empty());
+
+  // A readable list elsewhere clears the guard.
+  r.dir.mkdir("sub");
+  ASSERT_TRUE(r.pf.os.changeDirectory("sub"));
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  r.s.st.item(1).description.assign("saved here");
+  EXPECT_TRUE(saveList(r.s));
+  EXPECT_TRUE(r.dir.exists("sub/LIST.TV"));
+}
+
+TEST(ListFile, ReopenKeepsTheItemsInMemory) {
+  Rig r;
+  r.dir.write("LIST.TV", numberedFile(100));
+  r.s.st.item(1).description.assign("restored");
+  EXPECT_TRUE(loadList(r.s, REOPEN));
+  EXPECT_EQ(r.s.st.item(1).description.trimmed(), "restored");
+
+  // The saved list was empty and its file removed: the restored items are written at the save.
+  Rig gone;
+  gone.s.st.item(4).command.assign("ls");
+  EXPECT_TRUE(loadList(gone.s, REOPEN));
+  EXPECT_FALSE(gone.dir.exists("LIST.TV"));
+  EXPECT_TRUE(saveList(gone.s));
+  SessionState reread;
+  decodeList(gone.dir.read("LIST.TV"), reread);
+  EXPECT_EQ(reread.item(4).command.trimmed(), "ls");
+}
+
+}  // namespace
+}  // namespace tavorin
