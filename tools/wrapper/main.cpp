@@ -1,3 +1,139 @@
-// Placeholder.
+// tavorin: the wrapper around the menu program. It prepares the menu directory, runs tavorin-menu
+// there, runs the launch script the menu leaves behind and starts the menu again, until QUIT.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
-int main() { std::puts("tavorin: not built yet"); return 1; }
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "wrapper/install_paths.h"
+#include "wrapper/menu_dir.h"
+#include "wrapper/restart_loop.h"
+#include "wrapper/script_host.h"
+
+namespace {
+
+using namespace tavorin;
+
+constexpr const char* USAGE = "usage: tavorin [DIR]\n       tavorin --help | --version\n";
+
+constexpr const char* HELP_TEXT =
+    "Tavorin: a full-screen menu launcher for the terminal.\n"
+    "\n"
+    "Runs the menu in DIR, the menu directory holding LIST.TV, color.tv, help.tv and the\n"
+    "sub-menu directories. When you launch an item, the menu ends and leaves a script rcmd.bat;\n"
+    "tavorin runs it (changing to the item's directory, running the command, pausing if asked)\n"
+    "and starts the menu again where you left it. QUIT ends tavorin.\n"
+    "\n"
+    "DIR defaults to $XDG_DATA_HOME/tavorin, or ~/.local/share/tavorin. It is created when\n"
+    "missing; the default color.tv and help.tv are copied into it when missing, and a new DIR\n"
+    "gets a starter menu.\n"
+    "\n"
+    "tavorin-menu and the default files (color.tv, help.tv, starter/) are looked for beside this\n"
+    "program, then in ../share/tavorin and ../libexec/tavorin relative to its directory.\n"
+    "\n"
+    "Only a rcmd.bat written by the menu run tavorin just started is run; any other is removed.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 after QUIT, the menu's status when it fails, 2 for a wrong command line.\n";
+
+struct Arguments {
+  bool help = false;
+  bool version = false;
+  std::string dir;
+};
+
+bool parseArguments(int argc, char** argv, Arguments& args) {
+  bool optionsEnd = false;
+  bool haveDir = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (!optionsEnd && (a == "--help" || a == "-h")) {
+      args.help = true;
+    } else if (!optionsEnd && a == "--version") {
+      args.version = true;
+    } else if (!optionsEnd && a == "--") {
+      optionsEnd = true;
+    } else if (!optionsEnd && a.size() > 1 && a.front() == '-') {
+      std::fprintf(stderr, "tavorin: unknown option %s\n", a.c_str());
+      return false;
+    } else if (haveDir) {
+      std::fprintf(stderr, "tavorin: only one menu directory can be given\n");
+      return false;
+    } else {
+      args.dir = a;
+      haveDir = true;
+    }
+  }
+  if (haveDir && args.dir.empty()) {
+    std::fprintf(stderr, "tavorin: the menu directory is empty\n");
+    return false;
+  }
+  return true;
+}
+
+std::string homeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  const passwd* pw = ::getpwuid(::getuid());
+  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+}
+
+std::string joined(const std::vector<std::string>& dirs) {
+  std::string out;
+  for (const std::string& d : dirs) out += (out.empty() ? "" : ", ") + d;
+  return out.empty() ? "(the program's own directory is unknown)" : out;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "tavorin: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!parseArguments(argc, argv, args)) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  if (args.help) {
+    std::fputs(USAGE, stdout);
+    std::fputs("\n", stdout);
+    std::fputs(HELP_TEXT, stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::printf("tavorin %s\n", TAVORIN_VERSION);
+    return 0;
+  }
+
+  const std::vector<std::string> dirs = installDirectories(executableDirectory(argv[0]));
+  const std::string menuProgram = findInstalled(dirs, "tavorin-menu", InstalledKind::Program);
+  if (menuProgram.empty()) return fail("cannot find tavorin-menu (looked in " + joined(dirs) + ")");
+
+  std::string dir = args.dir;
+  if (dir.empty()) {
+    const std::string home = homeDirectory();
+    dir = defaultMenuDirectory(std::getenv("XDG_DATA_HOME"), home.empty() ? nullptr : home.c_str());
+    if (dir.empty()) return fail("no menu directory given and no home directory known");
+  }
+  std::string error;
+  if (!makeMenuDirectory(dir, error)) return fail(error);
+  const DefaultFiles defaults{findInstalled(dirs, "color.tv", InstalledKind::File),
+                              findInstalled(dirs, "help.tv", InstalledKind::File),
+                              findInstalled(dirs, "starter", InstalledKind::Directory)};
+  if (!seedMenuDirectory(dir, defaults, error)) return fail(error);
+
+  SystemHost host;
+  const int status = runRestartLoop(menuProgram, dir, host);
+  // A menu ended by a signal could not put the terminal back.
+  if (status > 128) host.restoreTerminal();
+  return status;
+}

@@ -1,0 +1,131 @@
+#include "wrapper/script_runner.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "support/rig.h"
+
+namespace tavorin {
+namespace {
+
+// Runs commands for real (/bin/sh in a temporary directory) and records the terminal actions.
+class RecordingHost : public SystemHost {
+ public:
+  void pause(std::string_view prompt) override { pauses.emplace_back(prompt); }
+  void clearScreen() override { ++clears; }
+  void print(std::string_view text) override { printed.emplace_back(text); }
+  void note(std::string_view text) override { notes.emplace_back(text); }
+  std::vector<std::string> pauses, printed, notes;
+  int clears = 0;
+};
+
+// "$T" in a script stands for the temporary directory in PC form.
+std::string withDir(std::string script, const std::string& pcDir) {
+  for (std::size_t at; (at = script.find("$T")) != std::string::npos;) script.replace(at, 2, pcDir);
+  return script;
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  ScriptRunnerTest() {
+    dir.mkdir("sub/inner");
+    dir.write("tool", "#!/bin/sh\necho tool-ran > tool.out\n");
+    ::chmod((dir.path() + "/tool").c_str(), 0755);
+    dir.write("printf", "not a program\n");  // not executable: the search path's printf runs
+    dir.write("JOB.BAT", "@echo off\r\necho 'one' > one.txt\r\necho \"$1\" > arg.txt\r\n\x1a");
+  }
+  int run(const std::string& script, const std::string& start = "") {
+    ScriptRunner runner(host, start.empty() ? dir.path() : dir.path() + "/" + start);
+    return runner.run(withDir(script, dir.pcPath()));
+  }
+  test::TempDir dir;
+  RecordingHost host;
+};
+
+TEST_F(ScriptRunnerTest, RunsCommandsInTheScriptsDirectory) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* start;  // relative to the temporary directory
+    const char* file;   // expected afterwards, relative to the temporary directory
+    const char* content;
+  } cases[] = {
+      {"launch script", "echo off\r\nC:\r\ncd $T\\sub\r\ncommand/c echo hello > out.txt\r\n", "",
+       "sub/out.txt", "hello\n"},
+      {"drive in cd, padded line", "cd C:$T\\sub\\inner           \r\ncommand/c echo in > in.txt",
+       "", "sub/inner/in.txt", "in\n"},
+      {"cd..", "cd..\r\ncommand/c echo up > up.txt\r\n", "sub/inner", "sub/up.txt", "up\n"},
+      {"failed cd stays", "cd \\no\\such\\dir\r\ncommand/c echo still > still.txt\r\n", "sub",
+       "sub/still.txt", "still\n"},
+      {"failing commands go on", "command/c false\r\ncommand/c exit 7\r\ncommand/c echo c > c.txt",
+       "", "c.txt", "c\n"},
+      {"CR LF stripped", "command/c printf done > t.txt\r\n", "", "t.txt", "done"},
+      {"plain line to the shell", "echo off\r\nprintf 'x y' > x.txt\r\n", "", "x.txt", "x y"},
+      {"command /c spaced", "COMMAND /C printf k > k.txt\r\n", "", "k.txt", "k"},
+      {"current directory first", "command/c tool\r\n", "", "tool.out", "tool-ran\n"},
+      {"not executable: search path", "command/c printf p > p.txt\r\n", "", "p.txt", "p"},
+      {"batch file with arguments", "command/c JOB.BAT first > log.txt\r\n", "", "arg.txt",
+       "first\n"},
+      {"batch file lines", "command/c JOB.BAT\r\n", "", "one.txt", "one\n"},
+      {"batch echo off dropped", "command/c JOB.BAT > log.txt\r\n", "", "log.txt", ""},
+      {"batch by PC path", "command/c $T\\JOB.BAT second\r\n", "sub", "sub/arg.txt", "second\n"},
+      {"missing batch file goes on", "command/c NOPE.BAT\r\ncommand/c echo z > z.txt", "", "z.txt",
+       "z\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c.script, c.start);
+    ASSERT_TRUE(dir.exists(c.file));
+    EXPECT_EQ(dir.read(c.file), c.content);
+  }
+}
+
+TEST_F(ScriptRunnerTest, ExitEndsTheScript) {
+  run("command/c echo a > a.txt\r\nexit\r\ncommand/c echo b > b.txt\r\n");
+  EXPECT_TRUE(dir.exists("a.txt"));
+  EXPECT_FALSE(dir.exists("b.txt"));
+}
+
+TEST_F(ScriptRunnerTest, TracksTheCurrentDirectory) {
+  ScriptRunner runner(host, dir.path());
+  runner.run(withDir("cd $T\\sub\\inner\r\ncd..\r\ncd nowhere\r\n", dir.pcPath()));
+  EXPECT_EQ(runner.directory(), dir.path() + "/sub");
+  EXPECT_EQ(host.notes.size(), 1u);
+}
+
+TEST_F(ScriptRunnerTest, TerminalLinesGoToTheHost) {
+  run("echo off   \r\n@echo off\r\necho on\r\necho Hello there  \r\nrem a remark\r\n"
+      "pause 'strike a key'\r\npause\r\ncls\r\n");
+  EXPECT_EQ(host.printed, std::vector<std::string>{"Hello there"});
+  EXPECT_EQ(host.pauses,
+            (std::vector<std::string>{"strike a key", "Press any key to continue . . ."}));
+  EXPECT_EQ(host.clears, 1);
+  EXPECT_TRUE(host.notes.empty());
+}
+
+TEST_F(ScriptRunnerTest, MissingBatchFileIsNoted) {
+  run("command/c NOPE.BAT\r\n");
+  ASSERT_EQ(host.notes.size(), 1u);
+  EXPECT_NE(host.notes[0].find("NOPE.BAT"), std::string::npos);
+}
+
+// A termination request passed on to a command ends the script and is reported.
+TEST_F(ScriptRunnerTest, TerminationStopsTheScript) {
+  struct EndingHost : RecordingHost {
+    ShellResult runShell(const std::string&, const std::string& line) override {
+      lines.push_back(line);
+      return {143, SIGTERM};
+    }
+    std::vector<std::string> lines;
+  } ending;
+  ScriptRunner runner(ending, dir.path());
+  EXPECT_EQ(runner.run("command/c first\r\ncommand/c second\r\n"), SIGTERM);
+  EXPECT_EQ(ending.lines, std::vector<std::string>{"first"});
+}
+
+}  // namespace
+}  // namespace tavorin

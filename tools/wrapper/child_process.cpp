@@ -1,0 +1,145 @@
+#include "wrapper/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace tavorin {
+
+namespace {
+
+// SIGCHLD needs a handler of its own: with the default action the signal may be discarded even
+// while blocked, and the wait below would miss the child's end.
+void onChildEnded(int) {}
+
+// The wrapper's signal state while one child runs. SIGCHLD, SIGTERM and SIGHUP are blocked and
+// taken with sigwait; the destructor puts everything back.
+class SignalScope {
+ public:
+  explicit SignalScope(bool shieldKeyboardSignals) {
+    sigemptyset(&waitSet_);
+    sigaddset(&waitSet_, SIGCHLD);
+    sigaddset(&waitSet_, SIGTERM);
+    sigaddset(&waitSet_, SIGHUP);
+    sigprocmask(SIG_BLOCK, &waitSet_, &savedMask_);
+    struct sigaction onChild {};
+    onChild.sa_handler = onChildEnded;
+    sigemptyset(&onChild.sa_mask);
+    sigaction(SIGCHLD, &onChild, &savedChld_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, shieldKeyboardSignals ? &ignore : nullptr, &savedInt_);
+    sigaction(SIGQUIT, shieldKeyboardSignals ? &ignore : nullptr, &savedQuit_);
+  }
+  ~SignalScope() {
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+    sigaction(SIGCHLD, &savedChld_, nullptr);
+    sigaction(SIGINT, &savedInt_, nullptr);
+    sigaction(SIGQUIT, &savedQuit_, nullptr);
+  }
+  SignalScope(const SignalScope&) = delete;
+  SignalScope& operator=(const SignalScope&) = delete;
+
+  // In the child between fork and exec: the state the wrapper started with (a handler becomes the
+  // default action at exec, an ignored signal stays ignored).
+  void restoreInChild() const {
+    sigaction(SIGCHLD, &savedChld_, nullptr);
+    sigaction(SIGINT, &savedInt_, nullptr);
+    sigaction(SIGQUIT, &savedQuit_, nullptr);
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+  }
+
+  // Waits until pid ends, passing SIGTERM and SIGHUP on to it. False when the child cannot be
+  // waited for.
+  bool waitFor(pid_t pid, int& ws, int& forwardedSignal) const {
+    for (;;) {
+      const pid_t r = ::waitpid(pid, &ws, WNOHANG);
+      if (r == pid) return true;
+      if (r < 0 && errno != EINTR) return false;
+      int sig = 0;
+      if (sigwait(&waitSet_, &sig) == 0 && (sig == SIGTERM || sig == SIGHUP)) {
+        ::kill(pid, sig);
+        forwardedSignal = sig;
+      }
+    }
+  }
+
+ private:
+  sigset_t waitSet_{};
+  sigset_t savedMask_{};
+  struct sigaction savedChld_ {};
+  struct sigaction savedInt_ {};
+  struct sigaction savedQuit_ {};
+};
+
+int statusFromWait(int ws) {
+  if (WIFEXITED(ws)) return WEXITSTATUS(ws);
+  if (WIFSIGNALED(ws)) return 128 + WTERMSIG(ws);
+  return 127;
+}
+
+// Only async-signal-safe calls: this runs in the child of a fork.
+[[noreturn]] void startChild(const SignalScope& signals, char* const* argv, const char* directory,
+                             mode_t extraUmask, int errorPipe) {
+  signals.restoreInChild();
+  if (extraUmask != 0) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask | extraUmask);
+  }
+  if (::chdir(directory) == 0) ::execv(argv[0], argv);
+  const int err = errno;
+  (void)!::write(errorPipe, &err, sizeof err);
+  ::_exit(127);
+}
+
+// The child's start error sent through the close-on-exec pipe; 0 when exec succeeded.
+int readStartError(int fd) {
+  int err = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof err) ? err : 0;
+}
+
+}  // namespace
+
+ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
+                     const ChildOptions& options) {
+  ChildResult result;
+  if (argv.empty()) return {127, ENOENT, 0};
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  int errorPipe[2];
+  if (::pipe(errorPipe) != 0) return {127, errno, 0};
+  ::fcntl(errorPipe[0], F_SETFD, FD_CLOEXEC);
+  ::fcntl(errorPipe[1], F_SETFD, FD_CLOEXEC);
+
+  std::fflush(nullptr);
+  SignalScope signals(options.shieldKeyboardSignals);
+  const pid_t pid = ::fork();
+  if (pid == 0)
+    startChild(signals, args.data(), directory.c_str(), options.extraUmask, errorPipe[1]);
+  ::close(errorPipe[1]);
+  if (pid < 0) {
+    const int err = errno;
+    ::close(errorPipe[0]);
+    return {127, err, 0};
+  }
+  result.startError = readStartError(errorPipe[0]);
+  ::close(errorPipe[0]);
+  int ws = 0;
+  const bool waited = signals.waitFor(pid, ws, result.forwardedSignal);
+  result.status = result.startError != 0 || !waited ? 127 : statusFromWait(ws);
+  return result;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,35 @@
+// Running one child program and waiting for it, the way a command interpreter does: the child
+// starts in a given directory; while it runs, the wrapper passes a termination request (SIGTERM,
+// SIGHUP) on to it and, when asked to, ignores the keyboard signals (SIGINT, SIGQUIT) so that
+// they reach the child alone.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tavorin {
+
+struct ChildOptions {
+  // Ignore SIGINT and SIGQUIT in the wrapper while the child runs; the child gets the dispositions
+  // the wrapper started with.
+  bool shieldKeyboardSignals = true;
+  // Bits added to the child's file creation mask.
+  mode_t extraUmask = 0;
+};
+
+struct ChildResult {
+  // The exit status; 128 + n for a child ended by signal n; 127 when it could not be started.
+  int status = 0;
+  // errno of a failed start (chdir or exec), else 0.
+  int startError = 0;
+  // SIGTERM or SIGHUP when the wrapper was asked to end while the child ran, else 0.
+  int forwardedSignal = 0;
+};
+
+// argv[0] is the program's path (not searched on PATH).
+ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
+                     const ChildOptions& options);
+
+}  // namespace tavorin

@@ -1,0 +1,28 @@
+// The menu directory: which one, making it, and seeding it with the default data files.
+#pragma once
+
+#include <string>
+
+namespace tavorin {
+
+// The default files copied into a menu directory; an empty path when not installed.
+struct DefaultFiles {
+  std::string colorTv;
+  std::string helpTv;
+  std::string starterMenu;  // a directory: LIST.TV and the sub-menu directories
+};
+
+// $XDG_DATA_HOME/tavorin when XDG_DATA_HOME is an absolute path, else home/.local/share/tavorin;
+// empty when neither is known. Either argument may be null.
+std::string defaultMenuDirectory(const char* xdgDataHome, const char* home);
+
+// Makes dir an existing directory (creating missing ones, mode 0700, as a private data
+// directory) and its absolute, symlink-free path. False with a one-line message otherwise.
+bool makeMenuDirectory(std::string& dir, std::string& error);
+
+// Copies color.tv and help.tv into dir where missing, and the starter menu when dir is new (holds
+// nothing but those two files). Never overwrites a file. False with a one-line message when a
+// file cannot be copied or a needed default is not installed.
+bool seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults, std::string& error);
+
+}  // namespace tavorin

@@ -1,0 +1,50 @@
+// What a running script does outside the wrapper: child processes, the terminal and output. The
+// script runner only decides what to do; a host does it. SystemHost is the real one.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace tavorin {
+
+struct ShellResult {
+  int status = 0;           // exit status, 128 + n after signal n
+  int forwardedSignal = 0;  // SIGTERM or SIGHUP passed on while the command ran, else 0
+};
+
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  // Runs line through /bin/sh -c in directory (a POSIX path), the keyboard signals reaching the
+  // command and not the wrapper.
+  virtual ShellResult runShell(const std::string& directory, const std::string& line) = 0;
+  // Shows prompt and waits for one key.
+  virtual void pause(std::string_view prompt) = 0;
+  virtual void clearScreen() = 0;
+  // A line of the script's own output (echo).
+  virtual void print(std::string_view text) = 0;
+  // A line from the wrapper itself, such as a directory it could not change to.
+  virtual void note(std::string_view text) = 0;
+};
+
+// The real host: /bin/sh, the terminal on standard input and output, notes on standard error.
+class SystemHost : public ScriptHost {
+ public:
+  // Remembers the terminal modes of standard input as the wrapper found them.
+  SystemHost();
+  ShellResult runShell(const std::string& directory, const std::string& line) override;
+  void pause(std::string_view prompt) override;
+  void clearScreen() override;
+  void print(std::string_view text) override;
+  void note(std::string_view text) override;
+  // Puts back the terminal modes found at the start (after a child that could not restore them).
+  void restoreTerminal() const;
+
+ private:
+  bool haveTerminal_ = false;
+  termios startModes_{};
+};
+
+}  // namespace tavorin

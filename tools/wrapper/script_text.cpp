@@ -1,0 +1,56 @@
+#include "wrapper/script_text.h"
+
+namespace tavorin {
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view firstWord(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && !isBlank(text[n])) ++n;
+  return text.substr(0, n);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+bool startsWithWord(std::string_view text, std::string_view word, std::string_view delimiters) {
+  if (text.size() < word.size() || !equalsIgnoringCase(text.substr(0, word.size()), word))
+    return false;
+  if (text.size() == word.size()) return true;
+  const char next = text[word.size()];
+  return isBlank(next) || delimiters.find(next) != std::string_view::npos;
+}
+
+}  // namespace tavorin
