@@ -1,0 +1,217 @@
+#include "launch/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launch/launch_script.h"
+#include "settings/state_file.h"
+#include "support/rig.h"
+
+namespace tavorin {
+namespace {
+
+using test::ch;
+
+// Lines joined with CR LF, each line ended.
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+const FixedText<64> kStartDir("\\MENU");
+const std::string kReturn = "cd \\MENU" + std::string(59, ' ');
+
+TEST(LaunchScript, LinesForEachKindOfCommand) {
+  struct Case {
+    const char* command;
+    char parameters, pause;
+    const char* typed;
+    std::vector<std::string> lines;  // without the four closing lines
+  } cases[] = {
+      {"C:\\UTIL\\WP.EXE /N",
+       'N',
+       'Y',
+       "",
+       {"echo off", "C:", "cd \\UTIL", "command/c WP.EXE /N", "pause 'strike a key'"}},
+      {"\\DOS\\CHKDSK.COM", 'N', 'N', "", {"echo off", "cd \\DOS", "command/c CHKDSK.COM"}},
+      {"A:SETUP", 'N', 'N', "", {"echo off", "A:", "command/c A:SETUP"}},
+      {"C:\\PROG.EXE", 'N', 'N', "", {"echo off", "C:", "cd \\", "command/c PROG.EXE"}},
+      {"", 'Y', 'N', "DIR /W", {"echo off", "command/c DIR /W"}},
+      {"  C:\\PROG.EXE", 'N', 'N', "", {"echo off", "  C:", "cd \\", "command/c PROG.EXE"}},
+      {"  C:\\UTIL\\WP.EXE", 'N', 'N', "", {"echo off", "  C:", "cd \\UTIL", "command/c WP.EXE"}},
+      {"C:\\UTIL\\WP.EXE",
+       'Y',
+       'N',
+       "LETTER.DOC  ",
+       {"echo off", "C:", "cd \\UTIL", "command/c WP.EXE LETTER.DOC"}},
+      {"C:\\UTIL\\WP.EXE", 'Y', 'N', "", {"echo off", "C:", "cd \\UTIL", "command/c WP.EXE "}},
+      {"C:\\UTIL\\", 'N', 'N', "X", {"echo off", "C:", "cd \\UTIL", "command/c X"}},
+      {"D:\\A\\B\\C\\RUN /X \\Y\\Z",
+       'N',
+       'N',
+       "",
+       {"echo off", "D:", "cd \\A\\B\\C", "command/c RUN /X \\Y\\Z"}},
+      {"GREP \\B C:\\NOTES.TXT", 'N', 'N', "", {"echo off", "command/c GREP \\B C:\\NOTES.TXT"}},
+      {"WP.EXE C:LETTER",
+       'N',
+       'Y',
+       "",
+       {"echo off", "command/c WP.EXE C:LETTER", "pause 'strike a key'"}},
+      {"ECHO A\rB\nC", 'N', 'N', "", {"echo off", "command/c ECHO A B C"}},
+      {"", 'N', 'N', "ls\n-l", {"echo off", "command/c ls -l"}},
+  };
+  for (const auto& c : cases) {
+    const CommandText command(c.command);
+    const CommandText typed(c.typed);
+    const FixedText<2> drive("C:");
+    std::vector<std::string> lines = c.lines;
+    for (const char* l : {"C:", kReturn.c_str(), "cls", "exit"}) lines.emplace_back(l);
+    EXPECT_EQ(buildLaunchScript({command, c.parameters, c.pause, typed, drive, kStartDir}),
+              crlf(lines))
+        << c.command;
+  }
+}
+
+TEST(LaunchScript, WhenParametersAreAsked) {
+  struct Case {
+    const char* command;
+    char parameters;
+    bool asks;
+  } cases[] = {{"PROG", 'N', false}, {"PROG", 'Y', true},      {"PROG", ' ', true},
+               {"", 'N', true},      {"C:\\BIN\\", 'N', true}, {"C:\\BIN\\X", 'N', false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(asksForParameters(analyseCommand(CommandText(c.command)), c.parameters), c.asks)
+        << c.command;
+}
+
+// A session at a sub-menu directory of the start directory, with the launch texts loaded.
+struct LaunchRig : test::Rig {
+  LaunchRig() : test::Rig(false) {
+    s.st.startDrive.assign("C:");
+    s.st.startDir.assign(dir.pcPath());
+    s.st.stateDir.assign(dir.pcPath() + "\\");
+    s.st.promptGroup[16] = 2;
+    s.st.promptLines[2].assign("Type the parameters");
+    s.st.promptLines[3].assign("Insert the disk in drive A");
+    s.st.promptLines[4].assign("Insert the disk in drive B");
+    for (int slot = 1; slot <= USED_ATTRIBUTE_SLOTS; ++slot) s.st.attributeSlot[slot] = slot;
+    s.st.current = 3;
+    dir.mkdir("007");
+    pf.os.changeDirectory("007");
+  }
+  Item& item() { return s.st.item(3); }
+  void setItem(const char* command, char parameters, char pause) {
+    item().command.assign(command);
+    item().parameters = parameters;
+    item().pause = pause;
+  }
+  std::string closing() const {
+    FixedText<64> start(dir.pcPath());
+    return crlf({"C:", "cd " + std::string(start.view()), "cls", "exit"});
+  }
+  std::int32_t savedLaunched() const {
+    const std::string image = dir.read("rtrn.tv");
+    return image.size() == 31500u ? static_cast<std::uint8_t>(image[436]) : -1;
+  }
+};
+
+TEST(Launch, WritesTheScriptSavesTheStateAndStaysInTheStartDirectory) {
+  LaunchRig r;
+  r.setItem("C:\\UTIL\\WP.EXE /N", 'N', 'Y');
+  int event = -1, listRedraw = 0;
+  launchItem(r.s, event, listRedraw);
+  EXPECT_EQ(event, 999);
+  EXPECT_EQ(r.dir.read("rcmd.bat"),
+            crlf({"echo off", "C:", "cd \\UTIL", "command/c WP.EXE /N", "pause 'strike a key'"}) +
+                r.closing());
+  EXPECT_EQ(r.s.st.launched, 1);
+  EXPECT_EQ(r.savedLaunched(), 1);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
+  EXPECT_TRUE(r.keys.empty());
+}
+
+TEST(Launch, DriveMessagesWaitForAKeyBeforeSaving) {
+  struct Case {
+    const char* command;
+    const char* message;
+  } cases[] = {{"A:SETUP", "Insert the disk in drive A"},
+               {"b:INSTALL", "Insert the disk in drive B"}};
+  for (const auto& c : cases) {
+    LaunchRig r;
+    r.setItem(c.command, 'N', 'N');
+    r.keys.type({ch('x')});
+    int event = -1, listRedraw = 0;
+    launchItem(r.s, event, listRedraw);
+    EXPECT_EQ(event, 999);
+    EXPECT_EQ(r.row(24).substr(0, 26), c.message);
+    EXPECT_EQ(r.attr(24, 1), 9);
+    EXPECT_TRUE(r.keys.empty());
+    EXPECT_EQ(r.savedLaunched(), 1);
+  }
+}
+
+TEST(Launch, ParametersPromptTakesTheTypedText) {
+  LaunchRig r;
+  r.setItem("", 'Y', 'N');
+  // A key that ends the field without accepting it starts again with a blank field.
+  r.keys.type({ch('x'), key::Up});
+  r.keys.typeText("DIR /W");
+  r.keys.type({key::Enter});
+  int event = -1, listRedraw = 0;
+  launchItem(r.s, event, listRedraw);
+  EXPECT_EQ(event, 999);
+  EXPECT_EQ(r.dir.read("rcmd.bat"), crlf({"echo off", "command/c DIR /W"}) + r.closing());
+  EXPECT_EQ(r.text(22, 1, 12), " Parameters ");
+  EXPECT_EQ(r.attr(22, 1), 14);
+  EXPECT_EQ(r.text(22, 13, 78), std::string(66, '\xC4'));
+  EXPECT_EQ(r.attr(22, 13), 13);
+  EXPECT_EQ(r.text(23, 2, 8), "DIR /W ");
+  EXPECT_EQ(r.attr(23, 2), 16);
+  EXPECT_EQ(r.text(24, 1, 19), "Type the parameters");
+  EXPECT_EQ(r.attr(24, 1), 9);
+}
+
+TEST(Launch, EscInThePromptLeavesNoScriptAndNoState) {
+  struct Case {
+    const char* command;
+    char parameters;
+    int listRedraw;
+  } cases[] = {{"", 'Y', -1}, {"C:\\UTIL\\WP.EXE", 'Y', 0}};
+  for (const auto& c : cases) {
+    LaunchRig r;
+    r.dir.write("rcmd.bat", "stale");
+    r.setItem(c.command, c.parameters, 'N');
+    for (int row = 21; row <= 23; ++row) r.s.text(1, 80, row, "list", 7);
+    r.keys.typeText("abc");
+    r.keys.type({key::Esc});
+    int event = -1, listRedraw = 0;
+    launchItem(r.s, event, listRedraw);
+    EXPECT_EQ(event, 14);
+    EXPECT_EQ(listRedraw, c.listRedraw);
+    EXPECT_FALSE(r.dir.exists("rcmd.bat"));
+    EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+    EXPECT_EQ(r.s.st.launched, 0);
+    EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/007");
+    for (int row = 21; row <= 23; ++row) {
+      EXPECT_EQ(r.row(row), std::string(80, ' '));
+      EXPECT_EQ(r.attr(row, 1), 0);
+    }
+  }
+}
+
+TEST(Launch, ScriptThatCannotBeCreatedStopsTheProgram) {
+  LaunchRig r;
+  r.dir.mkdir("rcmd.bat");
+  r.setItem("\\DOS\\CHKDSK.COM", 'N', 'N');
+  int event = -1, listRedraw = 0;
+  launchItem(r.s, event, listRedraw);
+  EXPECT_EQ(event, 999);
+  EXPECT_NE(r.pf.fatalMessage.find("rcmd.bat"), std::string::npos) << r.pf.fatalMessage;
+  EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+}
+
+}  // namespace
+}  // namespace tavorin
