@@ -87,7 +87,7 @@ void launchItem(Session& s, int& event, int& listRedraw) {
   if (!written.ok) {
     // The program stops with this report; the state is not saved, the list is written back.
     s.pf.fatalMessage =
-        "Cannot create the launch script " + s.pf.os.toPosix(scriptPath) + ": " + written.reason();
+        "cannot create the launch script " + s.pf.os.toPosix(scriptPath) + ": " + written.reason();
     return;
   }
   s.st.launched = 1;
