@@ -1,6 +1,110 @@
-// Placeholder.
+// The main loop: the list view browses, and the events it hands back move between menu levels,
+// launch a program item or open the menu bar.
 #include "shell/main_loop.h"
+
+#include <string>
+
+#include "items/item_list.h"
+#include "items/list_file.h"
+#include "items/list_view.h"
+#include "launch/launch.h"
+
 namespace tavorin {
-void mainLoop(Session&, int&, int&) {}
-void menuBar(Session&, int& event) { event = 14; }
+
+namespace {
+
+constexpr int kSlotLevelTitle = 4;
+
+bool runCd(Session& s, const std::string& line) {
+  int status = 0;
+  runCommand(s.pf, line, status);
+  return status == 0;
+}
+
+// Esc: back to the parent menu, with the selection it had when the sub-menu was opened. A parent
+// that cannot be entered (removed meanwhile) keeps the user where they are, so that this menu's
+// items are never taken for the parent's.
+void leaveSubMenu(Session& s, int& listRedraw) {
+  SessionState& st = s.st;
+  if (st.level <= 1) return;
+  saveList(s);
+  if (!runCd(s, "cd..")) {
+    showErrorWait(s, "The menu above cannot be entered: its directory is gone. Press a key.");
+    listRedraw = LIST_FULL;
+    return;
+  }
+  --st.level;
+  const LevelRecord& parent = st.levels[st.level];
+  st.current = parent.savedCurrent;
+  st.top = parent.savedTop;
+  st.bottom = parent.savedBottom;
+  loadList(s, LOAD_OR_CREATE);
+  listRedraw = LIST_FULL;
+}
+
+// Enter on a sub-menu item: its three-digit directory is created (an existing one is simply
+// entered) and becomes the current level. A directory that cannot be entered leaves the user in
+// this menu, so that its list is never shown under the sub-menu's title.
+void openSubMenu(Session& s, int& listRedraw) {
+  SessionState& st = s.st;
+  const Item& item = st.currentItem();
+  const FixedText<3> dir = subMenuDirName(item.number);
+  s.pf.os.makeDirectory(dir.view());
+  LevelRecord& here = st.levels[st.level];
+  here.savedCurrent = st.current;
+  here.savedTop = st.top;
+  here.savedBottom = st.bottom;
+  here.openedNumber = item.number;
+  st.levelTitle[st.level] = item.description;
+  saveList(s);
+  if (!runCd(s, "cd " + std::string(dir.view()))) {
+    showErrorWait(s, "Directory " + std::string(dir.view()) +
+                         " cannot be entered, so this sub-menu cannot be opened. Press a key.");
+    listRedraw = LIST_FULL;
+    return;
+  }
+  ++st.level;
+  st.levelDir[st.level] = dir;
+  s.text(2, 79, st.level + 1, st.levelTitle[st.level - 1].view(), kSlotLevelTitle);
+  loadList(s, LOAD_OR_CREATE);
+  resetView(st);
+  listRedraw = LIST_FULL;
+}
+
+// Enter on the selected item. False when a launch ends the program.
+bool chooseItem(Session& s, int& event, int& listRedraw) {
+  SessionState& st = s.st;
+  const Item& item = st.currentItem();
+  if (isProgramItem(item)) {
+    launchItem(s, event, listRedraw);
+    if (event != ev::Esc) return false;
+    listRedraw = LIST_FULL;
+    return true;
+  }
+  if (isEmptySlot(st, st.current) || st.level >= MAX_LEVELS) return true;
+  openSubMenu(s, listRedraw);
+  return true;
+}
+
+bool isAltCommandKey(int event) {
+  return event >= ev::AltI && event <= ev::AltQ;
+}
+
+}  // namespace
+
+void mainLoop(Session& s, int& event, int& listRedraw) {
+  for (;;) {
+    navigateList(s, event, listRedraw);
+    listRedraw = LIST_AFTER_COMMAND;
+    if (event == ev::Esc) {
+      leaveSubMenu(s, listRedraw);
+    } else if (event == ev::Enter) {
+      if (!chooseItem(s, event, listRedraw)) return;
+    } else if (event == ev::CtrlM || isAltCommandKey(event)) {
+      menuBar(s, event);
+      if (event == ev::None) return;
+    }
+  }
+}
+
 }  // namespace tavorin

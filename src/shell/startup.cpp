@@ -1,10 +1,211 @@
-// Placeholder.
+// The program's entry and exit. Start-up prepares the screen, records where the program was
+// started, opens help.tv, and then resumes the state left by the last launch or QUIT, or starts
+// fresh from color.tv. Shutdown writes the list back and leaves the screen clean.
 #include "shell/startup.h"
+
+#include <string>
+
+#include "console/text_utils.h"
+#include "dialogs/list_window.h"
+#include "items/item_list.h"
+#include "items/list_file.h"
+#include "settings/state_file.h"
+#include "shell/color_file.h"
+#include "shell/frame.h"
+#include "shell/help.h"
+#include "shell/main_loop.h"
+
 namespace tavorin {
+
 const char* const kMenuBarText =
     " INSERT  DELETE  MOVE  COPY  WRITE  READ  SET  JUMP  EDIT  UTILITY  QUIT        ";
-int startUp(Session&) { return 1; }
-void drawFrame(Session&, int) {}
-void showSplash(Session&) {}
-int shutDown(Session&) { return 0; }
+
+namespace {
+
+constexpr int kStatusFatal = 1;
+constexpr int kSlotLevelTitle = 4;
+
+// Display kind of a video mode: 0 and 2 black-and-white, 1 and 3 colour, 7 monochrome. False
+// for any other mode: the screens need an 80 x 25 text mode.
+bool displayKindOf(int mode, std::int32_t& kind) {
+  switch (mode) {
+    case 0:
+    case 2:
+      kind = DISPLAY_BW;
+      return true;
+    case 1:
+    case 3:
+      kind = DISPLAY_COLOUR;
+      return true;
+    case 7:
+      kind = DISPLAY_MONO;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool setUpDisplay(Session& s) {
+  std::uint8_t columns, mode, page;
+  getVideoMode(s.screen(), columns, mode, page);
+  if (!displayKindOf(mode, s.st.displayKind)) {
+    s.pf.fatalMessage =
+        "video mode " + std::to_string(mode) + " is not a text mode this program can use";
+    return false;
+  }
+  if (s.st.displayKind == DISPLAY_MONO) monoBlinkOff(s.screen());
+  setCursorShape(s.screen(), CURSOR_BLOCK);
+  s.hideCursor();
+  return true;
+}
+
+// startDrive, startDir and stateDir (startDir with a backslash after it, except for the root).
+bool recordStartLocation(Session& s) {
+  SessionState& st = s.st;
+  if (!s.pf.os.getCurrentDirectory(st.startDrive, st.startDir)) {
+    s.pf.fatalMessage = "cannot start in " + pcFromPosix(s.pf.os.cwd()) +
+                        ": the start directory may have at most 63 characters";
+    return false;
+  }
+  st.stateDir = st.startDir;
+  const int p = lastNonBlank(st.stateDir.kWidth, st.stateDir.data());
+  if (p != 1) st.stateDir.at(p + 1) = '\\';
+  return true;
+}
+
+void setFixedFields(SessionState& st) {
+  for (int c = 1; c <= 4; ++c) st.fileChannel[c] = c;
+  st.markFrom = st.markTo = st.target = st.clipboardCount = 0;
+  st.listBottomRow = 22;
+  st.messageRow = 24;
+  st.launched = 0;
+}
+
+// Character 78 of the options record of help.tv: "1" starts the field editor in insert mode.
+void readInsertMode(Session& s) {
+  HelpRecord options;
+  if (s.help.readRecord(s.pf.os, 1, options) && options.at(HELP_RECORD_LENGTH) == '1')
+    s.st.insertMode = 1;
+}
+
+bool loadColorFile(Session& s) {
+  const std::string path = stateDirFile(s.st, "color.tv");
+  std::string bytes;
+  const IoResult read = s.pf.os.readFile(path, bytes);
+  if (!read.ok) {
+    s.pf.fatalMessage = "cannot use " + path + ": " + read.reason();
+    return false;
+  }
+  ColorSource source;
+  std::string reason;
+  if (!decodeColorFile(bytes, source, reason)) {
+    s.pf.fatalMessage = path + ": " + reason;
+    return false;
+  }
+  applyColorSource(source, s.st);
+  return true;
+}
+
+bool startFresh(Session& s) {
+  s.st.menuChoice = 1;
+  s.st.level = 1;
+  s.st.launched = 0;
+  if (!loadColorFile(s)) return false;
+  drawFrame(s, FRAME_SPLASH);
+  loadList(s, LOAD_OR_CREATE);
+  resetView(s.st);
+  return true;
+}
+
+// Draws the titles of the levels above the current one while walking down from the start
+// directory into the current level's directory.
+void walkDownToLevel(Session& s) {
+  for (int i = 1; i < s.st.level; ++i) {
+    s.text(2, 79, i + 2, s.st.levelTitle[i].view(), kSlotLevelTitle);
+    s.run("cd " + s.st.levelDir[i + 1].trimmed());
+  }
+}
+
+struct StartLocation {
+  FixedText<2> drive;
+  FixedText<64> dir;
+  FixedText<64> stateDir;
+};
+
+// The saved image replaced the start location with the one of the run that saved it. The state
+// file was found from the location measured now, so that one is kept: a menu tree that was moved
+// between runs still returns to where it is.
+void resume(Session& s, const StartLocation& measured) {
+  s.st.startDrive = measured.drive;
+  s.st.startDir = measured.dir;
+  s.st.stateDir = measured.stateDir;
+  if (s.st.launched == 0) showSplash(s);
+  walkDownToLevel(s);
+  drawTitleAndMenuBars(s);
+  loadList(s, REOPEN);
+}
+
+// A notice left by the state restore (a damaged state file set aside), shown over the drawn list.
+void showStartNotice(Session& s) {
+  if (s.startNotice.empty()) return;
+  drawListWindow(s, 0);
+  showErrorWait(s, s.startNotice);
+  s.startNotice.clear();
+}
+
+// The steps before the screen is cleared; false on a fatal error.
+bool prepare(Session& s) {
+  if (!setUpDisplay(s)) return false;
+  if (!recordStartLocation(s)) return false;
+  setFixedFields(s.st);
+  if (!openHelp(s)) return false;
+  readInsertMode(s);
+  return true;
+}
+
+// The path of the current level's directory: the start directory and levelDir 2..level.
+std::string levelDirectory(const SessionState& st) {
+  std::string path = st.stateDir.trimmed();
+  for (int i = 2; i <= st.level; ++i) path += st.levelDir[i].trimmed() + "\\";
+  return path;
+}
+
+// A launch and QUIT leave the program in the start directory, so the list is written in its own
+// level's directory. A level directory that no longer exists is not written anywhere else.
+void saveListInLevelDirectory(Session& s) {
+  const std::string here = pcFromPosix(s.pf.os.cwd());
+  if (!s.pf.os.changeDirectory(levelDirectory(s.st))) return;
+  saveList(s);
+  s.pf.os.changeDirectory(here);
+}
+
+}  // namespace
+
+int startUp(Session& s) {
+  if (!prepare(s)) return kStatusFatal;
+  s.clear(1, 25);
+  const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
+  bool found = false;
+  restoreSession(s, found);
+  if (found) {
+    resume(s, measured);
+  } else if (!startFresh(s)) {
+    return kStatusFatal;
+  }
+  showStartNotice(s);
+  int event = 0;
+  int listRedraw = -1;
+  mainLoop(s, event, listRedraw);
+  const int status = shutDown(s);
+  return s.pf.fatalMessage.empty() ? status : kStatusFatal;
+}
+
+int shutDown(Session& s) {
+  saveListInLevelDirectory(s);
+  s.clear(1, 25);
+  s.run("cls");
+  setCursorShape(s.screen(), CURSOR_LINE);
+  return 0;
+}
+
 }  // namespace tavorin

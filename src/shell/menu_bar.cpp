@@ -1,0 +1,116 @@
+// The menu bar on row 2: the chosen command highlighted with its hint line on the message row,
+// Left and Right to move (wrapping), F1 for help on it, Enter or its Alt key to run it.
+#include "dialogs/list_window.h"
+#include "shell/help.h"
+#include "shell/main_loop.h"
+#include "shell/menu_commands.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr int kMenuBarRow = 2;
+constexpr int kHintGroup = 2;  // line n: the hint of command n
+constexpr int kListHintGroup = 11;
+
+constexpr int kSlotMenuBar = 2;
+constexpr int kSlotChosen = 3;
+constexpr int kSlotHint = 9;
+
+bool isCommand(int n) {
+  return n >= 1 && n <= MENU_COMMANDS;
+}
+bool isAltCommandKey(int event) {
+  return event >= ev::AltI && event <= ev::AltQ;
+}
+
+class MenuBar {
+ public:
+  explicit MenuBar(Session& s) : s_(s), st_(s.st) {}
+  void run(int& event);
+
+ private:
+  void colourChoice(int slot) {
+    if (isCommand(st_.menuChoice))
+      s_.recolour(st_.menuStartCols[st_.menuChoice], st_.menuEndCols[st_.menuChoice], kMenuBarRow,
+                  slot);
+  }
+  void showChoice() {
+    colourChoice(kSlotChosen);
+    s_.text(1, 80, st_.messageRow, st_.prompt(kHintGroup, st_.menuChoice).view(), kSlotHint);
+  }
+  void moveChoice(int step) {
+    colourChoice(kSlotMenuBar);
+    st_.menuChoice = (st_.menuChoice - 1 + step + MENU_COMMANDS) % MENU_COMMANDS + 1;
+  }
+  // Runs the chosen command; false when it was QUIT and the program ends.
+  bool runChoice(int& event);
+  void leave(int& event) {
+    s_.text(1, 80, st_.messageRow, st_.prompt(kListHintGroup, 1).view(), kSlotHint);
+    colourChoice(kSlotMenuBar);
+    event = ev::Esc;
+  }
+
+  Session& s_;
+  SessionState& st_;
+};
+
+bool MenuBar::runChoice(int& event) {
+  if (st_.menuChoice == MENU_QUIT) {
+    quitProgram(s_, event);
+    return false;
+  }
+  int result = RESULT_REDRAW;
+  runMenuCommand(s_, st_.menuChoice, result);
+  if (result != RESULT_DRAWN) drawListWindow(s_, 0);
+  return true;
+}
+
+void MenuBar::run(int& event) {
+  event = 0;
+  // An Alt key pressed in the list is waiting in menuChoice.
+  int pending = isAltCommandKey(st_.menuChoice) ? st_.menuChoice : 0;
+  if (pending == 0 && !isCommand(st_.menuChoice)) st_.menuChoice = 1;
+  for (;;) {
+    int next = pending;
+    pending = 0;
+    if (next == 0) {
+      showChoice();
+      s_.hideCursor();
+      next = s_.nextEvent();
+    }
+    if (isAltCommandKey(next)) {
+      colourChoice(kSlotMenuBar);
+      st_.menuChoice = next - ev::AltI + 1;
+      showChoice();
+      next = ev::Enter;
+    }
+    switch (next) {
+      case ev::F1:
+        showHelp(s_, 100 * st_.menuChoice + 101, 0);
+        break;
+      case ev::Esc:
+        leave(event);
+        return;
+      case ev::Left:
+        moveChoice(-1);
+        break;
+      case ev::Right:
+        moveChoice(+1);
+        break;
+      case ev::Enter:
+        if (runChoice(event)) leave(event);
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void menuBar(Session& s, int& event) {
+  MenuBar(s).run(event);
+}
+
+}  // namespace tavorin

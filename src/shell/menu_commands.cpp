@@ -1,0 +1,50 @@
+// The dispatch table of the menu bar. A command whose screen is not part of the program yet does
+// nothing and reports that the list window needs no redraw.
+#include "shell/menu_commands.h"
+
+#include "dialogs/item_editor.h"
+#include "settings/state_file.h"
+#include "shell/main_loop.h"
+
+namespace tavorin {
+
+namespace {
+
+using MenuCommand = void (*)(Session&, int&);
+
+void notAvailable(Session&, int& result) {
+  result = RESULT_DRAWN;
+}
+
+// Commands 1..10 in menu-bar order.
+constexpr MenuCommand kCommands[MENU_QUIT - 1] = {
+    notAvailable,  // INSERT
+    notAvailable,  // DELETE
+    notAvailable,  // MOVE
+    notAvailable,  // COPY
+    notAvailable,  // WRITE
+    notAvailable,  // READ
+    notAvailable,  // SET
+    notAvailable,  // JUMP
+    editItems,     // EDIT
+    notAvailable,  // UTILITY
+};
+
+constexpr int kQuitGroup = 1;
+constexpr int kSlotQuitLine = 10;
+
+}  // namespace
+
+void runMenuCommand(Session& s, int n, int& result) {
+  if (n >= 1 && n < MENU_QUIT) kCommands[n - 1](s, result);
+}
+
+void quitProgram(Session& s, int& event) {
+  s.st.launched = 0;
+  saveSession(s);
+  s.text(1, 80, s.st.messageRow, s.st.prompt(kQuitGroup, 1).view(), kSlotQuitLine);
+  s.run("cd " + s.st.startDir.trimmed());
+  event = ev::None;
+}
+
+}  // namespace tavorin

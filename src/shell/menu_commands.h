@@ -1,0 +1,17 @@
+// The commands of the menu bar, by their number 1..11 on it.
+#pragma once
+
+#include "shell/session.h"
+
+namespace tavorin {
+
+inline constexpr int MENU_QUIT = 11;
+
+// Runs command n (1..10) with its result flag: RESULT_DRAWN when it has redrawn the list window
+// itself. On entry the flag is not RESULT_DRAWN.
+void runMenuCommand(Session& s, int n, int& result);
+// Ends the program: saves the state for the next start and returns to the start directory.
+// event becomes 999.
+void quitProgram(Session& s, int& event);
+
+}  // namespace tavorin

@@ -1,0 +1,251 @@
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "scenario/shell_fixture.h"
+
+namespace tavorin {
+namespace {
+
+using test::ch;
+using test::fixtureAttr;
+using test::groupLine;
+using test::Rig;
+using test::trimmed;
+
+// The top menu: a sub-menu item in slot 7 and a program item in slot 2.
+const std::vector<test::ListEntry> kTopMenu = {{2, "Editor", "vi notes.txt"}, {7, "Tools", ""}};
+const std::vector<test::ListEntry> kToolsMenu = {{3, "Compiler", "cc"}};
+
+std::uint8_t slotAttr(int entry) {
+  return fixtureAttr(entry, DISPLAY_COLOUR);
+}
+
+// A program started fresh on the top menu, past the splash and waiting in the list.
+struct BrowseRig : Rig {
+  BrowseRig() {
+    test::writeFixtures(*this);
+    dir.write("LIST.TV", test::listFile(kTopMenu));
+    keys.type({ch('x')});
+    started = !test::runStartUp(*this).has_value();
+  }
+  // Types keys and browses until the script ends; true when the program ended instead.
+  bool browse(std::vector<std::uint16_t> k) {
+    keys.type(k);
+    return test::continueMainLoop(*this);
+  }
+  bool started = false;
+};
+
+std::vector<std::uint16_t> downTo(int slot, std::uint16_t last) {
+  std::vector<std::uint16_t> k(static_cast<std::size_t>(slot - 1), key::Down);
+  k.push_back(last);
+  return k;
+}
+
+int directoryCount(const std::string& path) {
+  int n = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(path)) n += e.is_directory();
+  return n;
+}
+
+TEST(MainLoop, EnterOpensTheSubMenuAndEscReturnsToTheSameSelection) {
+  BrowseRig r;
+  ASSERT_TRUE(r.started);
+  ASSERT_FALSE(r.browse(downTo(7, key::Enter)));
+  const SessionState& st = r.s.st;
+  EXPECT_EQ(st.level, 2);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/007");
+  EXPECT_EQ(st.levelDir[2].view(), "007");
+  EXPECT_EQ(st.levelTitle[1].trimmed(), "Tools");
+  EXPECT_EQ(st.levels[1].savedCurrent, 7);
+  EXPECT_EQ(st.levels[1].openedNumber, 7);
+  EXPECT_EQ(st.current, 1);
+  EXPECT_EQ(st.top, 1);
+  EXPECT_EQ(st.bottom, 17);
+  EXPECT_EQ(trimmed(r.text(3, 2, 79)), "Tools");
+  EXPECT_EQ(r.attr(3, 2), slotAttr(5));  // slot 4: level titles
+  EXPECT_EQ(r.text(5, 1, 6), " List ");  // the sub-menu's window, one row lower
+  EXPECT_TRUE(r.dir.exists("007/LIST.TV"));
+
+  ASSERT_FALSE(r.browse({key::Esc}));
+  EXPECT_EQ(st.level, 1);
+  EXPECT_EQ(st.current, 7);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
+  EXPECT_EQ(trimmed(r.text(3, 2, 79)), "Tools");  // the preview of the selection
+  EXPECT_EQ(r.text(4, 1, 6), " List ");
+  EXPECT_FALSE(r.dir.exists("007/LIST.TV"));  // an empty menu leaves no list file
+
+  EXPECT_TRUE(r.browse({key::AltQ}));
+}
+
+TEST(MainLoop, KeysThatCannotMoveDoNothing) {
+  const struct {
+    const char* name;
+    std::function<void(Rig&)> setUp;
+    std::vector<std::uint16_t> keys;
+  } cases[] = {
+      {"Esc at level 1", [](Rig&) {}, {key::Esc}},
+      {"Enter on an empty slot", [](Rig&) {}, {key::Enter}},
+      {"Enter at level 10",
+       [](Rig& r) {
+         r.s.st.level = MAX_LEVELS;
+         r.s.st.bottom = r.s.st.pageSize();
+       },
+       downTo(7, key::Enter)},
+  };
+  for (const auto& c : cases) {
+    BrowseRig r;
+    ASSERT_TRUE(r.started);
+    c.setUp(r);
+    const int level = r.s.st.level;
+    ASSERT_FALSE(r.browse(c.keys)) << c.name;
+    EXPECT_EQ(r.s.st.level, level) << c.name;
+    EXPECT_EQ(r.pf.os.cwd(), r.dir.path()) << c.name;
+    EXPECT_EQ(directoryCount(r.dir.path()), 0) << c.name;
+  }
+}
+
+void expectChosen(Rig& r, int n) {
+  const SessionState& st = r.s.st;
+  for (int m = 1; m <= MENU_COMMANDS; ++m)
+    EXPECT_EQ(r.attr(2, st.menuStartCols[m]), slotAttr(m == n ? 4 : 3)) << "command " << m;
+  EXPECT_EQ(r.attr(2, st.menuEndCols[n]), slotAttr(4));
+  EXPECT_EQ(trimmed(r.row(24)), groupLine(2, n));
+  EXPECT_EQ(r.attr(24, 1), slotAttr(10));
+}
+
+TEST(MenuBar, LeftAndRightWrapAround) {
+  const struct {
+    int from;
+    std::uint16_t key;
+    int to;
+  } cases[] = {{1, key::Left, 11}, {11, key::Right, 1}, {4, key::Right, 5}, {4, key::Left, 3}};
+  for (const auto& c : cases) {
+    BrowseRig r;
+    r.s.st.menuChoice = c.from;
+    ASSERT_FALSE(r.browse({key::CtrlM, c.key}));
+    EXPECT_EQ(r.s.st.menuChoice, c.to) << c.from;
+    expectChosen(r, c.to);
+  }
+}
+
+TEST(MenuBar, F1ShowsTheHelpOfTheChosenCommand) {
+  BrowseRig r;
+  r.s.st.menuChoice = 4;  // COPY
+  ASSERT_FALSE(r.browse({key::CtrlM, key::F1}));
+  EXPECT_EQ(trimmed(r.text(18, 2, 79)), "T501 line 1");
+
+  BrowseRig back;
+  back.s.st.menuChoice = 4;
+  ASSERT_FALSE(back.browse({key::CtrlM, key::F1, key::Esc}));
+  expectChosen(back, 4);  // the menu bar again, once the help closes
+}
+
+TEST(MenuBar, EscLeavesWithTheListHintAndNoHighlight) {
+  BrowseRig r;
+  ASSERT_FALSE(r.browse({key::CtrlM, key::Right, key::Esc}));
+  EXPECT_EQ(r.s.st.menuChoice, 2);
+  EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1));
+  for (int m = 1; m <= MENU_COMMANDS; ++m)
+    EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[m]), slotAttr(3));
+}
+
+TEST(MenuBar, AltKeyFromTheListRunsItsCommandHighlighted) {
+  BrowseRig r;
+  ASSERT_FALSE(r.browse({key::AltE}));  // inside the item editor
+  EXPECT_EQ(r.s.st.menuChoice, 9);
+  for (int m = 1; m <= MENU_COMMANDS; ++m)
+    EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[m]), slotAttr(m == 9 ? 4 : 3)) << m;
+
+  BrowseRig after;
+  ASSERT_FALSE(after.browse({key::AltE, key::Esc}));  // the editor left without a choice
+  EXPECT_EQ(trimmed(after.row(24)), groupLine(11, 1));
+  for (int m = 1; m <= MENU_COMMANDS; ++m)
+    EXPECT_EQ(after.attr(2, after.s.st.menuStartCols[m]), slotAttr(3)) << m;
+}
+
+TEST(MenuBar, CommandsNotYetAvailableLeaveTheMenuBar) {
+  for (int n = 1; n <= 10; ++n) {
+    if (n == 9) continue;  // EDIT has its own screen
+    BrowseRig r;
+    const std::uint16_t altKeys[] = {key::AltI, key::AltD, key::AltM, key::AltC, key::AltW,
+                                     key::AltR, key::AltS, key::AltJ, key::AltE, key::AltU};
+    ASSERT_FALSE(r.browse({altKeys[n - 1]})) << n;
+    EXPECT_EQ(r.s.st.menuChoice, n);
+    EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1)) << n;
+    EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(3)) << n;
+  }
+}
+
+// Quits from the Tools sub-menu with slot 3 selected.
+TEST(MainLoop, QuitSavesTheStateAndTheNextStartResumesIt) {
+  Rig r;
+  test::writeFixtures(r);
+  const std::string top = test::listFile(kTopMenu);
+  r.dir.write("LIST.TV", top);
+  r.dir.write("007/LIST.TV", test::listFile(kToolsMenu));
+  r.keys.type({ch('x')});
+  r.keys.type(downTo(7, key::Enter));
+  r.keys.type({key::Down, key::Down, key::AltQ});
+  EXPECT_EQ(startUp(r.s), 0);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
+  EXPECT_EQ(r.dir.read("LIST.TV"), top);
+  EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
+  const std::string saved = r.dir.read("rtrn.tv");
+  SessionState st;
+  std::string reason;
+  ASSERT_TRUE(decodeState(saved, st, reason)) << reason;
+  EXPECT_EQ(st.launched, 0);
+  EXPECT_EQ(st.level, 2);
+  EXPECT_EQ(st.current, 3);
+  EXPECT_EQ(st.menuChoice, 11);
+
+  // The next start shows the splash first ...
+  Rig next;
+  test::writeFixtures(next);
+  next.dir.write("rtrn.tv", saved);
+  ASSERT_FALSE(test::runStartUp(next));
+  EXPECT_NE(next.row(25).find("Press any key"), std::string::npos);
+
+  // ... and then the same menu, selection and menu choice.
+  r.pf.os = Os(r.dir.path());
+  Session again(r.pf);
+  r.keys.type({ch('x')});
+  try {
+    startUp(again);
+  } catch (const test::ScriptExhausted&) {
+  }
+  EXPECT_EQ(again.st.level, 2);
+  EXPECT_EQ(again.st.current, 3);
+  EXPECT_EQ(again.st.menuChoice, 11);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/007");
+  EXPECT_EQ(trimmed(r.text(3, 2, 79)), "Tools");
+  EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+}
+
+// A launch leaves the program in the start directory: the sub-menu's list is still written to its
+// own directory, also when the launch fails.
+TEST(MainLoop, LaunchWritesTheListBackInItsOwnDirectory) {
+  for (bool scriptWritable : {true, false}) {
+    Rig r;
+    test::writeFixtures(r);
+    const std::string top = test::listFile(kTopMenu);
+    r.dir.write("LIST.TV", top);
+    r.dir.write("007/LIST.TV", test::listFile(kToolsMenu));
+    if (!scriptWritable) r.dir.mkdir("rcmd.bat");
+    r.keys.type({ch('x')});
+    r.keys.type(downTo(7, key::Enter));
+    r.keys.type(downTo(3, key::Enter));
+    EXPECT_EQ(startUp(r.s), scriptWritable ? 0 : 1);
+    EXPECT_EQ(r.pf.fatalMessage.empty(), scriptWritable) << r.pf.fatalMessage;
+    EXPECT_EQ(r.dir.read("LIST.TV"), top);
+    EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
+  }
+}
+
+}  // namespace
+}  // namespace tavorin

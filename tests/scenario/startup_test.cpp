@@ -1,0 +1,278 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "scenario/shell_fixture.h"
+
+namespace tavorin {
+namespace {
+
+using test::ch;
+using test::fixtureAttr;
+using test::Rig;
+using test::trimmed;
+
+constexpr char kFull = '\xDB', kLowerHalf = '\xDC';
+
+struct StartRig : Rig {
+  StartRig() { test::writeFixtures(*this); }
+};
+
+TEST(StartUp, SplashShowsBandsBannerAndPrompt) {
+  StartRig r;
+  ASSERT_FALSE(test::runStartUp(r));  // waiting on the splash
+  const int kind = DISPLAY_COLOUR;
+  struct Band {
+    int first, last, entry;
+  };
+  for (const Band& b : {Band{1, 11, 22}, Band{12, 18, 23}, Band{19, 24, 24}})
+    for (int row = b.first; row <= b.last; ++row)
+      for (int col = 1; col <= 80; ++col) ASSERT_EQ(r.attr(row, col), fixtureAttr(b.entry, kind));
+  for (int row : {1, 2, 11, 12, 18, 19, 24}) EXPECT_EQ(trimmed(r.row(row)), "") << row;
+  bool sawFull = false, sawHalf = false;
+  for (int row = 3; row <= 10; ++row) {
+    EXPECT_EQ(r.text(row, 1, 2), "  ");
+    EXPECT_EQ(r.text(row, 79, 80), "  ");
+    for (char c : r.row(row)) {
+      ASSERT_TRUE(c == ' ' || c == kFull || c == kLowerHalf) << row;
+      sawFull |= c == kFull;
+      sawHalf |= c == kLowerHalf;
+    }
+  }
+  EXPECT_TRUE(sawFull && sawHalf);
+  EXPECT_EQ(r.row(25), std::string(54, ' ') + "Press any key to continue" + std::string(1, ' '));
+  EXPECT_EQ(r.attr(25, 1), fixtureAttr(25, kind));
+  EXPECT_EQ(r.attr(25, 60), fixtureAttr(25, kind));
+}
+
+TEST(StartUp, KeyAfterSplashShowsTheFrame) {
+  StartRig r;
+  r.keys.type({ch('x')});
+  ASSERT_FALSE(test::runStartUp(r));  // now browsing the list
+  EXPECT_EQ(r.text(1, 1, 70), "Tavorin" + std::string(63, ' '));
+  EXPECT_EQ(r.row(2), kMenuBarText);
+  EXPECT_EQ(r.attr(1, 1), fixtureAttr(2, DISPLAY_COLOUR));
+  EXPECT_EQ(r.attr(2, 40), fixtureAttr(3, DISPLAY_COLOUR));
+  EXPECT_EQ(r.row(25).find("Press any key"), std::string::npos);
+  EXPECT_TRUE(r.dir.exists("LIST.TV"));  // a fresh list was created
+  EXPECT_EQ(r.s.st.current, 1);
+  EXPECT_EQ(r.s.st.bottom, 18);
+}
+
+TEST(StartUp, ClockInTheTitleBar) {
+  const struct {
+    int h, m, sec;
+    const char* shown;
+  } cases[] = {
+      {0, 0, 0, "00:00:00am"},
+      {12, 0, 0, "12:00:00pm"},
+      {13, 30, 0, "01:30:00pm"},
+      {23, 59, 59, "11:59:59pm"},
+  };
+  for (const auto& c : cases) {
+    StartRig r;
+    r.clock.set(c.h, c.m, c.sec);
+    r.keys.type({ch('x')});
+    ASSERT_FALSE(test::runStartUp(r));
+    EXPECT_EQ(r.text(1, 71, 80), c.shown) << c.shown;
+    EXPECT_EQ(r.attr(1, 75), fixtureAttr(2, DISPLAY_COLOUR));
+    // Within the same second the clock is not drawn again; the next second it is.
+    writeSpan(r.screen(), SPAN_TEXT, 71, 80, 1, "----------", std::uint8_t{0});
+    updateClock(r.pf);
+    EXPECT_EQ(r.text(1, 71, 80), "----------");
+    r.clock.set(c.h, c.m, (c.sec + 1) % 60);
+    updateClock(r.pf);
+    EXPECT_NE(r.text(1, 71, 80), "----------");
+  }
+}
+
+TEST(StartUp, DisplayKindFromTheVideoMode) {
+  const struct {
+    std::uint8_t mode;
+    int kind;
+    bool blinkOff;
+  } cases[] = {{0, DISPLAY_BW, false},
+               {1, DISPLAY_COLOUR, false},
+               {2, DISPLAY_BW, false},
+               {3, DISPLAY_COLOUR, false},
+               {7, DISPLAY_MONO, true}};
+  for (const auto& c : cases) {
+    StartRig r;
+    r.screen().videoMode = c.mode;
+    r.keys.type({ch('x')});
+    ASSERT_FALSE(test::runStartUp(r));
+    EXPECT_EQ(r.s.st.displayKind, c.kind) << int(c.mode);
+    EXPECT_EQ(r.screen().blinkOff, c.blinkOff) << int(c.mode);
+    // The scheme's column for that kind fills the slots: the title bar is entry 2.
+    EXPECT_EQ(r.attr(1, 1), fixtureAttr(2, c.kind)) << int(c.mode);
+    EXPECT_EQ(r.screen().cursorShape, CURSOR_BLOCK);
+    EXPECT_FALSE(r.screen().cursorVisible());
+  }
+}
+
+TEST(StartUp, InsertModeFromTheHelpFileOptions) {
+  for (const auto& [flag, mode] : {std::pair{'1', 1}, {'0', 0}, {'x', 0}}) {
+    StartRig r;
+    r.dir.write("help.tv", test::fixtureHelpTv(flag));
+    ASSERT_FALSE(test::runStartUp(r));
+    EXPECT_EQ(r.s.st.insertMode, mode) << flag;
+  }
+}
+
+TEST(StartUp, StartLocationAndStateDirectory) {
+  StartRig r;
+  ASSERT_FALSE(test::runStartUp(r));
+  EXPECT_EQ(r.s.st.startDrive.view(), "C:");
+  EXPECT_EQ(r.s.st.startDir.trimmed(), r.dir.pcPath());
+  EXPECT_EQ(r.s.st.stateDir.trimmed(), r.dir.pcPath() + "\\");
+
+  // In the root both are a single backslash (no help.tv there, so start-up stops after them).
+  Rig root(false);
+  root.pf.os = Os("/");
+  EXPECT_EQ(startUp(root.s), 1);
+  EXPECT_EQ(root.s.st.startDir.trimmed(), "\\");
+  EXPECT_EQ(root.s.st.stateDir.trimmed(), "\\");
+}
+
+// A fatal start: the status, the message naming the file, and whether the screen was cleared.
+TEST(StartUp, UnusableStartRefusedWithAReport) {
+  const std::string deep(70, 'd');
+  const struct {
+    const char* name;
+    std::function<void(Rig&)> setUp;
+    std::vector<std::string> reportHas;
+    bool cleared;
+  } cases[] = {
+      {"no help.tv",
+       [](Rig& r) { std::filesystem::remove(r.dir.path() + "/help.tv"); },
+       {"help.tv", "No such file or directory"},
+       false},
+      {"help.tv cut short",
+       [](Rig& r) { r.dir.write("help.tv", "short"); },
+       {"help.tv", "short"},
+       false},
+      {"no color.tv",
+       [](Rig& r) { std::filesystem::remove(r.dir.path() + "/color.tv"); },
+       {"color.tv", "No such file or directory"},
+       true},
+      {"entry number out of range",
+       [](Rig& r) {
+         std::string bytes = test::fixtureColorTv();
+         bytes[6 * 80 + 12] = 41;  // record 7: entry 5's number
+         r.dir.write("color.tv", bytes);
+       },
+       {"color.tv", "record 7", "41"},
+       true},
+      {"start directory too long",
+       [deep](Rig& r) {
+         r.dir.mkdir(deep);
+         r.pf.os = Os(r.dir.path() + "/" + deep);
+       },
+       {deep, "63"},
+       false},
+      {"video mode 4", [](Rig& r) { r.screen().videoMode = 4; }, {"video mode 4"}, false},
+  };
+  for (const auto& c : cases) {
+    StartRig r;
+    c.setUp(r);
+    writeSpan(r.screen(), SPAN_TEXT, 1, 1, 12, "#", std::uint8_t{7});
+    EXPECT_EQ(startUp(r.s), 1) << c.name;
+    for (const auto& part : c.reportHas)
+      EXPECT_NE(r.pf.fatalMessage.find(part), std::string::npos)
+          << c.name << ": " << r.pf.fatalMessage;
+    EXPECT_EQ(r.screen().cell(12, 1).ch == ' ', c.cleared) << c.name;
+    EXPECT_FALSE(r.dir.exists("LIST.TV")) << c.name;
+  }
+}
+
+// rtrn.tv written by a run at level 3 that launched (1) or quit (0).
+std::string savedAtLevel3(int launched) {
+  SessionState st;
+  st.level = 3;
+  st.levelDir[2].assign("007");
+  st.levelDir[3].assign("012");
+  st.levelTitle[1].assign("Tools");
+  st.levelTitle[2].assign("Editors");
+  for (int k = 1; k <= 2; ++k) {
+    st.levels[k].savedCurrent = 7;
+    st.levels[k].savedTop = 1;
+    st.levels[k].savedBottom = st.listBottomRow - st.levels[k].headerRow;
+  }
+  st.launched = launched;
+  st.current = 5;
+  st.bottom = st.pageSize();
+  st.menuChoice = 9;
+  for (int s = 1; s <= USED_ATTRIBUTE_SLOTS; ++s)
+    st.attributeSlot[s] = static_cast<std::uint8_t>(0x60 + s);
+  for (int i = 1; i <= SLOTS_PER_LIST; ++i) st.item(i).number = i;
+  st.item(5).description.assign("Saved item");
+  return encodeState(st);
+}
+
+TEST(StartUp, ResumeWalksDownAndShowsTheSplashOnlyAfterQuit) {
+  for (int launched : {1, 0}) {
+    StartRig r;
+    r.dir.mkdir("007/012");
+    r.dir.write("rtrn.tv", savedAtLevel3(launched));
+    ASSERT_FALSE(test::runStartUp(r));
+    EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+    if (launched == 0) {
+      // Waiting on the splash, before the walk.
+      EXPECT_NE(r.row(25).find("Press any key"), std::string::npos);
+      EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
+      continue;
+    }
+    EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/007/012");
+    EXPECT_EQ(trimmed(r.text(3, 2, 79)), "Tools");
+    EXPECT_EQ(trimmed(r.text(4, 2, 79)), "Editors");
+    EXPECT_EQ(r.attr(3, 2), 0x60 + 4);  // slot 4 of the saved run, not the scheme
+    EXPECT_EQ(r.row(2), kMenuBarText);
+    EXPECT_EQ(r.attr(1, 1), 0x60 + 1);
+    EXPECT_EQ(r.s.st.current, 5);
+    EXPECT_EQ(r.s.st.menuChoice, 9);
+    EXPECT_EQ(r.s.st.item(5).description.trimmed(), "Saved item");
+    EXPECT_EQ(r.s.st.startDir.trimmed(), r.dir.pcPath());
+  }
+}
+
+TEST(StartUp, ResumeKeepsTheStartDirectoryItWasFoundIn) {
+  StartRig r;
+  SessionState st;
+  st.startDir.assign("\\moved\\away");
+  st.stateDir.assign("\\moved\\away\\");
+  st.launched = 1;
+  r.dir.write("rtrn.tv", encodeState(st));
+  ASSERT_FALSE(test::runStartUp(r));
+  EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+  EXPECT_EQ(r.s.st.startDir.trimmed(), r.dir.pcPath());
+  EXPECT_EQ(r.s.st.stateDir.trimmed(), r.dir.pcPath() + "\\");
+}
+
+TEST(StartUp, NoticeOfADamagedStateFileIgnoresKeysTypedBeforeIt) {
+  StartRig r;
+  r.dir.write("rtrn.tv", "too short to be a state");
+  r.keys.type({ch('x'), key::AltQ});  // the Alt-Q is typed ahead of the notice
+  ASSERT_FALSE(test::runStartUp(r));
+  // Still waiting on the notice: the typed-ahead Alt-Q did not dismiss it.
+  EXPECT_NE(r.row(24).find("rtrn"), std::string::npos) << r.row(24);
+  EXPECT_EQ(r.attr(24, 1), fixtureAttr(18, DISPLAY_COLOUR));
+  EXPECT_EQ(r.row(2), kMenuBarText);
+}
+
+TEST(StartUp, ShutDownWritesTheListAndRestoresTheLineCursor) {
+  StartRig r;
+  r.dir.write("LIST.TV", test::listFile({{3, "Games", ""}}));
+  r.keys.type({ch('x')});
+  r.keys.type({key::AltQ});
+  EXPECT_EQ(startUp(r.s), 0);
+  EXPECT_TRUE(r.pf.fatalMessage.empty());
+  EXPECT_EQ(r.dir.read("LIST.TV"), test::listFile({{3, "Games", ""}}));
+  EXPECT_EQ(r.screen().cursorShape, CURSOR_LINE);
+  for (int row = 1; row <= 25; ++row) ASSERT_EQ(trimmed(r.row(row)), "") << row;
+}
+
+}  // namespace
+}  // namespace tavorin
