@@ -7,6 +7,7 @@
 
 #include "dialogs/list_window.h"
 #include "scenario/list_rig.h"
+#include "shell/help.h"
 
 namespace tavorin {
 namespace {
@@ -235,6 +236,29 @@ TEST(ListView, BrowsingHandlesTheEventInHandFirst) {
   r.keys.type({key::Enter});
   EXPECT_EQ(navigate(r, LIST_BROWSE, ev::Down), ev::Enter);
   EXPECT_EQ(r.s.st.current, 2);
+}
+
+TEST(ListView, F1WhileBrowsingShowsListHelpThenTheListAgain) {
+  auto helpRig = [](ListRig& r) {
+    r.s.st.stateDir.assign(r.dir.pcPath() + "\\");
+    ASSERT_TRUE(openHelp(r.s)) << r.pf.fatalMessage;
+    r.view(30, 35);
+  };
+  {
+    ListRig r;
+    helpRig(r);
+    r.keys.type({key::F1});
+    navigateUntilKeysRunOut(r, LIST_AFTER_COMMAND);
+    EXPECT_EQ(r.text(17, 1, 6), " Help ");
+  }
+  ListRig r;
+  helpRig(r);
+  r.keys.type({key::F1, key::Esc, key::Enter});
+  EXPECT_EQ(navigate(r, LIST_AFTER_COMMAND), ev::Enter);
+  EXPECT_EQ(viewOf(r), (View{30, 47, 35}));
+  EXPECT_EQ(r.shown(17), "Item " + slotName(30 + 17 - 5));
+  EXPECT_EQ(r.attr(r.rowOf(35), 2), 8);
+  EXPECT_EQ(FixedText<80>(r.row(24)).trimmed(), "List prompt line");
 }
 
 TEST(ListView, ItemNumbersAreNeverShown) {
