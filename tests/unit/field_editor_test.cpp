@@ -275,7 +275,7 @@ struct HelpFixture {
   std::string file() const { return r.dir.read("help.tv"); }
 };
 
-TEST(FieldEditor, DISABLED_CtrlOStoresTheModeInTheOptionsRecord) {
+TEST(FieldEditor, CtrlOStoresTheModeInTheOptionsRecord) {
   HelpFixture f;
   std::string text = "ab";
   f.r.keys.type({key::CtrlO});
@@ -298,7 +298,7 @@ TEST(FieldEditor, DISABLED_CtrlOStoresTheModeInTheOptionsRecord) {
   EXPECT_EQ(f.file(), expected);
 }
 
-TEST(FieldEditor, DISABLED_CtrlOInAnIntegerFieldKeepsTheNewUserMode) {
+TEST(FieldEditor, CtrlOInAnIntegerFieldKeepsTheNewUserMode) {
   HelpFixture f;
   std::string text = "  ";
   f.r.keys.type({key::CtrlO, ch('3'), ch('4'), key::Enter});
