@@ -1,18 +1,377 @@
-// Placeholder until the terminal back end lands.
 #include "console/terminal.h"
 
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/key_decoder.h"
+#include "console/renderer.h"
+#include "console/terminal_profile.h"
+#include "console/terminal_signals.h"
+
 namespace tavorin {
-Terminal::Terminal() = default;
-Terminal::~Terminal() = default;
-bool Terminal::start(std::string& reason) {
-  reason = "terminal back end not built yet";
-  return false;
+
+namespace {
+
+constexpr int IN_FD = STDIN_FILENO;
+constexpr int OUT_FD = STDOUT_FILENO;
+constexpr int ESC_TIMEOUT_MS = 40;
+constexpr std::size_t OUTPUT_RESERVE = 128 * 1024;  // a full repaint in 24-bit colour fits
+
+std::string_view envOf(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? std::string_view() : std::string_view(v);
 }
-void Terminal::stop() {}
-std::uint8_t Terminal::videoMode() const { return VIDEO_COLOUR; }
-bool Terminal::waitKey(int, std::uint16_t&) { return false; }
-void Terminal::flushTypeAhead() {}
-void Terminal::present(const Screen&) {}
-void Terminal::suspend() {}
-void Terminal::resume() {}
+
+std::int64_t monotonicMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// The codeset and name of the user's LC_CTYPE locale. The program's own locale is left as it
+// was ("C"): it handles code page 437 bytes itself and wants no locale-dependent ctype.
+void userLocale(std::string& codeset, std::string& name) {
+  const char* current = ::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  if (::setlocale(LC_CTYPE, "") != nullptr) {
+    name = ::setlocale(LC_CTYPE, nullptr);
+    codeset = ::nl_langinfo(CODESET);
+  }
+  ::setlocale(LC_CTYPE, saved.c_str());
+}
+
+// Raw mode: every byte as it is typed, no signals from keys, no CR to LF, 8 bits.
+termios rawFrom(const termios& cooked) {
+  termios raw = cooked;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+// Mode sequences, entered in this order and undone in the reverse one.
+std::string enterSequence(const TerminalProfile& p) {
+  std::string s;
+  if (!p.linuxConsole) s += "\x1b[?1049h";  // alternate screen
+  s += "\x1b[?7l";                          // no autowrap
+  s += "\x1b=";                             // keypad application mode (DECKPAM)
+  s += "\x1b[?1h";                          // cursor key application mode (DECCKM)
+  if (!p.linuxConsole) {
+    s += "\x1b[?1036s\x1b[?1036h";  // xterm: Alt sends ESC (previous setting saved)
+    s += "\x1b[>1u";                // kitty: disambiguated keys, pushed on the alternate screen
+  }
+  s += "\x1b[?2004h";  // bracketed paste
+  s += "\x1b[?25l";    // cursor hidden until a field is edited
+  return s;
+}
+
+std::string restoreSequence(const TerminalProfile& p, bool withShape) {
+  std::string s = "\x1b[0m";
+  if (withShape) s += p.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+  s += "\x1b[?25h";
+  s += "\x1b[?2004l";
+  if (!p.linuxConsole) {
+    s += "\x1b[<u";
+    s += "\x1b[?1036r";
+  }
+  s += "\x1b[?1l";
+  s += "\x1b>";
+  s += "\x1b[?7h";
+  if (p.linuxConsole)
+    s += "\x1b[H\x1b[2J";  // no alternate screen to leave: clear instead
+  else
+    s += "\x1b[?1049l";
+  return s;
+}
+
+void writeAll(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(OUT_FD, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{OUT_FD, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;  // the terminal is gone; nothing more to show
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+enum class Phase { Idle, Running, Suspended };
+
+struct Terminal::State {
+  Phase phase = Phase::Idle;
+  TerminalProfile profile;
+  termios cooked{}, raw{};
+  std::string enter, restore, restoreWithShape;
+  KeyDecoder decoder;
+  TerminalShadow shadow;
+  RenderOptions render;
+  std::string out;
+  const Screen* lastScreen = nullptr;  // redrawn when a resize or a continue needs it
+  bool repaintAll = true;
+  bool shapeSet = false;
+  int rows = SCREEN_ROWS, cols = SCREEN_COLS;
+  bool noticeShown = false;
+
+  bool tooSmall() const { return rows < SCREEN_ROWS || cols < SCREEN_COLS; }
+  void querySize();
+  void draw(const Screen& screen);
+  void showNotice();
+  void handleWakeups();
+  void reenterAfterContinue();
+  void readInput();
+};
+
+void Terminal::State::querySize() {
+  winsize ws{};
+  if (::ioctl(OUT_FD, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  } else {
+    rows = SCREEN_ROWS;
+    cols = SCREEN_COLS;
+  }
+  repaintAll = true;
+  noticeShown = false;
+}
+
+void Terminal::State::draw(const Screen& screen) {
+  if (tooSmall()) {
+    if (!noticeShown) showNotice();
+    return;
+  }
+  out.clear();
+  renderFrame(shadow, screen, render, repaintAll, out);
+  repaintAll = false;
+  if (shadow.cursorShape != 0 && !shapeSet) {
+    shapeSet = true;
+    tty_signals::setCursorShapeChanged();
+  }
+  writeAll(out);
+}
+
+void Terminal::State::showNotice() {
+  char text[128];
+  const int size = std::snprintf(
+      text, sizeof text, "Tavorin needs a terminal of at least %d x %d; this one is %d x %d.",
+      SCREEN_COLS, SCREEN_ROWS, cols, rows);
+  out.clear();
+  out += "\x1b[0m\x1b[2J\x1b[?25l";
+  // Autowrap is off: the notice is broken into lines of the terminal's width.
+  for (int start = 0, row = 1; start < size && row <= rows; start += cols, ++row) {
+    out += "\x1b[" + std::to_string(row) + "H";
+    out.append(text + start, static_cast<std::size_t>(std::min(cols, size - start)));
+  }
+  writeAll(out);
+  shadow.forget();
+  shadow.cursorShown = 0;
+  noticeShown = true;
+}
+
+void Terminal::State::reenterAfterContinue() {
+  if (tty_signals::takeRestoredByStop()) writeAll(enter);
+  ::tcsetattr(IN_FD, TCSADRAIN, &raw);
+  tty_signals::setRaw(true);
+  shadow.forget();
+}
+
+void Terminal::State::handleWakeups() {
+  const int fd = tty_signals::wakeFd();
+  if (fd < 0) return;
+  char events[64];
+  bool resized = false, continued = false;
+  ssize_t n;
+  while ((n = ::read(fd, events, sizeof events)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      resized |= events[i] == tty_signals::WAKE_RESIZED;
+      continued |= events[i] == tty_signals::WAKE_CONTINUED;
+    }
+  }
+  if (phase != Phase::Running || (!resized && !continued)) return;
+  if (continued) reenterAfterContinue();
+  querySize();
+  if (lastScreen != nullptr) draw(*lastScreen);
+}
+
+void Terminal::State::readInput() {
+  std::uint8_t bytes[KeyDecoder::CAPACITY];
+  const std::size_t want = decoder.room();
+  if (want == 0) return;
+  const ssize_t n = ::read(IN_FD, bytes, want);
+  if (n > 0) {
+    decoder.feed(bytes, static_cast<std::size_t>(n), monotonicMs());
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // The terminal has gone away: end as a hang-up does (and so even when hang-ups are
+    // ignored, as there is nothing left to read from or draw on).
+    ::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
+  }
+}
+
+Terminal::Terminal() : st_(std::make_unique<State>()) {}
+
+Terminal::~Terminal() {
+  stop();
+}
+
+bool Terminal::start(std::string& reason) {
+  State& s = *st_;
+  if (s.phase != Phase::Idle) return true;
+  if (!::isatty(IN_FD)) {
+    reason = "standard input is not a terminal; run it in a terminal";
+    return false;
+  }
+  if (!::isatty(OUT_FD)) {
+    reason = "standard output is not a terminal; run it in a terminal";
+    return false;
+  }
+  const char* why = nullptr;
+  if (!fullScreenTerminal(envOf("TERM"), why)) {
+    reason = why;
+    return false;
+  }
+  if (::tcgetattr(IN_FD, &s.cooked) != 0) {
+    reason = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+    return false;
+  }
+  std::string codeset, localeName;
+  userLocale(codeset, localeName);
+  s.profile =
+      profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName});
+  KeyDecoderOptions keys;
+  keys.eraseChar = s.cooked.c_cc[VERASE];
+  keys.keypad = s.profile.keypad;
+  keys.utf8 = s.profile.utf8;
+  keys.escTimeoutMs = ESC_TIMEOUT_MS;
+  s.decoder.setOptions(keys);
+  s.render.utf8 = s.profile.utf8Glyphs;
+  s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
+  s.render.linuxConsole = s.profile.linuxConsole;
+  s.out.reserve(OUTPUT_RESERVE);
+  s.enter = enterSequence(s.profile);
+  s.restore = restoreSequence(s.profile, false);
+  s.restoreWithShape = restoreSequence(s.profile, true);
+  s.raw = rawFrom(s.cooked);
+
+  tty_signals::RestoreInfo info;
+  info.ttyFd = IN_FD;
+  info.outFd = OUT_FD;
+  info.cooked = s.cooked;
+  info.restore = s.restore.data();
+  info.restoreSize = s.restore.size();
+  info.restoreWithShape = s.restoreWithShape.data();
+  info.restoreWithShapeSize = s.restoreWithShape.size();
+  if (!tty_signals::install(info)) {
+    reason = std::string("cannot set up signal handling: ") + std::strerror(errno);
+    return false;
+  }
+  if (::tcsetattr(IN_FD, TCSAFLUSH, &s.raw) != 0) {
+    reason = std::string("cannot switch the terminal to raw mode: ") + std::strerror(errno);
+    tty_signals::uninstall();
+    return false;
+  }
+  tty_signals::setRaw(true);
+  writeAll(s.enter);
+  s.phase = Phase::Running;
+  s.shadow.forget();
+  s.querySize();
+  return true;
+}
+
+void Terminal::stop() {
+  State& s = *st_;
+  if (s.phase == Phase::Idle) return;
+  tty_signals::setRaw(false);
+  if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
+  ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
+  tty_signals::uninstall();
+  s.phase = Phase::Idle;
+  s.lastScreen = nullptr;
+}
+
+std::uint8_t Terminal::videoMode() const {
+  return st_->profile.colour ? VIDEO_COLOUR : VIDEO_BW;
+}
+
+bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
+  State& s = *st_;
+  if (s.phase != Phase::Running) return false;
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
+  // The terminal is polled at least once, so that a zero timeout still sees typed keys.
+  for (bool polled = false;; polled = true) {
+    s.handleWakeups();
+    const std::int64_t now = monotonicMs();
+    if (!s.tooSmall() && s.decoder.next(now, keyWord)) return true;
+    if (deadline >= 0 && now >= deadline && polled) return false;
+    int wait = deadline < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline - now));
+    const int escWait = s.tooSmall() ? -1 : s.decoder.msUntilTimeout(now);
+    if (escWait >= 0 && (wait < 0 || escWait < wait)) wait = escWait;
+    pollfd fds[2] = {{IN_FD, static_cast<short>(s.tooSmall() ? 0 : POLLIN), 0},
+                     {tty_signals::wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, wait);
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) s.readInput();
+  }
+}
+
+void Terminal::flushTypeAhead() {
+  State& s = *st_;
+  if (s.phase == Phase::Idle) return;
+  ::tcflush(IN_FD, TCIFLUSH);
+  s.decoder.clear();
+}
+
+void Terminal::present(const Screen& screen) {
+  State& s = *st_;
+  s.lastScreen = &screen;
+  s.handleWakeups();
+  if (s.phase != Phase::Running) return;
+  if (screen.repaintRequested) {
+    const_cast<Screen&>(screen).repaintRequested = false;  // see the declaration
+    s.repaintAll = true;
+  }
+  s.draw(screen);
+}
+
+void Terminal::suspend() {
+  State& s = *st_;
+  if (s.phase != Phase::Running) return;
+  tty_signals::setRaw(false);
+  writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
+  ::tcsetattr(IN_FD, TCSADRAIN, &s.cooked);
+  s.phase = Phase::Suspended;
+}
+
+void Terminal::resume() {
+  State& s = *st_;
+  if (s.phase != Phase::Suspended) return;
+  ::tcsetattr(IN_FD, TCSADRAIN, &s.raw);
+  writeAll(s.enter);
+  tty_signals::setRaw(true);
+  s.phase = Phase::Running;
+  s.shadow.forget();
+  s.querySize();
+}
+
 }  // namespace tavorin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "console/platform.h"
@@ -13,18 +14,32 @@ class Terminal : public KeyInput, public Display {
  public:
   Terminal();
   ~Terminal() override;
-  // Takes over standard input and output. False with a reason when they are not a terminal.
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Takes over standard input and output. False with a reason when they are not a terminal, or
+  // the terminal cannot show a full-screen program.
   bool start(std::string& reason);
   // Restores the terminal as it was found. Safe to call twice.
   void stop();
   // 3 on a colour terminal, 2 when NO_COLOR is set or the terminal has no colour.
   std::uint8_t videoMode() const;
 
+  // Blocks in poll() on the terminal and the signal wake pipe; returns false when timeoutMs ran
+  // out. While the terminal is smaller than 80 x 25 it shows a notice and takes no keys (they
+  // wait in the type-ahead) until it is large enough.
   bool waitKey(int timeoutMs, std::uint16_t& keyWord) override;
+  // Drops decoded-but-untaken keys and the bytes not yet read.
   void flushTypeAhead() override;
+  // Writes what changed since the last present. Clears the screen's repaintRequested flag, which
+  // asks for a full repaint: the screen passed is the program's own, writable grid.
   void present(const Screen& screen) override;
   void suspend() override;
   void resume() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> st_;
 };
 
 }  // namespace tavorin

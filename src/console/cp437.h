@@ -1,0 +1,25 @@
+// Code page 437, the character set of the screen cells, and its two output forms: Unicode (written
+// as UTF-8) and plain ASCII stand-ins for terminals in a non-UTF-8 locale. Also the way back from a
+// typed Unicode character to its code page byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavorin {
+
+// The glyph a code page 437 byte shows on the PC screen. 00h shows as a blank; 01h-1Fh and 7Fh are
+// their glyphs (faces, arrows, ...), not control characters.
+char32_t cp437ToUnicode(std::uint8_t byte);
+
+// The code page 437 byte that shows the character, or -1 when the code page has none.
+int unicodeToCp437(char32_t ch);
+
+// A printable ASCII character that looks most like the byte's glyph ('-' for a box line, '#' for a
+// block, '^' and 'v' for arrows, the base letter for an accented one).
+char cp437ToAscii(std::uint8_t byte);
+
+// Appends the UTF-8 form of ch; returns the number of bytes appended.
+int appendUtf8(std::string& out, char32_t ch);
+
+}  // namespace tavorin

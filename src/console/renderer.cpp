@@ -1,0 +1,217 @@
+#include "console/renderer.h"
+
+#include <climits>
+
+#include "console/cp437.h"
+
+namespace tavorin {
+
+namespace {
+
+// How far the renderer looks when it weighs writing over unchanged cells against a cursor move.
+constexpr int MAX_OVERWRITE = 12;
+
+struct Glyph {
+  char bytes[4];
+  std::uint8_t size;
+};
+using GlyphTable = std::array<Glyph, 256>;
+
+GlyphTable buildGlyphs(bool utf8) {
+  GlyphTable table{};
+  for (int b = 0; b < 256; ++b) {
+    std::string text;
+    if (utf8)
+      appendUtf8(text, cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    else
+      text += cp437ToAscii(static_cast<std::uint8_t>(b));
+    Glyph& g = table[b];
+    g.size = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) g.bytes[i] = text[i];
+  }
+  return table;
+}
+
+const GlyphTable& glyphTable(bool utf8) {
+  static const GlyphTable kUtf8 = buildGlyphs(true);
+  static const GlyphTable kAscii = buildGlyphs(false);
+  return utf8 ? kUtf8 : kAscii;
+}
+
+int digits(int n) {
+  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+void appendNumber(std::string& out, int n) {
+  if (n >= 100) out += static_cast<char>('0' + n / 100);
+  if (n >= 10) out += static_cast<char>('0' + n / 10 % 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
+int index(int row, int col) {
+  return (row - 1) * SCREEN_COLS + (col - 1);
+}
+
+class FrameWriter {
+ public:
+  FrameWriter(TerminalShadow& shadow, const Screen& screen, const RenderOptions& options,
+              std::string& out)
+      : s_(shadow),
+        screen_(screen),
+        options_(options),
+        glyphs_(glyphTable(options.utf8)),
+        out_(out) {}
+
+  void clearAll() {
+    out_ += "\x1b[0m\x1b[2J";
+    s_.penKnown = true;
+    s_.pen = Pen{};
+    s_.cellsKnown = false;
+  }
+
+  void drawChangedCells() {
+    for (int row = 1; row <= SCREEN_ROWS; ++row)
+      for (int col = 1; col <= SCREEN_COLS; ++col)
+        if (!s_.cellsKnown || s_.cells[index(row, col)] != screen_.cell(row, col)) {
+          moveTo(row, col);
+          writeCell(row, col);
+        }
+    s_.cellsKnown = true;
+    s_.videoMode = screen_.videoMode;
+    s_.blinkOff = screen_.blinkOff;
+  }
+
+  void placeCursor() {
+    if (!screen_.cursorVisible()) {
+      if (s_.cursorShown != 0) out_ += "\x1b[?25l";
+      s_.cursorShown = 0;
+      return;
+    }
+    moveTo(screen_.cursorRow, screen_.cursorCol);
+    if (s_.cursorShape != screen_.cursorShape) {
+      const bool block = screen_.cursorShape == CURSOR_BLOCK;
+      if (options_.linuxConsole)
+        out_ += block ? "\x1b[?6c" : "\x1b[?2c";
+      else
+        out_ += block ? "\x1b[1 q" : "\x1b[3 q";  // blinking, as the PC cursor
+      s_.cursorShape = screen_.cursorShape;
+    }
+    if (s_.cursorShown != 1) out_ += "\x1b[?25h";
+    s_.cursorShown = 1;
+  }
+
+ private:
+  CellLook look(const ScreenCell& cell) const {
+    return lookOf(cell.attr, screen_.videoMode, screen_.blinkOff);
+  }
+  const Glyph& glyph(const ScreenCell& cell, const CellLook& l) const {
+    return glyphs_[l.hidden ? ' ' : cell.ch];
+  }
+
+  void writeCell(int row, int col) {
+    const ScreenCell& cell = screen_.cell(row, col);
+    const CellLook l = look(cell);
+    appendSgr(out_, s_.penKnown ? &s_.pen : nullptr, l.pen, options_.depth);
+    s_.pen = l.pen;
+    s_.penKnown = true;
+    const Glyph& g = glyph(cell, l);
+    out_.append(g.bytes, g.size);
+    s_.cells[index(row, col)] = cell;
+    s_.row = row;
+    s_.col = col + 1;
+    if (s_.col > SCREEN_COLS) s_.row = s_.col = 0;  // no autowrap: where it stays is unsure
+  }
+
+  // Bytes needed to reach toCol by writing the unchanged cells fromCol..toCol-1 again; INT_MAX
+  // when one of them needs another pen.
+  int overwriteCost(int row, int fromCol, int toCol) const {
+    if (!s_.penKnown || toCol - fromCol > MAX_OVERWRITE) return INT_MAX;
+    int bytes = 0;
+    for (int col = fromCol; col < toCol; ++col) {
+      const ScreenCell& cell = screen_.cell(row, col);
+      const CellLook l = look(cell);
+      if (l.pen != s_.pen) return INT_MAX;
+      bytes += glyph(cell, l).size;
+    }
+    return bytes;
+  }
+
+  void overwrite(int row, int fromCol, int toCol) {
+    for (int col = fromCol; col < toCol; ++col) {
+      const ScreenCell& cell = screen_.cell(row, col);
+      const Glyph& g = glyph(cell, look(cell));
+      out_.append(g.bytes, g.size);
+    }
+    s_.col = toCol;
+  }
+
+  static int cupCost(int row, int col) {
+    if (col == 1) return row == 1 ? 3 : 3 + digits(row);
+    return 4 + digits(row) + digits(col);
+  }
+
+  void cup(int row, int col) {
+    out_ += "\x1b[";
+    if (row != 1 || col != 1) appendNumber(out_, row);
+    if (col != 1) {
+      out_ += ';';
+      appendNumber(out_, col);
+    }
+    out_ += 'H';
+  }
+
+  void relative(int n, char final) {
+    out_ += "\x1b[";
+    if (n != 1) appendNumber(out_, n);
+    out_ += final;
+  }
+
+  void moveTo(int row, int col) {
+    if (s_.row == row && s_.col == col) return;
+    const int viaCup = cupCost(row, col);
+    if (s_.row == row && s_.col != 0) {
+      if (col > s_.col) {
+        const int n = col - s_.col;
+        const int viaCuf = n == 1 ? 3 : 3 + digits(n);
+        const int viaOverwrite = overwriteCost(row, s_.col, col);
+        if (viaOverwrite <= viaCuf && viaOverwrite <= viaCup) return overwrite(row, s_.col, col);
+        if (viaCuf < viaCup) {
+          relative(n, 'C');
+          s_.col = col;
+          return;
+        }
+      } else if (col == 1) {
+        out_ += '\r';
+        s_.col = 1;
+        return;
+      } else if (3 + digits(col) < viaCup) {
+        relative(col, 'G');
+        s_.col = col;
+        return;
+      }
+    }
+    cup(row, col);
+    s_.row = row;
+    s_.col = col;
+  }
+
+  TerminalShadow& s_;
+  const Screen& screen_;
+  const RenderOptions& options_;
+  const GlyphTable& glyphs_;
+  std::string& out_;
+};
+
+}  // namespace
+
+void renderFrame(TerminalShadow& shadow, const Screen& screen, const RenderOptions& options,
+                 bool fullRepaint, std::string& out) {
+  FrameWriter writer(shadow, screen, options, out);
+  const bool drawnAlike =
+      shadow.videoMode == screen.videoMode && shadow.blinkOff == screen.blinkOff;
+  if (fullRepaint || !shadow.cellsKnown || !drawnAlike) writer.clearAll();
+  writer.drawChangedCells();
+  writer.placeCursor();
+}
+
+}  // namespace tavorin

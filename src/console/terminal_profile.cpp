@@ -1,0 +1,72 @@
+#include "console/terminal_profile.h"
+
+#include <cctype>
+#include <string>
+
+namespace tavorin {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+bool contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
+
+// The terminal's family name: TERM up to its first '-' ("xterm" of "xterm-256color").
+std::string_view family(std::string_view term) {
+  return term.substr(0, term.find('-'));
+}
+
+// Terminals without colour: the DEC VT family and the "-m" / "-mono" variants of terminfo.
+bool monochromeTerm(std::string_view term) {
+  if (contains(term, "color") || contains(term, "colour")) return false;
+  if (endsWith(term, "-m") || endsWith(term, "-mono") || contains(term, "-m-")) return true;
+  const std::string_view f = family(term);
+  return f.size() >= 3 && startsWith(f, "vt") && std::isdigit(static_cast<unsigned char>(f[2]));
+}
+
+bool isUtf8(std::string_view codeset) {
+  std::string lower;
+  for (const char c : codeset)
+    if (c != '-' && c != '_')
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "utf8";
+}
+
+// Locales whose terminals usually draw the box and block characters two cells wide.
+bool wideAmbiguousLocale(std::string_view locale) {
+  return startsWith(locale, "ja") || startsWith(locale, "zh") || startsWith(locale, "ko");
+}
+
+}  // namespace
+
+bool fullScreenTerminal(std::string_view term, const char*& reason) {
+  if (term.empty()) {
+    reason = "TERM is not set, so the terminal type is not known";
+    return false;
+  }
+  if (term == "dumb") {
+    reason = "the terminal (TERM=dumb) cannot show a full-screen program";
+    return false;
+  }
+  return true;
+}
+
+TerminalProfile profileFor(const TerminalEnvironment& env) {
+  TerminalProfile p;
+  const std::string_view f = family(env.term);
+  p.linuxConsole = f == "linux";
+  if (p.linuxConsole || f == "putty") p.keypad = KeypadScheme::LinuxConsole;
+  p.colour = env.noColor.empty() && !monochromeTerm(env.term);
+  p.trueColour = p.colour && (env.colorTerm == "truecolor" || env.colorTerm == "24bit");
+  p.utf8 = isUtf8(env.codeset);
+  p.utf8Glyphs = p.utf8 && !wideAmbiguousLocale(env.localeName);
+  return p;
+}
+
+}  // namespace tavorin

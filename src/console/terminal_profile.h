@@ -1,0 +1,34 @@
+// What Tavorin assumes about the terminal it runs in, from TERM, COLORTERM, NO_COLOR and the
+// locale (no terminfo library): colour or not, 24-bit colour, UTF-8 or ASCII, the keypad scheme,
+// and which mode sequences it takes.
+#pragma once
+
+#include <string_view>
+
+#include "console/key_table.h"
+
+namespace tavorin {
+
+struct TerminalEnvironment {
+  std::string_view term;        // TERM
+  std::string_view colorTerm;   // COLORTERM
+  std::string_view noColor;     // NO_COLOR (set and non-empty: no colour)
+  std::string_view codeset;     // nl_langinfo(CODESET) in the user's LC_CTYPE
+  std::string_view localeName;  // the user's LC_CTYPE locale name ("ja_JP.UTF-8")
+};
+
+struct TerminalProfile {
+  bool colour = true;
+  bool trueColour = false;
+  bool utf8 = true;           // input decoding
+  bool utf8Glyphs = true;     // output of code page 437 glyphs as UTF-8
+  bool linuxConsole = false;  // no alternate screen, no DECSCUSR, no kitty or xterm-only modes
+  KeypadScheme keypad = KeypadScheme::Xterm;
+};
+
+// False (with reason) when TERM names no full-screen terminal (unset or "dumb").
+bool fullScreenTerminal(std::string_view term, const char*& reason);
+
+TerminalProfile profileFor(const TerminalEnvironment& env);
+
+}  // namespace tavorin

@@ -1,0 +1,46 @@
+// Signals and the terminal. A handler must be able to put the terminal back the way it was found
+// before the process ends or stops, so this file keeps the one piece of process-wide state of the
+// program: what the handlers need, prepared by the single started Terminal.
+//
+// Ending signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT and the faults) write the prebuilt restore
+// sequence, restore the saved termios and re-raise with the default action, so the exit status
+// and core dumps are right. SIGTSTP restores, stops, and on continuing reports WAKE_CONTINUED;
+// SIGCONT and SIGWINCH only report through the wake pipe, which the terminal polls.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+
+namespace tavorin::tty_signals {
+
+inline constexpr char WAKE_RESIZED = 'W';
+inline constexpr char WAKE_CONTINUED = 'C';
+
+struct RestoreInfo {
+  int ttyFd = -1;  // termios is restored here
+  int outFd = -1;  // the restore sequence is written here
+  termios cooked{};
+  // The restore sequence, with and without resetting the cursor shape; both stay valid and
+  // unchanged until uninstall().
+  const char* restore = nullptr;
+  std::size_t restoreSize = 0;
+  const char* restoreWithShape = nullptr;
+  std::size_t restoreWithShapeSize = 0;
+};
+
+// Installs the handlers (a signal that was ignored when the program started stays ignored) and
+// the wake pipe. False when the pipe cannot be made.
+bool install(const RestoreInfo& info);
+void uninstall();
+// Read end of the wake pipe, non-blocking; -1 when not installed.
+int wakeFd();
+// Whether the terminal is in raw full-screen mode. While it is not (a command runs in the normal
+// mode), the handlers leave the terminal alone and SIGINT / SIGQUIT do not end the program.
+void setRaw(bool raw);
+// The program has set the cursor shape, so a restore resets it.
+void setCursorShapeChanged();
+// True once after SIGTSTP restored the terminal: the full-screen modes must be entered again.
+bool takeRestoredByStop();
+
+}  // namespace tavorin::tty_signals

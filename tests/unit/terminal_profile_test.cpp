@@ -1,0 +1,47 @@
+#include "console/terminal_profile.h"
+
+#include <gtest/gtest.h>
+
+namespace tavorin {
+namespace {
+
+TEST(TerminalProfile, FromTheEnvironment) {
+  struct Case {
+    const char *term, *colorTerm, *noColor, *codeset, *locale;
+    bool colour, trueColour, utf8, utf8Glyphs, linuxConsole;
+    KeypadScheme keypad;
+  } cases[] = {
+      {"xterm-256color", "", "", "UTF-8", "C.UTF-8", true, false, true, true, false,
+       KeypadScheme::Xterm},
+      {"xterm-256color", "truecolor", "", "UTF-8", "en_US.UTF-8", true, true, true, true, false,
+       KeypadScheme::Xterm},
+      {"xterm-256color", "24bit", "1", "UTF-8", "en_US.UTF-8", false, false, true, true, false,
+       KeypadScheme::Xterm},
+      {"linux", "", "", "utf8", "de_DE.utf8", true, false, true, true, true,
+       KeypadScheme::LinuxConsole},
+      {"putty-256color", "", "", "UTF-8", "C.UTF-8", true, false, true, true, false,
+       KeypadScheme::LinuxConsole},
+      {"vt220", "", "", "ANSI_X3.4-1968", "C", false, false, false, false, false,
+       KeypadScheme::Xterm},
+      {"xterm-mono", "", "", "UTF-8", "C.UTF-8", false, false, true, true, false,
+       KeypadScheme::Xterm},
+      {"tmux-256color", "", "", "UTF-8", "ja_JP.UTF-8", true, false, true, false, false,
+       KeypadScheme::Xterm},
+  };
+  for (const Case& c : cases) {
+    const TerminalProfile p = profileFor({c.term, c.colorTerm, c.noColor, c.codeset, c.locale});
+    EXPECT_EQ(p.colour, c.colour) << c.term;
+    EXPECT_EQ(p.trueColour, c.trueColour) << c.term;
+    EXPECT_EQ(p.utf8, c.utf8) << c.term;
+    EXPECT_EQ(p.utf8Glyphs, c.utf8Glyphs) << c.term << " " << c.locale;
+    EXPECT_EQ(p.linuxConsole, c.linuxConsole) << c.term;
+    EXPECT_EQ(p.keypad, c.keypad) << c.term;
+  }
+  const char* reason = nullptr;
+  EXPECT_FALSE(fullScreenTerminal("dumb", reason));
+  EXPECT_FALSE(fullScreenTerminal("", reason));
+  EXPECT_TRUE(fullScreenTerminal("screen", reason));
+}
+
+}  // namespace
+}  // namespace tavorin
