@@ -54,12 +54,12 @@ TEST(DataTool, ShippedSourcesBuildDumpAndBuildBackToTheSameBytes) {
   EXPECT_EQ(dir.read("c.tv"), test::defaultColorTv());
 }
 
-TEST(DataTool, EscapedBytesAndBackslashesSurviveARoundTrip) {
+TEST(DataTool, EscapesUtf8AndBackslashesSurviveARoundTrip) {
   test::TempDir dir;
   dir.write("c.txt",
             "entry 1 bw=07 mono=07 colour=1F name=Arrow \\x18 here\n"
             "group 1\n"
-            "| C:\\UTIL\\WP.EXE and \\x5Cx41 and \\x19\n"
+            "| C:\\UTIL\\WP.EXE and \\x5Cx41 and \\x19 Menü ↑ ─\n"
             "message 1\n"
             "|\n");
   ASSERT_EQ(runTool(dir, "build-color c.txt c.tv").status, 0);
@@ -67,8 +67,10 @@ TEST(DataTool, EscapedBytesAndBackslashesSurviveARoundTrip) {
   std::string reason;
   ASSERT_TRUE(decodeColorFile(dir.read("c.tv"), decoded, reason)) << reason;
   EXPECT_EQ(decoded.entries[0].name.trimmed(), "Arrow \x18 here");
-  EXPECT_EQ(decoded.groups[0][0].trimmed(), " C:\\UTIL\\WP.EXE and \\x41 and \x19");
+  EXPECT_EQ(decoded.groups[0][0].trimmed(),
+            " C:\\UTIL\\WP.EXE and \\x41 and \x19 Men\x81 \x18 \xC4");
   const ToolRun dump = runTool(dir, "dump-color c.tv");
+  EXPECT_NE(dump.out.find("and \\x19 Menü \\x18 ─"), std::string::npos) << dump.out;
   dir.write("d.txt", dump.out);
   ASSERT_EQ(runTool(dir, "build-color d.txt d.tv").status, 0);
   EXPECT_EQ(dir.read("d.tv"), dir.read("c.tv"));
@@ -91,6 +93,8 @@ TEST(DataTool, SourceMistakesNameFileAndLineAndWriteNothing) {
       {"group out of order", "build-color", "group 1\ngroup 3\n", "src.txt:2:"},
       {"help line over 78", "build-help", "topic 101\n|fine\n" + line79, "src.txt:3:"},
       {"help topic twice", "build-help", "topic 101\ntopic 101\n", "src.txt:2:"},
+      {"character outside code page 437", "build-color", "group 1\n|price \u20AC\n", "src.txt:2:"},
+      {"bytes that are not UTF-8", "build-help", "topic 101\n|\xFF\n", "src.txt:2:"},
       {"description over 78", "build-menu", "item 1 " + std::string(79, 'd') + "\n", "src.txt:1:"},
       {"sub-menu of a program item", "build-menu", "item 1 Shell\ncommand sh\nmenu 1\nitem 1 x\n",
        "src.txt:3:"},

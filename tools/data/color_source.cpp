@@ -74,8 +74,7 @@ class ColorParser {
       error = {line.number, "an entry needs its number, bw=, mono=, colour= and name="};
       return false;
     }
-    if (!toField(line, unescape(rest.substr(namePos + 5)), entry.name, "the name", error))
-      return false;
+    if (!toField(line, rest.substr(namePos + 5), entry.name, "the name", error)) return false;
     return addEntry(line, entry, error);
   }
 
@@ -215,15 +214,15 @@ std::string dumpColorSource(const ColorSource& source) {
   for (const auto& e : source.entries) {
     out += "entry " + std::to_string(e.number) + " bw=" + hex(e.attr[0]) +
            " mono=" + hex(e.attr[1]) + " colour=" + hex(e.attr[2]) +
-           " name=" + escapeTrimmed(e.name.view()) + "\n";
+           " name=" + encodeTrimmed(e.name.view()) + "\n";
   }
   for (std::size_t j = 0; j < source.groups.size(); ++j) {
     out += "\ngroup " + std::to_string(j + 1) + "\n";
-    for (const auto& line : source.groups[j]) out += "|" + escapeTrimmed(line.view()) + "\n";
+    for (const auto& line : source.groups[j]) out += "|" + encodeTrimmed(line.view()) + "\n";
   }
   for (std::size_t n = 0; n < source.messages.size(); ++n) {
     out += "\nmessage " + std::to_string(n + 1) + "\n";
-    out += "|" + escapeTrimmed(source.messages[n].view()) + "\n";
+    out += "|" + encodeTrimmed(source.messages[n].view()) + "\n";
   }
   return out;
 }

@@ -1,9 +1,9 @@
 // tavorin-data: compiles the readable sources of color.tv, help.tv and the starter menu to their
 // binary forms, and dumps color.tv and help.tv back to the readable form.
 //
-// Source files are line-oriented (see data/README.md). Text lines start with "|" and run to the end
-// of the line; a byte that is not printable ASCII is written \xHH. Every check names the line at
-// fault, so nothing is silently cut or dropped.
+// Source files are line-oriented UTF-8 text (see data/README.md). Text lines start with "|" and run
+// to the end of the line; their characters are stored as code page 437 bytes, and any byte can be
+// written \xHH. Every check names the line at fault, so nothing is silently cut or dropped.
 #pragma once
 
 #include <string>
@@ -28,27 +28,32 @@ struct SourceLine {
 };
 std::vector<SourceLine> splitLines(std::string_view file);
 
-// "\xHH" becomes byte HH; every other character stands for itself.
-std::string unescape(std::string_view text);
-// The readable form of raw bytes: printable ASCII as it is, everything else (and a backslash that
-// would read as an escape) as \xHH.
-std::string escape(std::string_view bytes);
+// The bytes a source text stands for: "\xHH" is byte HH, a UTF-8 character is its code page 437
+// byte, and every other byte stands for itself. False for a character code page 437 does not have
+// and for bytes that are not UTF-8.
+bool decodeText(const SourceLine& line, std::string_view text, std::string& out,
+                SourceError& error);
+// The readable form of code page 437 bytes: printable ASCII as it is, the characters above 7Fh in
+// UTF-8, and control bytes (and a backslash that would read as an escape) as \xHH.
+std::string encodeText(std::string_view bytes);
 // A record's text for a dump: trailing blanks dropped (the record is blank-padded again when
 // built).
-std::string escapeTrimmed(std::string_view bytes);
+std::string encodeTrimmed(std::string_view bytes);
 
 std::string_view trimBlanks(std::string_view text);
 // True when text starts with word followed by a blank or the end; rest is what follows, trimmed.
 bool takeWord(std::string_view text, std::string_view word, std::string_view& rest);
 // A decimal number without sign, at most 9 digits.
 bool parseDecimal(std::string_view text, int& out);
-// The text of a "|" line: what follows the bar, trailing blanks dropped, escapes resolved.
-std::string barText(std::string_view line);
+// The source text of a "|" line: what follows the bar, trailing blanks dropped.
+std::string_view barText(std::string_view line);
 
-// Checks that text fits a field of width bytes and stores it blank-padded.
+// Decodes a source text, checks that it fits a field of W bytes and stores it blank-padded.
 template <std::size_t W>
-bool toField(const SourceLine& line, std::string_view text, FixedText<W>& out,
+bool toField(const SourceLine& line, std::string_view source, FixedText<W>& out,
              std::string_view what, SourceError& error) {
+  std::string text;
+  if (!decodeText(line, source, text, error)) return false;
   if (text.size() > W) {
     error = {line.number, std::string(what) + " is " + std::to_string(text.size()) +
                               " characters long; at most " + std::to_string(W) + " fit"};

@@ -29,14 +29,15 @@ class HelpParser {
  private:
   bool options(const SourceLine& line, std::string_view rest, SourceError& error) {
     if (rest.substr(0, 7) == "insert=") {
-      const std::string value = unescape(rest.substr(7));
+      std::string value;
+      if (!decodeText(line, rest.substr(7), value, error)) return false;
       if (value.size() == 1) {
         out_.options.blank();
         out_.options.at(HELP_RECORD_LENGTH) = value[0];
         return true;
       }
     } else if (rest.substr(0, 7) == "record=") {
-      return toField(line, unescape(rest.substr(7)), out_.options, "the options record", error);
+      return toField(line, rest.substr(7), out_.options, "the options record", error);
     }
     error = {line.number, "expected \"options insert=1\" (or 0) or \"options record=TEXT\""};
     return false;
@@ -93,12 +94,12 @@ std::string dumpHelpSource(const HelpSource& source) {
   const std::string_view options = source.options.view();
   const char mode = options[HELP_RECORD_LENGTH - 1];
   if (HelpRecord(options.substr(0, HELP_RECORD_LENGTH - 1)).isBlank() && mode != ' ')
-    out += "options insert=" + escape(options.substr(HELP_RECORD_LENGTH - 1)) + "\n";
+    out += "options insert=" + encodeText(options.substr(HELP_RECORD_LENGTH - 1)) + "\n";
   else
-    out += "options record=" + escapeTrimmed(options) + "\n";
+    out += "options record=" + encodeTrimmed(options) + "\n";
   for (const auto& topic : source.topics) {
     out += "\ntopic " + std::to_string(topic.topic) + "\n";
-    for (const auto& line : topic.lines) out += "|" + escapeTrimmed(line.view()) + "\n";
+    for (const auto& line : topic.lines) out += "|" + encodeTrimmed(line.view()) + "\n";
   }
   return out;
 }

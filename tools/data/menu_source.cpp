@@ -122,8 +122,8 @@ class MenuParser {
                "item " + std::to_string(n) + " is given twice in " + pathText(current_->path)};
       return false;
     }
-    const std::string description =
-        space == std::string_view::npos ? "" : unescape(trimBlanks(rest.substr(space)));
+    const std::string_view description =
+        space == std::string_view::npos ? "" : trimBlanks(rest.substr(space));
     if (description.empty()) {
       error = {line.number, "item " + std::to_string(n) + " has no description"};
       return false;
@@ -140,8 +140,7 @@ class MenuParser {
   }
 
   bool command(const SourceLine& line, std::string_view rest, SourceError& error) {
-    return needItem(line, error) &&
-           toField(line, unescape(rest), item_->command, "the command", error);
+    return needItem(line, error) && toField(line, rest, item_->command, "the command", error);
   }
 
   bool flag(const SourceLine& line, std::string_view rest, char Item::*field, SourceError& error) {

@@ -1,4 +1,5 @@
 // Lines and escapes of the readable source files.
+#include "console/cp437.h"
 #include "data_tool.h"
 
 namespace tavorin::data {
@@ -23,6 +24,30 @@ void appendHex(std::string& out, unsigned char byte) {
   out += "\\x";
   out += kDigits[byte >> 4];
   out += kDigits[byte & 0x0F];
+}
+
+// The length of the UTF-8 sequence at the start of text (0 when it is not one) and its character.
+std::size_t utf8Sequence(std::string_view text, char32_t& ch) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 0;
+  if (length == 0 || text.size() < length) return 0;
+  ch = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  return ch >= least && ch <= 0x10FFFF ? length : 0;
+}
+
+// A byte above 7Fh is dumped as its character when reading that character gives the byte back
+// and the character is visible (FFh is a no-break space, which would read as a blank).
+bool showsAsUtf8(unsigned char byte) {
+  return byte != 0xFF && unicodeToCp437(cp437ToUnicode(byte)) == byte;
 }
 
 }  // namespace
@@ -51,10 +76,10 @@ bool parseDecimal(std::string_view text, int& out) {
   return true;
 }
 
-std::string barText(std::string_view line) {
+std::string_view barText(std::string_view line) {
   line = line.substr(line.find('|') + 1);
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return unescape(line);
+  return line;
 }
 
 std::vector<SourceLine> splitLines(std::string_view file) {
@@ -71,34 +96,56 @@ std::vector<SourceLine> splitLines(std::string_view file) {
   return lines;
 }
 
-std::string unescape(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+bool decodeText(const SourceLine& line, std::string_view text, std::string& out,
+                SourceError& error) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size();) {
     if (isEscape(text, i)) {
       out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
-      i += 3;
-    } else {
-      out += text[i];
+      i += 4;
+      continue;
     }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    char32_t ch = 0;
+    const std::size_t length = utf8Sequence(text.substr(i), ch);
+    if (length == 0) {
+      error = {line.number, "column " + std::to_string(i + 1) +
+                                ": not UTF-8 text (write a code page 437 byte as \\xHH)"};
+      return false;
+    }
+    const int byte = unicodeToCp437(ch);
+    if (byte < 0) {
+      error = {line.number, "column " + std::to_string(i + 1) + ": \"" +
+                                std::string(text.substr(i, length)) +
+                                "\" is not a code page 437 character"};
+      return false;
+    }
+    out += static_cast<char>(byte);
+    i += length;
   }
-  return out;
+  return true;
 }
 
-std::string escape(std::string_view bytes) {
+std::string encodeText(std::string_view bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x20 || byte > 0x7E || isEscape(bytes, i))
-      appendHex(out, byte);
-    else
+    if (byte >= 0x20 && byte < 0x7F && !isEscape(bytes, i))
       out += bytes[i];
+    else if (byte >= 0x80 && showsAsUtf8(byte))
+      appendUtf8(out, cp437ToUnicode(byte));
+    else
+      appendHex(out, byte);
   }
   return out;
 }
 
-std::string escapeTrimmed(std::string_view bytes) {
+std::string encodeTrimmed(std::string_view bytes) {
   while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-  return escape(bytes);
+  return encodeText(bytes);
 }
 
 }  // namespace tavorin::data
