@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The wrapper in a real terminal: a launch runs the item's command and brings the menu back on the
+# same item without the splash; QUIT ends the wrapper with status 0. A new default menu directory
+# is created and seeded. Also the command line: --help, --version, a wrong option.
+source "$(dirname "$0")/lib.sh" "$1"
+
+# run_wrapper ARGS...: runs ARGS in a new session and keeps its exit status in a file
+# (tmux can show a pane dead before it knows the status).
+run_wrapper() {
+  rm -f "$E2E_TMP/status"
+  start_in "$E2E_TMP" sh -c 'out=$1; shift; "$@"; echo $? >"$out"' sh "$E2E_TMP/status" "$@"
+}
+status_is() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ -s "$E2E_TMP/status" ] && break
+    sleep 0.05
+  done
+  [ "$(cat "$E2E_TMP/status" 2>/dev/null)" = "$1" ]
+}
+row_has() { screen_row "$1" | grep -qF -- "$2"; }
+screen_lacks() { ! raw_screen | grep -qF -- "$1"; }
+
+# Command line.
+check "--help" bash -c "'$BUILD_DIR/tavorin' --help | grep -qF 'usage: tavorin [DIR]'"
+check "--help names the search" bash -c "'$BUILD_DIR/tavorin' --help | grep -qF '../share/tavorin'"
+check "--version" bash -c "'$BUILD_DIR/tavorin' --version | grep -qE '^tavorin [0-9]+\.[0-9]+'"
+check "unknown option: status 2" bash -c "'$BUILD_DIR/tavorin' --bogus 2>/dev/null; test \$? = 2"
+check "unknown option: usage on stderr" \
+  bash -c "'$BUILD_DIR/tavorin' --bogus 2>&1 >/dev/null | grep -qF 'usage: tavorin'"
+
+# A launch and back.
+menu="$E2E_TMP/menus"
+cat >"$E2E_TMP/menu.txt" <<'MENU'
+menu
+item 1 First item
+  command echo first > first.txt
+item 2 Say hello
+  command echo hello > out.txt
+item 3 Wait for a key
+  command echo paused > paused.txt
+  pause Y
+MENU
+"$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
+
+run_wrapper "$BUILD_DIR/tavorin" "$menu"
+check "splash on the first start" wait_for "Press any key to continue"
+check "defaults seeded" test -f "$menu/color.tv" -a -f "$menu/help.tv"
+send x
+check "list shown" wait_for " List "
+send Down
+check "second item chosen" wait_for "echo hello > out.txt"
+send Enter
+wait_file() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ -f "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+check "item ran in the menu directory" wait_file "$menu/out.txt"
+check "its output" test "$(cat "$menu/out.txt" 2>/dev/null)" = hello
+check "menu back" wait_for " List "
+check "no splash after a launch" screen_lacks "Press any key to continue"
+check "same item selected" row_has 3 "Say hello"
+check "launch script gone" test ! -e "$menu/rcmd.bat"
+check "other item not run" test ! -e "$menu/first.txt"
+
+# A pause shows its prompt after the command and waits for one key.
+send Down
+check "third item chosen" wait_for "echo paused > paused.txt"
+send Enter
+check "pause prompt" wait_for "strike a key"
+check "its command ran first" test -f "$menu/paused.txt"
+sleep 0.3
+check "still waiting" screen_lacks " List "
+send x
+check "menu back after the key" wait_for " List "
+check "back on the third item" row_has 3 "Wait for a key"
+send M-q
+check "QUIT ends the wrapper" wait_exit
+check "exit status 0" status_is 0
+check "state saved for the next start" test -f "$menu/rtrn.tv"
+end_session
+
+# The default menu directory, new: created and given the starter menu.
+run_wrapper env XDG_DATA_HOME="$E2E_TMP/data" "$BUILD_DIR/tavorin"
+check "default directory splash" wait_for "Press any key to continue"
+send x
+check "starter menu shown" wait_for " List "
+check "default directory made" test -f "$E2E_TMP/data/tavorin/LIST.TV"
+send M-q
+check "QUIT again" wait_exit
+check "exit status 0 again" status_is 0
+end_session
+
+finish
