@@ -8,6 +8,7 @@
 #include "items/list_file.h"
 #include "items/list_view.h"
 #include "launch/launch.h"
+#include "shell/menu_commands.h"
 
 namespace tavorin {
 
@@ -86,10 +87,6 @@ bool chooseItem(Session& s, int& event, int& listRedraw) {
   return true;
 }
 
-bool isAltCommandKey(int event) {
-  return event >= ev::AltI && event <= ev::AltQ;
-}
-
 }  // namespace
 
 void mainLoop(Session& s, int& event, int& listRedraw) {
@@ -100,7 +97,7 @@ void mainLoop(Session& s, int& event, int& listRedraw) {
       leaveSubMenu(s, listRedraw);
     } else if (event == ev::Enter) {
       if (!chooseItem(s, event, listRedraw)) return;
-    } else if (event == ev::CtrlM || isAltCommandKey(event)) {
+    } else if (event == ev::CtrlM || isMenuCommandKey(event)) {
       menuBar(s, event);
       if (event == ev::None) return;
     }

@@ -20,9 +20,6 @@ constexpr int kSlotHint = 9;
 bool isCommand(int n) {
   return n >= 1 && n <= MENU_COMMANDS;
 }
-bool isAltCommandKey(int event) {
-  return event >= ev::AltI && event <= ev::AltQ;
-}
 
 class MenuBar {
  public:
@@ -69,7 +66,7 @@ bool MenuBar::runChoice(int& event) {
 void MenuBar::run(int& event) {
   event = 0;
   // An Alt key pressed in the list is waiting in menuChoice.
-  int pending = isAltCommandKey(st_.menuChoice) ? st_.menuChoice : 0;
+  int pending = isMenuCommandKey(st_.menuChoice) ? st_.menuChoice : 0;
   if (pending == 0 && !isCommand(st_.menuChoice)) st_.menuChoice = 1;
   for (;;) {
     int next = pending;
@@ -79,7 +76,7 @@ void MenuBar::run(int& event) {
       s_.hideCursor();
       next = s_.nextEvent();
     }
-    if (isAltCommandKey(next)) {
+    if (isMenuCommandKey(next)) {
       colourChoice(kSlotMenuBar);
       st_.menuChoice = next - ev::AltI + 1;
       showChoice();

@@ -7,6 +7,11 @@ namespace tavorin {
 
 inline constexpr int MENU_QUIT = 11;
 
+// Alt-I .. Alt-Q, the keys that choose commands 1..11 directly.
+inline bool isMenuCommandKey(int event) {
+  return event >= ev::AltI && event <= ev::AltQ;
+}
+
 // Runs command n (1..10) with its result flag: RESULT_DRAWN when it has redrawn the list window
 // itself. On entry the flag is not RESULT_DRAWN.
 void runMenuCommand(Session& s, int n, int& result);

@@ -74,7 +74,6 @@ struct ListEntry {
 };
 inline std::string listFile(const std::vector<ListEntry>& entries) {
   SessionState st;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) st.item(i) = Item{i};
   for (const auto& e : entries) {
     st.item(e.slot).description.assign(e.description);
     st.item(e.slot).command.assign(e.command);
