@@ -69,7 +69,11 @@ wait_gone() {
 }
 
 # pane_dead: true once the command in the pane has ended.
-pane_dead() { [ "$(tmx display -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ]; }
+# The pane counts as ended once tmux has recorded the command's exit status as well.
+pane_dead() {
+  [ "$(tmx display -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ] &&
+    [ -n "$(tmx display -p -t "$E2E_SESSION" '#{pane_dead_status}')" ]
+}
 wait_exit() {
   local limit=${1:-10} i
   for ((i = 0; i < limit * 20; i++)); do
