@@ -21,16 +21,16 @@ trap e2e_cleanup EXIT
 # tmx ARGS...: tmux on this test's own server.
 tmx() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
-# start_in DIR COMMAND...: runs COMMAND in DIR in a new 80 x 25 session. The pane stays after the
-# command ends so its exit status can be read.
+# start_in DIR COMMAND...: runs COMMAND in DIR in a new 80 x 25 session. Its exit status is
+# written to a file when it ends (tmux does not always collect it in time), and the pane stays.
 start_in() {
   local dir=$1
   shift
   local cmd
   printf -v cmd '%q ' "$@"
+  rm -f "$E2E_TMP/status"
   tmx new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$dir" \
-    "export TERM=xterm-256color LANG=C.UTF-8; cd $(printf %q "$dir") && $cmd"
-  tmx set-option -t "$E2E_SESSION" remain-on-exit on >/dev/null
+    "export TERM=xterm-256color LANG=C.UTF-8; cd $(printf %q "$dir") && $cmd; echo \$? > $(printf %q "$E2E_TMP/status"); sleep 3600"
 }
 
 send() { tmx send-keys -t "$E2E_SESSION" "$@"; }
@@ -69,11 +69,7 @@ wait_gone() {
 }
 
 # pane_dead: true once the command in the pane has ended.
-# The pane counts as ended once tmux has recorded the command's exit status as well.
-pane_dead() {
-  [ "$(tmx display -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ] &&
-    [ -n "$(tmx display -p -t "$E2E_SESSION" '#{pane_dead_status}')" ]
-}
+pane_dead() { [ -s "$E2E_TMP/status" ]; }
 wait_exit() {
   local limit=${1:-10} i
   for ((i = 0; i < limit * 20; i++)); do
@@ -83,7 +79,7 @@ wait_exit() {
   echo "timed out waiting for the program to end" >&2
   return 1
 }
-exit_status() { tmx display -p -t "$E2E_SESSION" '#{pane_dead_status}'; }
+exit_status() { cat "$E2E_TMP/status"; }
 alternate_on() { [ "$(tmx display -p -t "$E2E_SESSION" '#{alternate_on}')" = 1 ]; }
 
 end_session() { tmx kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
