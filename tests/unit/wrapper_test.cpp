@@ -65,7 +65,7 @@ TEST(MenuDirectory, IsCreatedWithParentsOrRefused) {
   EXPECT_NE(error.find("is not a directory"), std::string::npos) << error;
   std::string underFile = tmp.path() + "/file/menus";
   EXPECT_FALSE(makeMenuDirectory(underFile, error));
-  EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
 }
 
 class SeedTest : public ::testing::Test {

@@ -33,8 +33,9 @@ bool makeDirectories(const std::string& path, int& err) {
   const std::size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash), err))
     return false;
-  if (::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && isDirectory(path))) return true;
-  err = errno;
+  if (::mkdir(path.c_str(), 0700) == 0) return true;
+  if (errno == EEXIST && isDirectory(path)) return true;
+  err = errno == EEXIST ? ENOTDIR : errno;  // a file where a directory should be
   return false;
 }
 
