@@ -4,20 +4,6 @@
 # is created and seeded. Also the command line: --help, --version, a wrong option.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# run_wrapper ARGS...: runs ARGS in a new session and keeps its exit status in a file
-# (tmux can show a pane dead before it knows the status).
-run_wrapper() {
-  rm -f "$E2E_TMP/status"
-  start_in "$E2E_TMP" sh -c 'out=$1; shift; "$@"; echo $? >"$out"' sh "$E2E_TMP/status" "$@"
-}
-status_is() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ -s "$E2E_TMP/status" ] && break
-    sleep 0.05
-  done
-  [ "$(cat "$E2E_TMP/status" 2>/dev/null)" = "$1" ]
-}
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
 screen_lacks() { ! raw_screen | grep -qF -- "$1"; }
 
@@ -43,7 +29,7 @@ item 3 Wait for a key
 MENU
 "$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
 
-run_wrapper "$BUILD_DIR/tavorin" "$menu"
+start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
 check "splash on the first start" wait_for "Press any key to continue"
 check "defaults seeded" test -f "$menu/color.tv" -a -f "$menu/help.tv"
 send x
@@ -80,19 +66,19 @@ check "menu back after the key" wait_for " List "
 check "back on the third item" row_has 3 "Wait for a key"
 send M-q
 check "QUIT ends the wrapper" wait_exit
-check "exit status 0" status_is 0
+check "exit status 0" test "$(exit_status)" = 0
 check "state saved for the next start" test -f "$menu/rtrn.tv"
 end_session
 
 # The default menu directory, new: created and given the starter menu.
-run_wrapper env XDG_DATA_HOME="$E2E_TMP/data" "$BUILD_DIR/tavorin"
+start_in "$E2E_TMP" env XDG_DATA_HOME="$E2E_TMP/data" "$BUILD_DIR/tavorin"
 check "default directory splash" wait_for "Press any key to continue"
 send x
 check "starter menu shown" wait_for " List "
 check "default directory made" test -f "$E2E_TMP/data/tavorin/LIST.TV"
 send M-q
 check "QUIT again" wait_exit
-check "exit status 0 again" status_is 0
+check "exit status 0 again" test "$(exit_status)" = 0
 end_session
 
 finish
