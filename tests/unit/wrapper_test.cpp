@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/rig.h"
+#include "wrapper/install_paths.h"
 #include "wrapper/menu_dir.h"
 #include "wrapper/restart_loop.h"
 #include "wrapper/script_host.h"
@@ -66,6 +67,23 @@ TEST(MenuDirectory, IsCreatedWithParentsOrRefused) {
   std::string underFile = tmp.path() + "/file/menus";
   EXPECT_FALSE(makeMenuDirectory(underFile, error));
   EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+}
+
+TEST(InstallPaths, BesideTheProgramThenShareThenLibexec) {
+  EXPECT_EQ(installDirectories("/opt/tv/bin"),
+            (std::vector<std::string>{"/opt/tv/bin", "/opt/tv/share/tavorin",
+                                      "/opt/tv/libexec/tavorin"}));
+  test::TempDir tmp;
+  tmp.write("bin/color.tv", "beside");
+  tmp.write("share/tavorin/color.tv", "shared");
+  tmp.write("share/tavorin/tavorin-menu", "not executable");
+  tmp.write("libexec/tavorin/tavorin-menu", "#!/bin/sh\n");
+  chmodIn(tmp, "libexec/tavorin/tavorin-menu", 0755);
+  const auto dirs = installDirectories(tmp.path() + "/bin");
+  EXPECT_EQ(findInstalled(dirs, "color.tv", InstalledKind::File), tmp.path() + "/bin/color.tv");
+  EXPECT_EQ(findInstalled(dirs, "tavorin-menu", InstalledKind::Program),
+            tmp.path() + "/libexec/tavorin/tavorin-menu");
+  EXPECT_EQ(findInstalled(dirs, "starter", InstalledKind::Directory), "");
 }
 
 class SeedTest : public ::testing::Test {

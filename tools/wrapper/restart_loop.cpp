@@ -33,7 +33,8 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
     const timespec runStart = fileSystemNow(menuDir);
     const ChildResult menu = runChild({menuProgram}, menuDir, {true, MENU_UMASK_BITS});
     if (menu.startError != 0) {
-      host.note("tavorin: cannot run " + menuProgram + ": " + std::strerror(menu.startError));
+      host.note("tavorin: cannot run " + menuProgram + " in " + menuDir + ": " +
+                std::strerror(menu.startError));
       return 127;
     }
     if (menu.forwardedSignal != 0) return 128 + menu.forwardedSignal;
