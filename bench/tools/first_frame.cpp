@@ -1,13 +1,14 @@
 // first-frame: times a full-screen program from process start to its first complete frame.
 //
-// Runs the command on a pseudo-terminal of 80 x 25, reads what it writes until a marker text shows
-// up, optionally types keys and waits for a second marker, then ends it. Prints the median and
-// the spread of the times over several runs, in milliseconds.
+// Runs the command on a pseudo-terminal of 80 x 25 and reads what it writes until a marker text
+// shows up. Further steps type keys and wait for the next marker. Reports the time of the last step
+// (from the keys, or from the process start when there is only the first marker), or with -b the
+// bytes written after the last keys until the output has been quiet for QUIET ms. Prints the
+// median and the spread over several runs.
 //
-//   first-frame [-n RUNS] [-C DIR] [-k KEYS -m2 MARKER2] -m MARKER -- COMMAND [ARGS...]
+//   first-frame [-n RUNS] [-C DIR] [-b QUIET] -m MARKER [-k KEYS -m MARKER]... -- COMMAND [ARGS...]
 //
-// KEYS is typed after MARKER appears (C escapes \r \e \xHH allowed); the time reported is then
-// from the keys to MARKER2. Used by bench/run.sh; needs no terminal of its own.
+// KEYS take C escapes (\r \e \xHH). Used by bench/run.sh; needs no terminal of its own.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,10 +29,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+struct Step {
+  std::string keys;  // typed first (empty for the first step)
+  std::string marker;
+};
+
 struct Options {
   int runs = 20;
+  int quietMs = 0;  // > 0: count bytes after the last keys instead of timing
   std::string dir;
-  std::string marker, keys, marker2;
+  std::vector<Step> steps;
   std::vector<char*> argv;
 };
 
@@ -59,26 +66,30 @@ std::string unescape(const std::string& s) {
 }
 
 bool parse(int argc, char** argv, Options& o) {
+  std::string pendingKeys;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return false;
-    if (a == "-n")
+    if (a == "-n") {
       o.runs = std::atoi(argv[++i]);
-    else if (a == "-C")
+    } else if (a == "-C") {
       o.dir = argv[++i];
-    else if (a == "-m")
-      o.marker = unescape(argv[++i]);
-    else if (a == "-k")
-      o.keys = unescape(argv[++i]);
-    else if (a == "-m2")
-      o.marker2 = unescape(argv[++i]);
-    else
+    } else if (a == "-b") {
+      o.quietMs = std::atoi(argv[++i]);
+    } else if (a == "-k") {
+      pendingKeys = unescape(argv[++i]);
+    } else if (a == "-m") {
+      o.steps.push_back({pendingKeys, unescape(argv[++i])});
+      pendingKeys.clear();
+    } else {
       return false;
+    }
   }
   for (++i; i < argc; ++i) o.argv.push_back(argv[i]);
   o.argv.push_back(nullptr);
-  return o.argv.size() > 1 && !o.marker.empty() && o.runs > 0;
+  if (o.quietMs > 0 && !pendingKeys.empty()) o.steps.push_back({pendingKeys, ""});
+  return o.argv.size() > 1 && !o.steps.empty() && o.runs > 0;
 }
 
 // Reads from fd until `marker` appears in `seen` or the time limit passes.
@@ -96,6 +107,18 @@ bool waitFor(int fd, std::string& seen, const std::string& marker, int limitMs) 
     seen.append(buf, static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Reads until nothing has arrived for quietMs.
+void quietRead(int fd, std::string& seen, int quietMs) {
+  char buf[8192];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, quietMs) <= 0) return;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return;
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 double oneRun(const Options& o) {
@@ -120,21 +143,24 @@ double oneRun(const Options& o) {
     _exit(127);
   }
   std::string seen;
-  double ms = -1;
-  if (waitFor(master, seen, o.marker, 5000)) {
-    ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!o.keys.empty()) {
-      const std::size_t from = seen.size();
+  double result = -1;
+  auto from = start;
+  for (std::size_t k = 0; k < o.steps.size(); ++k) {
+    const Step& step = o.steps[k];
+    if (!step.keys.empty()) {
+      quietRead(master, seen, 60);  // let the previous frame finish
       seen.clear();
-      (void)from;
-      const auto typed = Clock::now();
-      if (::write(master, o.keys.data(), o.keys.size()) < 0)
-        ms = -1;
-      else if (waitFor(master, seen, o.marker2, 5000))
-        ms = std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
-      else
-        ms = -1;
+      from = Clock::now();
+      if (::write(master, step.keys.data(), step.keys.size()) < 0) break;
     }
+    const bool last = k + 1 == o.steps.size();
+    if (last && o.quietMs > 0) {
+      quietRead(master, seen, o.quietMs);
+      result = static_cast<double>(seen.size());
+      break;
+    }
+    if (!waitFor(master, seen, step.marker, 5000)) break;
+    if (last) result = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
   }
   ::kill(pid, SIGTERM);
   // Drain so the child is not blocked writing while it restores the terminal.
@@ -143,7 +169,7 @@ double oneRun(const Options& o) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   ::close(master);
-  return ms;
+  return result;
 }
 
 }  // namespace
@@ -167,7 +193,8 @@ int main(int argc, char** argv) {
     times.push_back(t);
   }
   std::sort(times.begin(), times.end());
-  std::printf("median %.2f ms  min %.2f  max %.2f  (%d runs)\n", times[times.size() / 2],
+  const char* unit = o.quietMs > 0 ? "bytes" : "ms";
+  std::printf("median %.2f %s  min %.2f  max %.2f  (%d runs)\n", times[times.size() / 2], unit,
               times.front(), times.back(), o.runs);
   return 0;
 }
