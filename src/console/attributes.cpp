@@ -34,7 +34,7 @@ constexpr std::array<Rgb, 16> kCga{{
     {0xFF, 0xFF, 0xFF},
 }};
 
-CellLook colourLook(std::uint8_t attr, bool blinkOff) {
+constexpr CellLook colourLook(std::uint8_t attr, bool blinkOff) {
   CellLook look;
   look.pen.fg = static_cast<std::int8_t>(attr & 0x0F);
   int bg = (attr >> 4) & 0x07;
@@ -48,7 +48,7 @@ CellLook colourLook(std::uint8_t attr, bool blinkOff) {
   return look;
 }
 
-CellLook monochromeLook(std::uint8_t attr, bool blinkOff) {
+constexpr CellLook monochromeLook(std::uint8_t attr, bool blinkOff) {
   CellLook look;
   const int fg = attr & 0x07;
   const int bg = (attr >> 4) & 0x07;
@@ -62,6 +62,20 @@ CellLook monochromeLook(std::uint8_t attr, bool blinkOff) {
   look.pen.blink = (attr & 0x80) != 0 && !blinkOff;
   return look;
 }
+
+// Every look, computed at compile time: colour, colour with blinking off, monochrome, monochrome
+// with blinking off; 256 attributes each.
+constexpr std::array<CellLook, 4 * 256> buildLooks() {
+  std::array<CellLook, 4 * 256> looks{};
+  for (int kind = 0; kind < 4; ++kind)
+    for (int attr = 0; attr < 256; ++attr) {
+      const auto a = static_cast<std::uint8_t>(attr);
+      const bool blinkOff = kind % 2 == 1;
+      looks[kind * 256 + attr] = kind < 2 ? colourLook(a, blinkOff) : monochromeLook(a, blinkOff);
+    }
+  return looks;
+}
+constexpr std::array<CellLook, 4 * 256> kLooks = buildLooks();
 
 // SGR parameters collected into a small fixed buffer.
 class SgrText {
@@ -135,8 +149,8 @@ SgrText fromPen(const Pen& from, const Pen& to, ColourDepth depth) {
 }  // namespace
 
 CellLook lookOf(std::uint8_t attr, std::uint8_t videoMode, bool blinkOff) {
-  if (videoMode == VIDEO_BW || videoMode == VIDEO_MONO) return monochromeLook(attr, blinkOff);
-  return colourLook(attr, blinkOff);
+  const bool monochrome = videoMode == VIDEO_BW || videoMode == VIDEO_MONO;
+  return kLooks[(monochrome ? 2 : 0) * 256 + (blinkOff ? 256 : 0) + attr];
 }
 
 void appendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth) {

@@ -1,6 +1,8 @@
 #include "console/renderer.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "console/cp437.h"
 
@@ -26,8 +28,8 @@ GlyphTable buildGlyphs(bool utf8) {
     else
       text += cp437ToAscii(static_cast<std::uint8_t>(b));
     Glyph& g = table[b];
-    g.size = static_cast<std::uint8_t>(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) g.bytes[i] = text[i];
+    g.size = static_cast<std::uint8_t>(std::min(text.size(), sizeof g.bytes));
+    for (std::size_t i = 0; i < g.size; ++i) g.bytes[i] = text[i];
   }
   return table;
 }
@@ -70,12 +72,14 @@ class FrameWriter {
   }
 
   void drawChangedCells() {
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+      if (s_.cellsKnown && rowUnchanged(row)) continue;
       for (int col = 1; col <= SCREEN_COLS; ++col)
         if (!s_.cellsKnown || s_.cells[index(row, col)] != screen_.cell(row, col)) {
           moveTo(row, col);
           writeCell(row, col);
         }
+    }
     s_.cellsKnown = true;
     s_.videoMode = screen_.videoMode;
     s_.blinkOff = screen_.blinkOff;
@@ -101,6 +105,12 @@ class FrameWriter {
   }
 
  private:
+  bool rowUnchanged(int row) const {
+    static_assert(sizeof(ScreenCell) == 2);
+    return std::memcmp(&s_.cells[index(row, 1)], &screen_.cell(row, 1),
+                       SCREEN_COLS * sizeof(ScreenCell)) == 0;
+  }
+
   CellLook look(const ScreenCell& cell) const {
     return lookOf(cell.attr, screen_.videoMode, screen_.blinkOff);
   }

@@ -199,7 +199,7 @@ void Terminal::State::reenterAfterContinue() {
 
 void Terminal::State::handleWakeups() {
   const int fd = tty_signals::wakeFd();
-  if (fd < 0) return;
+  if (fd < 0 || !tty_signals::takeWoken()) return;
   char events[64];
   bool resized = false, continued = false;
   ssize_t n;

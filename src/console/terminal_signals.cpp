@@ -22,6 +22,7 @@ struct Bridge {
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t shapeChanged = 0;
   volatile sig_atomic_t restoredByStop = 0;
+  volatile sig_atomic_t woken = 0;
   struct sigaction previous[kSignalCount];
   bool installed[kSignalCount] = {};
 };
@@ -40,6 +41,7 @@ void writeAll(int fd, const char* data, std::size_t size) {
 }
 
 void wake(char what) {
+  g_bridge.woken = 1;
   if (g_bridge.pipeWrite >= 0) (void)!::write(g_bridge.pipeWrite, &what, 1);
 }
 
@@ -129,6 +131,7 @@ bool install(const RestoreInfo& info) {
   g_bridge.raw = 0;
   g_bridge.shapeChanged = 0;
   g_bridge.restoredByStop = 0;
+  g_bridge.woken = 0;
   if (!makePipe()) return false;
   int slot = 0;
   for (const int sig : kEndingSignals) installOne(slot++, sig, onEndingSignal, 0);
@@ -162,6 +165,12 @@ void setRaw(bool raw) {
 
 void setCursorShapeChanged() {
   g_bridge.shapeChanged = 1;
+}
+
+bool takeWoken() {
+  const bool was = g_bridge.woken != 0;
+  g_bridge.woken = 0;
+  return was;
 }
 
 bool takeRestoredByStop() {

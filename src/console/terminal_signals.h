@@ -40,6 +40,8 @@ int wakeFd();
 void setRaw(bool raw);
 // The program has set the cursor shape, so a restore resets it.
 void setCursorShapeChanged();
+// True once after a handler wrote to the wake pipe: only then is it worth reading.
+bool takeWoken();
 // True once after SIGTSTP restored the terminal: the full-screen modes must be entered again.
 bool takeRestoredByStop();
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The terminal back end as a user meets it: the splash, the frame after a key, the ticking clock,
+# a resize below 80 x 25 and back, QUIT, SIGTERM leaving the terminal usable, and the refusal to
+# run without a terminal.
+source "$(dirname "$0")/lib.sh" "$1"
+
+menu=$(new_menu_dir)
+menu_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin-menu; }
+# The termios of the pane's terminal, read from outside.
+pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
+has_flag() { pane_stty | grep -qE "(^| )$1( |\$)"; }
+cooked() { has_flag icanon && has_flag echo; }
+raw() { has_flag -icanon && has_flag -echo; }
+normal_screen() { ! alternate_on; }
+title_bar() { raw_screen | head -1 | grep -q Tavorin; }
+clock_text() { local line; line=$(raw_screen | head -1); echo "${line: -10}"; }
+clock_ticks() {
+  local first
+  first=$(clock_text)
+  sleep 1.2
+  [ "$(clock_text)" != "$first" ]
+}
+
+start_in "$menu" "$BUILD_DIR/tavorin-menu"
+check "splash" wait_for "Press any key to continue"
+check "alternate screen" alternate_on
+check "raw mode" raw
+send x
+check "frame after a key" wait_for " List "
+check "title bar" title_bar
+check "clock ticks" clock_ticks
+
+tmx resize-window -t "$E2E_SESSION" -x 60 -y 20
+check "notice in a small terminal" wait_for "needs a terminal of at least 80 x 25"
+tmx resize-window -t "$E2E_SESSION" -x 80 -y 25
+check "frame back at full size" wait_for " List "
+
+send M-q
+check "QUIT ends the program" wait_exit
+check "exit status 0" test "$(exit_status)" = 0
+check "normal screen again" normal_screen
+check "cooked mode after QUIT" cooked
+end_session
+
+start_in "$menu" "$BUILD_DIR/tavorin-menu"
+check "resumed after QUIT: the splash again" wait_for "Press any key to continue"
+send x
+check "started again" wait_for " List "
+pid=$(menu_pid)
+check "program found" test -n "$pid"
+kill -TERM "$pid"
+check "SIGTERM ends the program" wait_exit
+check "killed by SIGTERM" test "$(exit_status)" = 143
+check "cooked mode after SIGTERM" cooked
+check "normal screen after SIGTERM" normal_screen
+end_session
+
+refused_status=0
+"$BUILD_DIR/tavorin-menu" </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err" || refused_status=$?
+check "no terminal: refused" test "$refused_status" -ne 0
+check "no terminal: says why" grep -q "not a terminal" "$E2E_TMP/err"
+
+finish
