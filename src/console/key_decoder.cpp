@@ -228,11 +228,11 @@ DecodeResult decodeSequence(std::span<const std::uint8_t> bytes, int extraMods,
 }
 
 // ESC followed by one byte that is not a sequence introducer: Alt with that key.
-std::uint16_t altWordOfByte(std::uint8_t c, const KeyDecoderOptions& o) {
+std::uint16_t altWordOfByte(std::uint8_t c) {
   if (c >= 0x20 && c <= 0x7E) return altKeyWord(c);
-  if (c == 0x7F || c == 0x08 || c == o.eraseChar) return 0x0E00;  // Alt-Backspace
-  if (c == 0x0D || c == 0x0A) return 0x1C00;                      // Alt-Enter
-  if (c == 0x09) return 0xA500;                                   // Alt-Tab
+  if (c == 0x7F || c == 0x08) return 0x0E00;  // Alt-Backspace
+  if (c == 0x0D || c == 0x0A) return 0x1C00;  // Alt-Enter
+  if (c == 0x09) return 0xA500;               // Alt-Tab
   if (c >= 0x01 && c <= 0x1A) return altKeyWord(static_cast<std::uint8_t>(c + 0x60));
   return 0;
 }
@@ -252,7 +252,7 @@ DecodeResult decodeEscape(std::span<const std::uint8_t> bytes, const KeyDecoderO
     }
     return key(1, 0x011B);
   }
-  const std::uint16_t alt = altWordOfByte(second, o);
+  const std::uint16_t alt = altWordOfByte(second);
   if (alt != 0) return key(2, alt);
   return key(1, 0x011B);  // ESC before something that has no Alt form: Esc, then that
 }

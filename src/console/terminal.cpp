@@ -40,14 +40,28 @@ std::int64_t monotonicMs() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-// The codeset and name of the user's LC_CTYPE locale. The program's own locale is left as it
-// was ("C"): it handles code page 437 bytes itself and wants no locale-dependent ctype.
+// The name of the user's LC_CTYPE locale as the environment gives it.
+std::string localeFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const std::string_view v = envOf(name);
+    if (!v.empty()) return std::string(v);
+  }
+  return "C";
+}
+
+// The codeset and name of the user's LC_CTYPE locale. A locale that is named but not installed
+// still tells its codeset by its name ("en_US.UTF-8"). The program's own locale is left as it was
+// ("C"): it handles code page 437 bytes itself and wants no locale-dependent ctype.
 void userLocale(std::string& codeset, std::string& name) {
   const char* current = ::setlocale(LC_CTYPE, nullptr);
   const std::string saved = current != nullptr ? current : "C";
   if (::setlocale(LC_CTYPE, "") != nullptr) {
     name = ::setlocale(LC_CTYPE, nullptr);
     codeset = ::nl_langinfo(CODESET);
+  } else {
+    name = localeFromEnvironment();
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
   }
   ::setlocale(LC_CTYPE, saved.c_str());
 }
