@@ -4,7 +4,8 @@
 // swapped against ANSI), bright foregrounds as SGR 90-97; bit 7 blinks, or gives a bright
 // background (SGR 100-107) once blinking is off. Black-and-white (mode 2) and monochrome (mode 7)
 // use no colour at all: intensity, underline (foreground 1 on black: 01h, 09h), reverse (black on
-// a background: 70h, 78h) and blink; black on black (00h, 08h, 80h, 88h) is not displayed.
+// a background: 70h, 78h) and blink; black on black (00h, 08h, 80h, 88h) is not displayed. Mode 0
+// (40-column black-and-white) looks like mode 2.
 #pragma once
 
 #include <cstdint>
