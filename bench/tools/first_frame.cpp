@@ -6,8 +6,9 @@
 // bytes written after the last keys until the output has been quiet for QUIET ms. Prints the
 // median and the spread over several runs.
 //
-//   first-frame [-n RUNS] [-C DIR] [-b QUIET] -m MARKER [-k KEYS -m MARKER]... -- COMMAND [ARGS...]
+//   first-frame [-n RUNS] [-C DIR] [-p PREP] [-b QUIET] -m MARKER [-k KEYS -m MARKER]... -- CMD...
 //
+// PREP is a shell command run in DIR before each run, outside the timing.
 // KEYS take C escapes (\r \e \xHH). Used by bench/run.sh; needs no terminal of its own.
 #include <fcntl.h>
 #include <poll.h>
@@ -38,6 +39,7 @@ struct Options {
   int runs = 20;
   int quietMs = 0;  // > 0: count bytes after the last keys instead of timing
   std::string dir;
+  std::string prep;
   std::vector<Step> steps;
   std::vector<char*> argv;
 };
@@ -75,6 +77,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.runs = std::atoi(argv[++i]);
     } else if (a == "-C") {
       o.dir = argv[++i];
+    } else if (a == "-p") {
+      o.prep = argv[++i];
     } else if (a == "-b") {
       o.quietMs = std::atoi(argv[++i]);
     } else if (a == "-k") {
@@ -122,6 +126,10 @@ void quietRead(int fd, std::string& seen, int quietMs) {
 }
 
 double oneRun(const Options& o) {
+  if (!o.prep.empty()) {
+    const std::string cmd = "cd '" + (o.dir.empty() ? std::string(".") : o.dir) + "' && " + o.prep;
+    if (std::system(cmd.c_str()) != 0) return -1;
+  }
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
   const std::string slaveName = ::ptsname(master);
