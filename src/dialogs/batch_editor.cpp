@@ -12,7 +12,6 @@ namespace tavorin {
 
 namespace {
 
-constexpr char kRuleChar = '\xC4';
 constexpr char kUpArrow = '\x18';
 constexpr char kDownArrow = '\x19';
 constexpr int kNameCommandLimit = 64;  // a name in the start directory uses this much of it
@@ -340,8 +339,7 @@ std::string batchFileName(const FixedText<78>& command, const FixedText<64>& sta
 void drawBatchWindow(Session& s, const BatchLines& lines, int titleRow, int firstShown,
                      int lastShown, int currentLine, int lineCount) {
   s.clear(titleRow, titleRow + BATCH_WINDOW_LINES);
-  s.text(1, 7, titleRow, " Batch ", kSlotTitle);
-  s.text(8, 80, titleRow, std::string(73, kRuleChar), kSlotRule);
+  s.caption(titleRow, " Batch ", kSlotTitle, kSlotRule);
   drawScrollArrows(s, titleRow, firstShown, lastShown, lineCount);
   s.text(1, 80, s.st.messageRow, s.st.prompt(15, 1).view(), kSlotPrompt);
   for (int i = firstShown; i <= lastShown; ++i)

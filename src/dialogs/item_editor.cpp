@@ -14,7 +14,6 @@ namespace tavorin {
 
 namespace {
 
-constexpr char kRuleChar = '\xC4';
 constexpr int kEditHelpTopic = 1001;
 constexpr int kPromptGroup = 9;  // line 1 for the pick phase, lines 2-6 for fields 1-5
 constexpr int kMainPromptGroup = 1;
@@ -72,8 +71,7 @@ bool namesBatchFile(const Item& item) {
 }
 
 void drawHeader(Session& s, int row) {
-  s.text(1, 6, row, " Edit ", kSlotTitle);
-  s.text(7, 80, row, std::string(74, kRuleChar), kSlotRule);
+  s.caption(row, " Edit ", kSlotTitle, kSlotRule);
 }
 
 // The pick phase: the user points at an item. True with Enter, false with Esc.

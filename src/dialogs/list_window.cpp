@@ -9,17 +9,9 @@ namespace tavorin {
 
 namespace {
 
-constexpr char kRuleChar = '\xC4';
 constexpr char kUpArrow = '\x18';
 constexpr char kDownArrow = '\x19';
 constexpr int kListPromptGroup = 11;
-
-// The rule of the header row, columns 7-80.
-constexpr std::array<char, 74> kRule = [] {
-  std::array<char, 74> rule{};
-  rule.fill(kRuleChar);
-  return rule;
-}();
 
 bool isPointingMode(int mode) {
   return mode >= 1 && mode <= 3;
@@ -43,8 +35,7 @@ bool isShown(const SessionState& st, int slot) {
 
 void drawHeader(Session& s) {
   const int row = s.st.headerRow();
-  s.text(1, 6, row, " List ", SLOT_LIST_CAPTION);
-  s.text(7, 80, row, std::string_view(kRule.data(), kRule.size()), SLOT_LIST_RULE);
+  s.caption(row, " List ", SLOT_LIST_CAPTION, SLOT_LIST_RULE);
   drawScrollArrows(s);
 }
 

@@ -17,15 +17,11 @@ constexpr int kLaunchGroup = 16;
 constexpr int kCaptionSlot = 14;
 constexpr int kRuleSlot = 13;
 constexpr int kPromptSlot = 9;
-constexpr char kBoxLine = '\xC4';
 
 void drawParametersPrompt(Session& s) {
   const int row = s.st.listBottomRow;
   s.clear(row, row);
-  s.text(1, 12, row, " Parameters ", kCaptionSlot);
-  std::array<char, SCREEN_COLS> rule;
-  rule.fill(kBoxLine);
-  s.text(13, SCREEN_COLS, row, std::string_view(rule.data(), SCREEN_COLS - 12), kRuleSlot);
+  s.caption(row, " Parameters ", kCaptionSlot, kRuleSlot);
   s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, 1).view(), kPromptSlot);
 }
 

@@ -95,8 +95,7 @@ bool findTopic(const Session& s, int topic, HelpView& view) {
 
 void HelpWindow::drawChrome() {
   s_.clear(headerRow(), bottomRow());
-  s_.text(1, 6, headerRow(), " Help ", kSlotCaption);
-  s_.text(7, 80, headerRow(), std::string(74, '\xC4'), kSlotRule);
+  s_.caption(headerRow(), " Help ", kSlotCaption, kSlotRule);
   s_.text(1, 80, s_.st.messageRow, s_.st.prompt(kHintGroup, 1).view(), kSlotHint);
 }
 

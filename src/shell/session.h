@@ -38,6 +38,18 @@ struct Session {
   void recolour(int firstCol, int lastCol, int row, int slot) {
     writeSpan(pf.screen, SPAN_ATTRIBUTE, firstCol, lastCol, row, "", st.slot(slot));
   }
+  // A dialog caption such as " Edit " from column 1 in captionSlot, followed by a rule of box
+  // line characters (C4h) to column 80 in ruleSlot.
+  void caption(int row, std::string_view text, int captionSlot, int ruleSlot) {
+    static constexpr std::string_view kRule =
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
+    const int width = static_cast<int>(text.size());
+    this->text(1, width, row, text, captionSlot);
+    this->text(width + 1, SCREEN_COLS, row, kRule, ruleSlot);
+  }
   // Rows top..bottom, columns 1..80, to blanks in attribute 00h.
   void clear(int top, int bottom) { clearRows(pf.screen, top, bottom); }
   void hideCursor() { setCursor(pf.screen, 81, 0); }
