@@ -109,6 +109,48 @@ TEST(MainLoop, KeysThatCannotMoveDoNothing) {
   }
 }
 
+// A directory that cannot be entered keeps the user in the menu they are in, with its own list:
+// a file named like the sub-menu's directory, or a parent renamed while a sub-menu is open.
+TEST(MainLoop, DirectoryThatCannotBeEnteredKeepsTheLevel) {
+  const struct {
+    const char* name;
+    std::function<void(BrowseRig&)> setUp;
+    std::vector<std::uint16_t> keys;
+    int level;
+    std::string cwd;  // below the start directory
+    const char* message;
+  } cases[] = {
+      {"file in the way of the sub-menu",
+       [](BrowseRig& r) { r.dir.write("007", "not a directory"); }, downTo(7, key::Enter), 1, "",
+       "Directory 007 cannot be entered"},
+      {"parent renamed",
+       [](BrowseRig& r) {
+         r.dir.write("007/LIST.TV", test::listFile({{3, "Compiler", ""}}));
+         ASSERT_FALSE(r.browse(downTo(7, key::Enter)));
+         ASSERT_FALSE(r.browse(downTo(3, key::Enter)));  // Compiler: a sub-menu of Tools here
+         std::filesystem::rename(r.dir.path() + "/007", r.dir.path() + "/moved");
+       },
+       {key::Esc},
+       3,
+       "/007/003",
+       "The menu above cannot be entered"},
+  };
+  for (const auto& c : cases) {
+    BrowseRig r;
+    ASSERT_TRUE(r.started);
+    c.setUp(r);
+    const auto before = r.s.st.items;
+    ASSERT_FALSE(r.browse(c.keys)) << c.name;  // waits on the message
+    EXPECT_NE(r.row(24).find(c.message), std::string::npos) << c.name << ": " << r.row(24);
+    ASSERT_FALSE(r.browse({ch('x')})) << c.name;
+    EXPECT_EQ(r.s.st.level, c.level) << c.name;
+    EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + c.cwd) << c.name;
+    EXPECT_TRUE(r.s.st.items == before) << c.name;  // the list shown is still this menu's
+    EXPECT_EQ(r.text(r.s.st.headerRow(), 1, 6), " List ") << c.name;
+    EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1)) << c.name;
+  }
+}
+
 void expectChosen(Rig& r, int n) {
   const SessionState& st = r.s.st;
   for (int m = 1; m <= MENU_COMMANDS; ++m)
