@@ -2,8 +2,8 @@
 #include "dialogs/list_window.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
+#include <utility>
 
 namespace tavorin {
 

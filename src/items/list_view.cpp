@@ -4,6 +4,7 @@
 
 #include "dialogs/list_window.h"
 #include "shell/help.h"
+#include "shell/menu_commands.h"
 
 namespace tavorin {
 
@@ -14,10 +15,6 @@ constexpr int kScrollFillSlot = 9;
 
 bool isPointing(int listRedraw) {
   return listRedraw >= LIST_POINT && listRedraw <= LIST_TARGET;
-}
-
-bool isMenuKey(int event) {
-  return event >= ev::AltI && event <= ev::AltQ;
 }
 
 // Repaints the row the bar leaves (before current changes). While a block is marked from markFrom
@@ -145,7 +142,7 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
     default:
       break;
   }
-  if (!isMenuKey(event)) return false;
+  if (!isMenuCommandKey(event)) return false;
   // A caller that began with no event pending asks for a position and takes only the bookmark
   // keys; it keeps its own menuChoice (SET and JUMP tell themselves apart by it).
   if (began999) return event == ev::AltS || event == ev::AltJ;

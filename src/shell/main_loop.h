@@ -6,13 +6,13 @@
 namespace tavorin {
 
 // Result flags of the menu commands.
-inline constexpr int RESULT_DRAWN = 1;    // the command has redrawn the list window itself
-inline constexpr int RESULT_REDRAW = 2;   // the caller redraws it
+inline constexpr int RESULT_DRAWN = 1;   // the command has redrawn the list window itself
+inline constexpr int RESULT_REDRAW = 2;  // the caller redraws it
 
 // Browses the list and acts on Enter, Esc, Ctrl-M and the Alt command keys until an item was
 // launched or QUIT was chosen.
 void mainLoop(Session& s, int& event, int& listRedraw);
-// Runs the menu bar; event 14 after a command or Esc, 999 after QUIT or a launch.
+// Runs the menu bar; event 14 after a command or Esc, 999 after QUIT.
 void menuBar(Session& s, int& event);
 
 }  // namespace tavorin
