@@ -195,7 +195,12 @@ bool saveList(Session& s) {
     reportError(s, "Cannot remove LIST.TV", r);
     return false;
   }
-  const IoResult r = s.pf.os.writeFile(kFileName, encodeList(s.st));
+  // A list that did not change is not written again: browsing costs no disk writes, and a menu
+  // tree on a read-only disk can be browsed without complaints.
+  const std::string bytes = encodeList(s.st);
+  std::string onDisk;
+  if (s.pf.os.readFile(kFileName, onDisk).ok && onDisk == bytes) return true;
+  const IoResult r = s.pf.os.writeFile(kFileName, bytes);
   if (!r.ok) reportError(s, "Cannot write LIST.TV", r);
   return r.ok;
 }

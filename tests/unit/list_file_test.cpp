@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -267,6 +268,22 @@ TEST(ListFile, FailedWriteKeepsTheOldFileAndTellsTheUser) {
   EXPECT_TRUE(r.keys.empty());  // the message waited for the key
   for (const auto& e : std::filesystem::directory_iterator(r.dir.path()))
     EXPECT_EQ(e.path().filename().string().rfind("LIST.TV.", 0), std::string::npos) << e.path();
+}
+
+TEST(ListFile, UnchangedListIsNotWrittenAgain) {
+  Rig r;
+  r.dir.write("LIST.TV", numberedFile(100));
+  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  struct stat before {
+  }, after{};
+  ASSERT_EQ(::stat((r.dir.path() + "/LIST.TV").c_str(), &before), 0);
+  {
+    FileSizeLimit limit(1000);  // a write would fail; an unchanged list does not try
+    EXPECT_TRUE(saveList(r.s));
+  }
+  ASSERT_EQ(::stat((r.dir.path() + "/LIST.TV").c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(r.dir.read("LIST.TV"), numberedFile(100));
 }
 
 TEST(ListFile, UnreadableFileIsReportedAndNeverReplaced) {
