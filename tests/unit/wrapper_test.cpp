@@ -235,6 +235,7 @@ TEST_F(RestartLoopTest, StaleScriptIsRemovedUnrun) {
   EXPECT_EQ(loop("exit 0"), 0);
   EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
   EXPECT_FALSE(tmp.exists("menus/planted.txt"));
+  EXPECT_EQ(host.notes, std::vector<std::string>{UNTRUSTED_SCRIPT_NOTE});
   EXPECT_EQ(runs(), "1\n");
 }
 

@@ -15,10 +15,11 @@ namespace tavorin {
 namespace {
 
 // A script left from an earlier session, or one a command wrote, is never run: every run starts
-// without one, so a script found afterwards was written during that run.
-void removeScript(const std::string& path, ScriptHost& host) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-    host.note("tavorin: cannot remove " + path + ": " + std::strerror(errno));
+// without one, so a script found afterwards was written during that run. True when one was removed.
+bool removeScript(const std::string& path, ScriptHost& host) {
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno != ENOENT) host.note("tavorin: cannot remove " + path + ": " + std::strerror(errno));
+  return false;
 }
 
 // The menu's files are the user's alone: a group-writable launch script would not be trusted.
@@ -29,7 +30,7 @@ constexpr mode_t MENU_UMASK_BITS = S_IWGRP | S_IWOTH;
 int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host) {
   const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
   for (;;) {
-    removeScript(script, host);
+    if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
     const timespec runStart = fileSystemNow(menuDir);
     const ChildResult menu = runChild({menuProgram}, menuDir, {true, MENU_UMASK_BITS});
     if (menu.startError != 0) {
