@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kUpArrow = '\x18';
 constexpr char kDownArrow = '\x19';
+constexpr char kEndOfFile = '\x1A';
 constexpr int kNameCommandLimit = 64;  // a name in the start directory uses this much of it
 constexpr int kBatchHelpTopic = 1001;
 
@@ -34,6 +35,9 @@ struct BatchBuffer {
 // Splits the bytes of a file into lines. False when the file cannot be held whole: more than 100
 // lines, or a line with anything but blanks beyond column 78.
 bool parseBatchText(std::string_view bytes, BatchBuffer& buf) {
+  // A file written on a PC may end with the end-of-file mark Ctrl-Z; it is not a line.
+  const std::size_t eof = bytes.find_last_not_of("\r\n");
+  if (eof != std::string_view::npos && bytes[eof] == kEndOfFile) bytes = bytes.substr(0, eof);
   int n = 0;
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
@@ -159,8 +163,9 @@ class BatchEditor {
           redraw();
           break;
         case ev::Enter:
-          save();
-          return;
+          if (save()) return;
+          redraw();  // the edits stay in the buffer: Enter again or Esc
+          break;
         case ev::Esc:
           return;
         default:
@@ -306,10 +311,13 @@ class BatchEditor {
     redraw();
   }
 
-  void save() {
+  // False, with the reason shown, when the file could not be written.
+  bool save() {
     const int records = std::max(buf_.saveFloor, buf_.count);
     const IoResult written = s_.pf.os.writeFile(name_, formatBatchText(buf_.lines, records));
-    if (!written.ok) showErrorWait(s_, "Batch file not saved: " + written.reason());
+    if (!written.ok)
+      showErrorWait(s_, "Batch file not saved: " + written.reason() + ".  Press any key.");
+    return written.ok;
   }
 
   Session& s_;

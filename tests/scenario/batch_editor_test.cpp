@@ -125,6 +125,7 @@ TEST(BatchEditor, SavesWhatWasEdited) {
       {"empty file is one blank line", "", {key::Enter}, records({""})},
       {"CR LF lines read back", records({"a", "b"}), {key::Enter}, records({"a", "b"})},
       {"last line without LF", "a\nb", {key::Enter}, records({"a", "b"})},
+      {"an end-of-file mark is not a line", "a\r\nb\r\n\x1a", {key::Enter}, records({"a", "b"})},
       {"insert above the second line",
        lfText({"a", "b", "c"}),
        {key::Down, key::CtrlI, ch('x'), key::Enter},
@@ -276,42 +277,54 @@ TEST(BatchEditor, OneLineScrollFillsTheIncomingRowInSlot9) {
   EXPECT_EQ(r.shownLine(23), "line 7");
 }
 
-// Keys that run an action when the program reaches a given key.
-class KeysWithAction : public KeyInput {
+// Keys that call a function each time the program waits for one, with the count of waits.
+class WatchedKeys : public KeyInput {
  public:
-  KeysWithAction(KeyInput& keys, int at, std::function<void()> action)
-      : keys_(keys), at_(at), action_(std::move(action)) {}
+  WatchedKeys(KeyInput& keys, std::function<void(int)> onWait)
+      : keys_(keys), onWait_(std::move(onWait)) {}
   bool waitKey(int timeoutMs, std::uint16_t& keyWord) override {
-    if (++taken_ == at_) action_();
+    onWait_(++waits_);
     return keys_.waitKey(timeoutMs, keyWord);
   }
   void flushTypeAhead() override { keys_.flushTypeAhead(); }
 
  private:
   KeyInput& keys_;
-  int at_;
-  int taken_ = 0;
-  std::function<void()> action_;
+  std::function<void(int)> onWait_;
+  int waits_ = 0;
 };
 
-TEST(BatchEditor, AFailedSaveIsReported) {
+TEST(BatchEditor, AFailedSaveIsReportedAndTheEditsKept) {
   BatchRig r;
   r.dir.write("go.bat", "a\n");
-  // Before Enter is read the file is replaced by a directory that cannot be renamed over.
-  KeysWithAction keys(r.keys, 1, [&] {
-    std::filesystem::remove(r.dir.path() + "/go.bat");
-    r.dir.write("go.bat/keep", "x");
+  const std::string target = r.dir.path() + "/go.bat";
+  Platform* pf = nullptr;
+  bool reported = false;
+  // Before the first key the file is replaced by a directory that cannot be renamed over; once
+  // the failure is on the screen the directory goes again, so that the next Enter can save.
+  WatchedKeys keys(r.keys, [&](int wait) {
+    if (wait == 1) {
+      std::filesystem::remove(target);
+      r.dir.write("go.bat/keep", "x");
+    }
+    std::string shown;
+    for (int c = 1; c <= 80; ++c) shown += static_cast<char>(pf->screen.cell(24, c).ch);
+    if (shown.find("not saved") != std::string::npos) {
+      reported = true;
+      std::filesystem::remove_all(target);
+    }
   });
-  Platform pf(keys, r.display, r.clock, Os(r.dir.path()));
-  Session s(pf);
+  Platform platform(keys, r.display, r.clock, Os(r.dir.path()));
+  pf = &platform;
+  Session s(platform);
   s.st = r.s.st;
+  r.keys.type({ch('z'), key::Enter});
+  r.keys.type({key::Esc});  // dismisses the report
   r.keys.type({key::Enter});
-  r.keys.type({key::Esc});
   editBatchFile(s, FixedText<78>("go.bat"));
-  std::string shown;
-  for (int c = 1; c <= 80; ++c) shown += static_cast<char>(pf.screen.cell(24, c).ch);
-  EXPECT_NE(shown.find("not saved"), std::string::npos) << shown;
-  EXPECT_EQ(r.dir.read("go.bat/keep"), "x");
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(r.dir.read("go.bat"), record("z"));  // typed over the "a"
+  EXPECT_TRUE(r.keys.empty());
 }
 
 }  // namespace
