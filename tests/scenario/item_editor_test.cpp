@@ -236,9 +236,10 @@ TEST(ItemEditor, HelpDropsUnsavedChanges) {
 TEST(ItemEditor, EnterInBatchFileFieldOpensTheBatchEditor) {
   ItemRig r;
   r.s.st.current = 2;
-  r.s.st.items[2].command.assign("run.bat");
-  r.editUntilKeysRunOut(Keys{key::Enter} + repeat(key::Down, 4) + Keys{key::Enter} +
-                        textKeys("echo two") + Keys{key::Enter});
+  // The command is typed in the form and not yet saved: the working copy names the file.
+  r.editUntilKeysRunOut(Keys{key::Enter, key::Down, key::CtrlK} + textKeys("run.bat") +
+                        repeat(key::Down, 3) + Keys{key::Enter} + textKeys("echo two") +
+                        Keys{key::Enter});
   std::string expected = "echo two";
   expected.resize(78, ' ');
   EXPECT_EQ(r.dir.read("run.bat").substr(0, 80), expected + "\r\n");
