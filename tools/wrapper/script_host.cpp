@@ -95,7 +95,11 @@ void SystemHost::note(std::string_view text) {
 }
 
 void SystemHost::restoreTerminal() const {
-  if (haveTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &startModes_);
+  if (!haveTerminal_) return;
+  // The modes the menu switches on, switched off again: colours, cursor, bracketed paste, kitty
+  // keys, cursor and keypad modes, autowrap, then back to the normal screen.
+  writeOut(STDOUT_FILENO, "\x1b[0m\x1b[?25h\x1b[?2004l\x1b[<u\x1b[?1l\x1b>\x1b[?7h\x1b[?1049l");
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &startModes_);
 }
 
 }  // namespace tavorin
