@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -26,24 +27,34 @@ bool startsWithWord(std::string_view s, std::string_view word) {
   return true;
 }
 
-int runInShell(Platform& pf, const std::string& line) {
-  const char* comspec = std::getenv("COMSPEC");
-  const std::string shell = comspec != nullptr && *comspec != '\0' ? comspec : "/bin/sh";
-  const char* argv[] = {shell.c_str(), "-c", line.c_str(), nullptr};
+// Starts shell -c line in the current directory and waits for it; false when it cannot start.
+bool spawnAndWait(Platform& pf, const char* shell, const std::string& line, int& status) {
+  const char* argv[] = {shell, "-c", line.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_addchdir_np(&actions, pf.os.cwd().c_str());
-  pf.display.suspend();
   pid_t pid = 0;
-  int status = -1;
-  if (::posix_spawnp(&pid, shell.c_str(), &actions, nullptr, const_cast<char* const*>(argv),
-                     environ) == 0) {
-    int ws = 0;
-    while (::waitpid(pid, &ws, 0) < 0) {
-    }
-    status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-  }
+  const bool started =
+      ::posix_spawnp(&pid, shell, &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
   ::posix_spawn_file_actions_destroy(&actions);
+  if (!started) return false;
+  int ws = 0;
+  pid_t waited;
+  while ((waited = ::waitpid(pid, &ws, 0)) < 0 && errno == EINTR) {
+  }
+  // Not waitable (SIGCHLD ignored by whoever started the program): the child was reaped for us.
+  status = waited == pid && WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+  return true;
+}
+
+// $COMSPEC when it is set and can be started, else /bin/sh.
+int runInShell(Platform& pf, const std::string& line) {
+  const char* comspec = std::getenv("COMSPEC");
+  pf.display.suspend();
+  int status = -1;
+  const bool ran =
+      comspec != nullptr && *comspec != '\0' && spawnAndWait(pf, comspec, line, status);
+  if (!ran && !spawnAndWait(pf, "/bin/sh", line, status)) status = -1;
   pf.display.resume();
   pf.screen.repaintRequested = true;
   return status;

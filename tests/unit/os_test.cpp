@@ -1,8 +1,10 @@
 #include "console/os.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "console/command.h"
@@ -108,6 +110,44 @@ TEST(RunCommand, OtherLinesRunInTheCurrentDirectoryCutAt121) {
   runCommand(r.pf, head + "cut.txt" + "BB", status);             // 122: the last B is not passed
   EXPECT_TRUE(r.dir.exists("work/cut.txtB"));
   EXPECT_FALSE(r.dir.exists("work/cut.txtBB"));
+}
+
+// The interpreter: $COMSPEC when it can be started, else /bin/sh; the run returns also when
+// the program was started with SIGCHLD ignored (the child is then reaped by the system).
+TEST(RunCommand, InterpreterFallbackAndIgnoredChildSignal) {
+  const char* saved = std::getenv("COMSPEC");
+  const std::string savedComspec = saved != nullptr ? saved : "";
+  const struct {
+    const char* name;
+    const char* comspec;
+    bool ignoreChildren;
+  } cases[] = {
+      {"no COMSPEC", nullptr, false},
+      {"COMSPEC cannot be started", "/no/such/interpreter", false},
+      {"SIGCHLD ignored", nullptr, true},
+  };
+  for (const auto& c : cases) {
+    test::Rig r(false);
+    if (c.comspec != nullptr)
+      ::setenv("COMSPEC", c.comspec, 1);
+    else
+      ::unsetenv("COMSPEC");
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    if (c.ignoreChildren) ::sigaction(SIGCHLD, &ignore, &previous);
+    int status = 99;
+    runCommand(r.pf, "echo ran > out.txt", status);
+    if (c.ignoreChildren) ::sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_EQ(r.dir.read("out.txt"), "ran\n") << c.name;
+    if (!c.ignoreChildren) {
+      EXPECT_EQ(status, 0) << c.name;
+    }
+  }
+  if (saved != nullptr)
+    ::setenv("COMSPEC", savedComspec.c_str(), 1);
+  else
+    ::unsetenv("COMSPEC");
 }
 
 }  // namespace
