@@ -13,6 +13,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s takes no arguments; start it through the tavorin wrapper.\n", argv[0]);
     return 2;
   }
+  std::string cwd;
+  int cwdError = 0;
+  if (!Os::processDirectory(cwd, cwdError)) {
+    std::fprintf(stderr, "tavorin-menu: cannot read the current directory: %s\n",
+                 IoResult::fail(cwdError).reason().c_str());
+    return 2;
+  }
   Terminal terminal;
   std::string reason;
   if (!terminal.start(reason)) {
@@ -20,7 +27,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SystemClock clock;
-  Platform platform(terminal, terminal, clock, Os::fromProcess());
+  Platform platform(terminal, terminal, clock, Os(cwd));
   platform.screen.videoMode = terminal.videoMode();
   Session session(platform);
   const int status = startUp(session);

@@ -61,10 +61,24 @@ std::string IoResult::reason() const {
 
 Os::Os(std::string posixCwd) : cwd_(normalise(posixCwd)) {}
 
-Os Os::fromProcess() {
+bool Os::processDirectory(std::string& posixCwd, int& error) {
   std::vector<char> buf(4096);
-  if (::getcwd(buf.data(), buf.size()) == nullptr) return Os("/");
-  return Os(buf.data());
+  if (::getcwd(buf.data(), buf.size()) == nullptr) {
+    error = errno;
+    return false;
+  }
+  if (buf[0] != '/') {  // "(unreachable)/...": outside this process's root
+    error = ENOENT;
+    return false;
+  }
+  posixCwd = buf.data();
+  return true;
+}
+
+Os Os::fromProcess() {
+  std::string cwd;
+  int error = 0;
+  return processDirectory(cwd, error) ? Os(cwd) : Os("/");
 }
 
 std::string Os::toPosix(std::string_view pcPath) const {

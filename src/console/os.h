@@ -33,8 +33,11 @@ class Os {
  public:
   // posixCwd: an absolute POSIX path.
   explicit Os(std::string posixCwd);
-  // The process's current directory.
+  // The process's current directory ("/" when it cannot be read).
   static Os fromProcess();
+  // The process's current directory as an absolute POSIX path; false with errno in error when it
+  // cannot be read (it was removed, or its path is too long).
+  static bool processDirectory(std::string& posixCwd, int& error);
 
   const std::string& cwd() const { return cwd_; }
 

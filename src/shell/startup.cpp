@@ -62,6 +62,12 @@ bool setUpDisplay(Session& s) {
 // startDrive, startDir and stateDir (startDir with a backslash after it, except for the root).
 bool recordStartLocation(Session& s) {
   SessionState& st = s.st;
+  // The backslash form could not tell such a name from two directories.
+  if (s.pf.os.cwd().find('\\') != std::string::npos) {
+    s.pf.fatalMessage =
+        "cannot start in " + s.pf.os.cwd() + ": a directory name on its path holds a backslash";
+    return false;
+  }
   if (!s.pf.os.getCurrentDirectory(st.startDrive, st.startDir)) {
     s.pf.fatalMessage = "cannot start in " + pcFromPosix(s.pf.os.cwd()) +
                         ": the start directory may have at most 63 characters";

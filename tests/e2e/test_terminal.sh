@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The terminal back end as a user meets it: the splash, the frame after a key, the ticking clock,
 # a resize below 80 x 25 and back, QUIT, SIGTERM leaving the terminal usable, and the refusal to
-# run without a terminal.
+# run without a terminal or in a removed directory.
 source "$(dirname "$0")/lib.sh" "$1"
 
 menu=$(new_menu_dir)
@@ -59,5 +59,13 @@ refused_status=0
 "$BUILD_DIR/tavorin-menu" </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err" || refused_status=$?
 check "no terminal: refused" test "$refused_status" -ne 0
 check "no terminal: says why" grep -q "not a terminal" "$E2E_TMP/err"
+
+gone="$E2E_TMP/gone"
+mkdir "$gone"
+gone_status=0
+(cd "$gone" && rmdir "$gone" && exec "$BUILD_DIR/tavorin-menu") </dev/null >"$E2E_TMP/out" \
+  2>"$E2E_TMP/err" || gone_status=$?
+check "removed start directory: refused" test "$gone_status" -ne 0
+check "removed start directory: says why" grep -q "cannot read the current directory" "$E2E_TMP/err"
 
 finish

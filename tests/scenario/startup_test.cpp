@@ -173,6 +173,13 @@ TEST(StartUp, UnusableStartRefusedWithAReport) {
        },
        {deep, "63"},
        false},
+      {"backslash in a directory name",
+       [](Rig& r) {
+         r.dir.mkdir("a\\b");
+         r.pf.os = Os(r.dir.path() + "/a\\b");
+       },
+       {"a\\b", "backslash"},
+       false},
       {"video mode 4", [](Rig& r) { r.screen().videoMode = 4; }, {"video mode 4"}, false},
   };
   for (const auto& c : cases) {
