@@ -153,7 +153,8 @@ struct Terminal::State {
   void querySize();
   void draw(const Screen& screen);
   void showNotice();
-  void handleWakeups();
+  // pipeReady: poll() saw the wake pipe readable, which is read then even if no flag was seen.
+  void handleWakeups(bool pipeReady = false);
   void reenterAfterContinue();
   void readInput();
 };
@@ -211,9 +212,10 @@ void Terminal::State::reenterAfterContinue() {
   shadow.forget();
 }
 
-void Terminal::State::handleWakeups() {
+void Terminal::State::handleWakeups(bool pipeReady) {
   const int fd = tty_signals::wakeFd();
-  if (fd < 0 || !tty_signals::takeWoken()) return;
+  const bool woken = tty_signals::takeWoken();
+  if (fd < 0 || (!woken && !pipeReady)) return;
   char events[64];
   bool resized = false, continued = false;
   ssize_t n;
@@ -334,8 +336,9 @@ bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
   if (s.phase != Phase::Running) return false;
   const std::int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
   // The terminal is polled at least once, so that a zero timeout still sees typed keys.
+  bool pipeReady = false;
   for (bool polled = false;; polled = true) {
-    s.handleWakeups();
+    s.handleWakeups(pipeReady);
     const std::int64_t now = monotonicMs();
     if (!s.tooSmall() && s.decoder.next(now, keyWord)) return true;
     if (deadline >= 0 && now >= deadline && polled) return false;
@@ -346,6 +349,7 @@ bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
                      {tty_signals::wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, wait);
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) s.readInput();
+    pipeReady = ready > 0 && (fds[1].revents & POLLIN) != 0;
   }
 }
 
