@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Resuming three levels down: a launch from level 3 comes back at level 3 with the titles of the
+# levels above, in the sub-menu's directory, on the same item; QUIT and a new start resume there
+# too, with the splash first.
+source "$(dirname "$0")/lib.sh" "$1"
+
+row_has() { screen_row "$1" | grep -qF -- "$2"; }
+
+menu="$E2E_TMP/menus"
+cat >"$E2E_TMP/menu.txt" <<'MENU'
+menu
+item 1 Projects
+menu 1
+item 1 Archive
+menu 1.1
+item 1 Old letters
+item 2 Note where I am
+  command pwd > where.txt
+MENU
+"$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
+
+start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
+check "splash" wait_for "Press any key to continue"
+send Space
+check "top menu" wait_for "Projects"
+send Enter
+check "level 2" wait_for "Archive"
+send Enter
+check "level 3" wait_for "Old letters"
+send Down
+check "item chosen" wait_for "pwd > where.txt"
+send Enter
+check "item ran" bash -c "for i in \$(seq 100); do [ -s '$menu/where.txt' ] && exit 0; sleep 0.05; done; exit 1"
+check "it ran from the start directory" test "$(cat "$menu/where.txt")" = "$menu"
+check "menu back" wait_for "Old letters"
+check "title of level 1" row_has 3 "Projects"
+check "title of level 2" row_has 4 "Archive"
+check "same item selected" row_has 5 "Note where I am"
+check "list window of level 3" row_has 6 " List "
+
+send Escape
+check "Esc goes up to level 2" wait_gone "Old letters"
+check "level 2 again" row_has 4 "Archive"
+send Enter
+check "and down again" wait_for "Old letters"
+send M-q
+check "QUIT ends the wrapper" wait_exit
+check "status 0" test "$(exit_status)" = 0
+end_session
+
+start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
+check "splash after QUIT" wait_for "Press any key to continue"
+send Space
+check "resumed at level 3" wait_for "Old letters"
+check "titles again" row_has 3 "Projects"
+check "level 2 title again" row_has 4 "Archive"
+send M-q
+check "QUIT again" wait_exit
+finish
