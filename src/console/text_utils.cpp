@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace tavorin {
 
@@ -78,12 +77,14 @@ void intField(int direction, std::int32_t& value, char* text, int start, int wid
   }
   if (width < 1 || width > 29) return;
   if (direction == 1) {
-    std::string digits;
+    char digits[32];  // width <= 29: no allocation while a number field is edited
+    int n = 0;
     for (int k = 0; k < width; ++k)
-      if (field[k] != ' ') digits += field[k];
-    if (digits.empty()) return;
+      if (field[k] != ' ') digits[n++] = field[k];
+    digits[n] = '\0';
+    if (n == 0) return;
     char* end = nullptr;
-    const long v = std::strtol(digits.c_str(), &end, 10);
+    const long v = std::strtol(digits, &end, 10);
     if (end != nullptr && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX)
       value = static_cast<std::int32_t>(v);
     return;

@@ -92,7 +92,13 @@ TEST(IntField, ReadsIgnoringBlanks) {
   struct Case {
     std::string text;
     int expected;
-  } cases[] = {{"  7", 7}, {"x7", 0}, {"1 2", 12}, {"   ", 0}, {" -5", -5}, {"- ", 0}};
+  } cases[] = {{"  7", 7},
+               {"x7", 0},
+               {"1 2", 12},
+               {"   ", 0},
+               {" -5", -5},
+               {"- ", 0},
+               {std::string(29, '9'), 0}};  // the widest field, too big for 32 bits
   for (auto& c : cases) {
     std::int32_t v = 99;
     intField(1, v, c.text.data(), 1, static_cast<int>(c.text.size()));
