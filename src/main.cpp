@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   Platform platform(terminal, terminal, clock, Os(cwd));
   platform.screen.videoMode = terminal.videoMode();
   Session session(platform);
+  terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
   const int status = startUp(session);
   terminal.stop();
   if (!platform.fatalMessage.empty())

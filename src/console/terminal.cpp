@@ -309,11 +309,18 @@ bool Terminal::start(std::string& reason) {
     return false;
   }
   tty_signals::setRaw(true);
+  tty_signals::setDeferEnding(true);
   writeAll(s.enter);
   s.phase = Phase::Running;
   s.shadow.forget();
   s.querySize();
   return true;
+}
+
+void Terminal::endBySignal(int sig) {
+  if (endingHook_) endingHook_();
+  stop();
+  tty_signals::endWith(sig);
 }
 
 void Terminal::stop() {
@@ -339,6 +346,7 @@ bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
   bool pipeReady = false;
   for (bool polled = false;; polled = true) {
     s.handleWakeups(pipeReady);
+    if (const int sig = tty_signals::takeEndingSignal()) endBySignal(sig);
     const std::int64_t now = monotonicMs();
     if (!s.tooSmall() && s.decoder.next(now, keyWord)) return true;
     if (deadline >= 0 && now >= deadline && polled) return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,13 @@ class Terminal : public KeyInput, public Display {
   void suspend() override;
   void resume() override;
 
+  // Called when a hang-up or SIGTERM arrives while the program waits for a key, before the
+  // terminal is restored and the program ends with that signal: the program keeps its data.
+  void setEndingHook(std::function<void()> hook) { endingHook_ = std::move(hook); }
+
  private:
+  [[noreturn]] void endBySignal(int sig);
+  std::function<void()> endingHook_;
   struct State;
   std::unique_ptr<State> st_;
 };

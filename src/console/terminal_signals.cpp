@@ -23,6 +23,8 @@ struct Bridge {
   volatile sig_atomic_t shapeChanged = 0;
   volatile sig_atomic_t restoredByStop = 0;
   volatile sig_atomic_t woken = 0;
+  volatile sig_atomic_t deferEnding = 0;
+  volatile sig_atomic_t pendingEnding = 0;
   struct sigaction previous[kSignalCount];
   bool installed[kSignalCount] = {};
 };
@@ -59,6 +61,13 @@ void onEndingSignal(int sig) {
   const int savedErrno = errno;
   if (!g_bridge.raw && (sig == SIGINT || sig == SIGQUIT)) {
     errno = savedErrno;  // meant for the command running in the terminal's normal mode
+    return;
+  }
+  if (g_bridge.raw && g_bridge.deferEnding && (sig == SIGTERM || sig == SIGHUP)) {
+    g_bridge.deferEnding = 0;
+    g_bridge.pendingEnding = sig;
+    wake(WAKE_ENDING);
+    errno = savedErrno;
     return;
   }
   if (g_bridge.raw) restoreTerminal();
@@ -177,6 +186,26 @@ bool takeRestoredByStop() {
   const bool was = g_bridge.restoredByStop != 0;
   g_bridge.restoredByStop = 0;
   return was;
+}
+
+void setDeferEnding(bool defer) {
+  g_bridge.deferEnding = defer ? 1 : 0;
+}
+
+int takeEndingSignal() {
+  const int sig = g_bridge.pendingEnding;
+  g_bridge.pendingEnding = 0;
+  return sig;
+}
+
+void endWith(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
 }
 
 }  // namespace tavorin::tty_signals

@@ -16,6 +16,7 @@ namespace tavorin::tty_signals {
 
 inline constexpr char WAKE_RESIZED = 'W';
 inline constexpr char WAKE_CONTINUED = 'C';
+inline constexpr char WAKE_ENDING = 'E';
 
 struct RestoreInfo {
   int ttyFd = -1;  // termios is restored here
@@ -44,5 +45,13 @@ void setCursorShapeChanged();
 bool takeWoken();
 // True once after SIGTSTP restored the terminal: the full-screen modes must be entered again.
 bool takeRestoredByStop();
+// While on, a SIGTERM or SIGHUP that arrives in raw mode does not end the program in the handler:
+// it is kept for takeEndingSignal (and deferral turns itself off, so a second one ends the
+// program at once).
+void setDeferEnding(bool defer);
+// The kept ending signal, 0 when there is none.
+int takeEndingSignal();
+// Ends the process with the default action of sig (the terminal must be restored already).
+[[noreturn]] void endWith(int sig);
 
 }  // namespace tavorin::tty_signals

@@ -166,6 +166,7 @@ void decodeList(std::string_view bytes, SessionState& st) {
 }
 
 bool loadList(Session& s, int mode) {
+  s.listLoaded = true;
   if (mode != LOAD_OR_CREATE) return reopenList(s);
   s.listFileUnreadable = false;
   std::string bytes;
@@ -182,27 +183,42 @@ bool loadList(Session& s, int mode) {
   return false;
 }
 
-bool saveList(Session& s) {
-  const bool empty = isListEmpty(s.st);
-  if (s.listFileUnreadable) {
-    if (empty) return true;  // nothing was added to the list shown; the unread file stays
-    showErrorWait(s, "LIST.TV was not readable and is kept; this menu is not saved. Press a key.");
-    return false;
-  }
-  if (empty) {
+namespace {
+
+// Writes the list back to an empty or readable file, or removes the file when every slot is
+// empty. On failure, `failed` names what failed.
+IoResult writeBack(Session& s, const char*& failed) {
+  if (isListEmpty(s.st)) {
+    failed = "Cannot remove LIST.TV";
     const IoResult r = s.pf.os.removeFile(kFileName);
-    if (r.ok || r.error == ENOENT) return true;
-    reportError(s, "Cannot remove LIST.TV", r);
-    return false;
+    return r.error == ENOENT ? IoResult{} : r;
   }
   // A list that did not change is not written again: browsing costs no disk writes, and a menu
   // tree on a read-only disk can be browsed without complaints.
   const std::string bytes = encodeList(s.st);
   std::string onDisk;
-  if (s.pf.os.readFile(kFileName, onDisk).ok && onDisk == bytes) return true;
-  const IoResult r = s.pf.os.writeFile(kFileName, bytes);
-  if (!r.ok) reportError(s, "Cannot write LIST.TV", r);
+  if (s.pf.os.readFile(kFileName, onDisk).ok && onDisk == bytes) return {};
+  failed = "Cannot write LIST.TV";
+  return s.pf.os.writeFile(kFileName, bytes);
+}
+
+}  // namespace
+
+bool saveList(Session& s) {
+  if (s.listFileUnreadable) {
+    if (isListEmpty(s.st)) return true;  // nothing was added to the list shown; the file stays
+    showErrorWait(s, "LIST.TV was not readable and is kept; this menu is not saved. Press a key.");
+    return false;
+  }
+  const char* failed = "";
+  const IoResult r = writeBack(s, failed);
+  if (!r.ok) reportError(s, failed, r);
   return r.ok;
+}
+
+bool saveListQuietly(Session& s) {
+  const char* failed = "";
+  return !s.listFileUnreadable && writeBack(s, failed).ok;
 }
 
 }  // namespace tavorin

@@ -30,5 +30,7 @@ bool loadList(Session& s, int mode);
 // Writes the list back crash-safe, or removes the file when every slot is empty. False when that
 // failed; the old file is then intact and the user has been told.
 bool saveList(Session& s);
+// The same without a word to the user, for the program's last moments (the terminal may be gone).
+bool saveListQuietly(Session& s);
 
 }  // namespace tavorin

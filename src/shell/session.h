@@ -24,6 +24,9 @@ struct Session {
   // LIST.TV of the current directory exists but could not be read: saveList leaves it alone so
   // that nothing in it is lost. Not part of the saved state.
   bool listFileUnreadable = false;
+  // The current level's list has been loaded (or reopened): until then the items in memory are
+  // not a menu's and must not be written anywhere. Not part of the saved state.
+  bool listLoaded = false;
   // A notice for the message row that start-up shows once the frame is drawn (until a key is
   // pressed), such as a damaged state file set aside. Not part of the saved state.
   std::string startNotice;

@@ -178,14 +178,18 @@ std::string levelDirectory(const SessionState& st) {
 
 // A launch and QUIT leave the program in the start directory, so the list is written in its own
 // level's directory. A level directory that no longer exists is not written anywhere else.
-void saveListInLevelDirectory(Session& s) {
+void saveListInLevelDirectory(Session& s, bool (*save)(Session&)) {
   const std::string here = pcFromPosix(s.pf.os.cwd());
   if (!s.pf.os.changeDirectory(levelDirectory(s.st))) return;
-  saveList(s);
+  save(s);
   s.pf.os.changeDirectory(here);
 }
 
 }  // namespace
+
+void saveListBeforeEnding(Session& s) {
+  if (s.listLoaded) saveListInLevelDirectory(s, saveListQuietly);
+}
 
 int startUp(Session& s) {
   if (!prepare(s)) return kStatusFatal;
@@ -207,7 +211,7 @@ int startUp(Session& s) {
 }
 
 int shutDown(Session& s) {
-  saveListInLevelDirectory(s);
+  saveListInLevelDirectory(s, saveList);
   s.clear(1, 25);
   s.run("cls");
   setCursorShape(s.screen(), CURSOR_LINE);

@@ -17,6 +17,10 @@ void showSplash(Session& s);
 // Writes the list back, clears the screen and restores the line cursor. Returns the exit status.
 int shutDown(Session& s);
 
+// Keeps the current list when the program is told to end (hang-up, SIGTERM) at a wait for a key:
+// writes it into its own menu's directory without a word to the user.
+void saveListBeforeEnding(Session& s);
+
 // The 80-column menu bar text.
 extern const char* const kMenuBarText;
 
