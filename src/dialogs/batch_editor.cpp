@@ -19,11 +19,11 @@ constexpr int kNameCommandLimit = 64;  // a name in the start directory uses thi
 constexpr int kBatchHelpTopic = 1001;
 
 // Slots of the window.
-constexpr int kSlotPrompt = 9;
-constexpr int kSlotRule = 13;
-constexpr int kSlotTitle = 14;
-constexpr int kSlotLine = 15;
-constexpr int kSlotCurrent = 16;
+constexpr int kSlotPrompt = slot::Prompt;
+constexpr int kSlotRule = slot::DialogRule;
+constexpr int kSlotTitle = slot::DialogCaption;
+constexpr int kSlotLine = slot::DialogLabel;
+constexpr int kSlotCurrent = slot::Field;
 
 // The buffer and what loading found.
 struct BatchBuffer {

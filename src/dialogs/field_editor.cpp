@@ -14,9 +14,9 @@ namespace tavorin {
 namespace {
 
 constexpr int kModeColumn = 79;
-constexpr int kModeSlot = 14;
-constexpr int kFieldSlot = 16;
-constexpr int kActiveSlot = 17;
+constexpr int kModeSlot = slot::DialogCaption;
+constexpr int kFieldSlot = slot::Field;
+constexpr int kActiveSlot = slot::ActiveField;
 constexpr int kOptionsModeByte = 78;
 
 bool isEndingEvent(int event) {
@@ -253,7 +253,7 @@ class FieldEdit {
   void noteModeNotSaved(const char* reason) {
     char line[SCREEN_COLS + 1];
     std::snprintf(line, sizeof line, " Insert/overwrite mode not saved: %s", reason);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, line, 18);
+    s_.text(1, SCREEN_COLS, s_.st.messageRow, line, slot::Message);
   }
 
   Session& s_;

@@ -18,11 +18,11 @@ constexpr int kEditHelpTopic = 1001;
 constexpr int kPromptGroup = 9;  // line 1 for the pick phase, lines 2-6 for fields 1-5
 constexpr int kMainPromptGroup = 1;
 
-constexpr int kSlotPrompt = 9;
-constexpr int kSlotMainPrompt = 10;
-constexpr int kSlotRule = 13;
-constexpr int kSlotTitle = 14;
-constexpr int kSlotLabel = 15;
+constexpr int kSlotPrompt = slot::Prompt;
+constexpr int kSlotMainPrompt = slot::ClosingLine;
+constexpr int kSlotRule = slot::DialogRule;
+constexpr int kSlotTitle = slot::DialogCaption;
+constexpr int kSlotLabel = slot::DialogLabel;
 
 constexpr int kFieldCount = 5;
 constexpr int kBatchField = 5;

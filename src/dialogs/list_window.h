@@ -6,14 +6,15 @@
 namespace tavorin {
 
 // Attribute slots of the list window.
-inline constexpr int SLOT_LIST_PREVIEW = 4;   // row headerRow - 1, like the level titles
-inline constexpr int SLOT_LIST_RULE = 5;      // the rule of the header row
-inline constexpr int SLOT_LIST_CAPTION = 6;   // " List " and the scroll arrows
-inline constexpr int SLOT_LIST_ITEM = 7;      // item rows and the command row
-inline constexpr int SLOT_LIST_BAR = 8;       // the selection bar drawn with the window
-inline constexpr int SLOT_LIST_PROMPT = 9;    // the prompt line
-inline constexpr int SLOT_LIST_MARKED = 11;   // the marked block
-inline constexpr int SLOT_LIST_CURRENT = 12;  // the bar as the list view moves it
+inline constexpr int SLOT_LIST_PREVIEW =
+    slot::LevelTitle;                                  // row headerRow - 1, like the level titles
+inline constexpr int SLOT_LIST_RULE = slot::ListRule;  // the rule of the header row
+inline constexpr int SLOT_LIST_CAPTION = slot::ListCaption;  // " List " and the scroll arrows
+inline constexpr int SLOT_LIST_ITEM = slot::ListItem;        // item rows and the command row
+inline constexpr int SLOT_LIST_BAR = slot::ListBar;      // the selection bar drawn with the window
+inline constexpr int SLOT_LIST_PROMPT = slot::Prompt;    // the prompt line
+inline constexpr int SLOT_LIST_MARKED = slot::Pointing;  // the marked block
+inline constexpr int SLOT_LIST_CURRENT = slot::CurrentRow;  // the bar as the list view moves it
 
 // Draws the whole window. mode: 1 or 2 while the user points at an item or marks a block (the bar
 // then has the marked colour), 3 while pointing at a target; in every other mode the list's prompt

@@ -11,7 +11,7 @@ namespace tavorin {
 namespace {
 
 constexpr int kListHelpTopic = 101;
-constexpr int kScrollFillSlot = 9;
+constexpr int kScrollFillSlot = slot::Prompt;
 
 bool isPointing(int listRedraw) {
   return listRedraw >= LIST_POINT && listRedraw <= LIST_TARGET;

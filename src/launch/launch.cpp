@@ -14,9 +14,9 @@ namespace tavorin {
 namespace {
 
 constexpr int kLaunchGroup = 16;
-constexpr int kCaptionSlot = 14;
-constexpr int kRuleSlot = 13;
-constexpr int kPromptSlot = 9;
+constexpr int kCaptionSlot = slot::DialogCaption;
+constexpr int kRuleSlot = slot::DialogRule;
+constexpr int kPromptSlot = slot::Prompt;
 
 void drawParametersPrompt(Session& s) {
   const int row = s.st.listBottomRow;

@@ -13,9 +13,9 @@ constexpr int kSlotEntry[USED_ATTRIBUTE_SLOTS] = {
 
 constexpr int kTitleRow = 1;
 constexpr int kMenuBarRow = 2;
-constexpr int kSlotTitle = 1;
-constexpr int kSlotMenuBar = 2;
-constexpr int kSlotLevelTitle = 4;
+constexpr int kSlotTitle = slot::TitleBar;
+constexpr int kSlotMenuBar = slot::MenuBar;
+constexpr int kSlotLevelTitle = slot::LevelTitle;
 
 // A display kind outside 1..3 (taken over from an unknown video mode) reads as colour, so the
 // lookup stays inside the entry.

@@ -19,10 +19,10 @@ constexpr int kTextFirstCol = 2, kTextLastCol = 79;
 constexpr int kUpMarkCol = 76, kDownMarkCol = 77;
 constexpr int kHintGroup = 14;
 
-constexpr int kSlotHint = 9;
-constexpr int kSlotRule = 20;
-constexpr int kSlotCaption = 21;
-constexpr int kSlotText = 22;
+constexpr int kSlotHint = slot::Prompt;
+constexpr int kSlotRule = slot::HelpRule;
+constexpr int kSlotCaption = slot::HelpCaption;
+constexpr int kSlotText = slot::HelpText;
 
 // Records start..end of a topic (end < start: a topic without lines), first..last on the screen.
 struct HelpView {

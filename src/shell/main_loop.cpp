@@ -14,7 +14,7 @@ namespace tavorin {
 
 namespace {
 
-constexpr int kSlotLevelTitle = 4;
+constexpr int kSlotLevelTitle = slot::LevelTitle;
 
 bool runCd(Session& s, const std::string& line) {
   int status = 0;

@@ -13,9 +13,9 @@ constexpr int kMenuBarRow = 2;
 constexpr int kHintGroup = 2;  // line n: the hint of command n
 constexpr int kListHintGroup = 11;
 
-constexpr int kSlotMenuBar = 2;
-constexpr int kSlotChosen = 3;
-constexpr int kSlotHint = 9;
+constexpr int kSlotMenuBar = slot::MenuBar;
+constexpr int kSlotChosen = slot::MenuChosen;
+constexpr int kSlotHint = slot::Prompt;
 
 bool isCommand(int n) {
   return n >= 1 && n <= MENU_COMMANDS;

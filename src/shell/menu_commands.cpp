@@ -31,7 +31,7 @@ constexpr MenuCommand kCommands[MENU_QUIT - 1] = {
 };
 
 constexpr int kQuitGroup = 1;
-constexpr int kSlotQuitLine = 10;
+constexpr int kSlotQuitLine = slot::ClosingLine;
 
 }  // namespace
 

@@ -70,14 +70,14 @@ struct Session {
 
 // Shows message n of the configuration file on the message row in slot 18 and waits for a key.
 inline void showMessageWait(Session& s, int n) {
-  showMessageWait(s.pf, s.st.message(n).data(), s.st.messageRow, s.st.slot(18));
+  showMessageWait(s.pf, s.st.message(n).data(), s.st.messageRow, s.st.slot(slot::Message));
 }
 
 // Shows a line of the program's own (an error report that has no message in the configuration
 // file) on the message row in slot 18 and waits for a key.
 inline void showErrorWait(Session& s, std::string_view text) {
   Line80 line(text);
-  showMessageWait(s.pf, line.data(), s.st.messageRow, s.st.slot(18));
+  showMessageWait(s.pf, line.data(), s.st.messageRow, s.st.slot(slot::Message));
 }
 
 }  // namespace tavorin

@@ -48,6 +48,35 @@ struct ColourEntry {
   bool operator==(const ColourEntry&) const = default;
 };
 
+// The attribute slots: what each active attribute byte draws (filled from the colour scheme).
+namespace slot {
+inline constexpr int TitleBar = 1;        // row 1 and the clock
+inline constexpr int MenuBar = 2;         // row 2
+inline constexpr int MenuChosen = 3;      // the highlighted menu command
+inline constexpr int LevelTitle = 4;      // title lines of the upper levels and the preview row
+inline constexpr int ListRule = 5;        // box line of the list window's caption row
+inline constexpr int ListCaption = 6;     // " List " and its scroll arrows
+inline constexpr int ListItem = 7;        // item rows and row 25
+inline constexpr int ListBar = 8;         // the normal current-row bar
+inline constexpr int Prompt = 9;          // hint and prompt lines; fill of rows scrolled in
+inline constexpr int ClosingLine = 10;    // the QUIT line and the closing lines of commands
+inline constexpr int Pointing = 11;       // the bar while a command asks for a position
+inline constexpr int CurrentRow = 12;     // the bar as the list view draws it (8 or 11)
+inline constexpr int DialogRule = 13;     // horizontal line of a dialog row
+inline constexpr int DialogCaption = 14;  // caption of a dialog, scroll arrows, the mode letter
+inline constexpr int DialogLabel = 15;    // labels and lines of dialogs
+inline constexpr int Field = 16;          // a field at rest
+inline constexpr int ActiveField = 17;    // the field being edited
+inline constexpr int Message = 18;        // a message that waits for a key
+inline constexpr int HelpRule = 20;       // box line of the help window
+inline constexpr int HelpCaption = 21;    // " Help " and its scroll marks
+inline constexpr int HelpText = 22;       // help text lines
+inline constexpr int SplashTop = 23;      // splash rows 1-11
+inline constexpr int SplashMiddle = 24;   // splash rows 12-18
+inline constexpr int SplashBottom = 25;   // splash rows 19-24
+inline constexpr int SplashPrompt = 26;   // splash row 25
+}  // namespace slot
+
 inline constexpr int DISPLAY_BW = 1;
 inline constexpr int DISPLAY_MONO = 2;
 inline constexpr int DISPLAY_COLOUR = 3;

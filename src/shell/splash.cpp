@@ -37,19 +37,20 @@ std::string bannerLine(const char* pattern) {
 
 // The band slot of each row 1..24.
 int bandSlot(int row) {
-  if (row <= 11) return 23;
-  if (row <= 18) return 24;
-  return 25;
+  if (row <= 11) return slot::SplashTop;
+  if (row <= 18) return slot::SplashMiddle;
+  return slot::SplashBottom;
 }
 
 }  // namespace
 
 void showSplash(Session& s) {
   for (int row = 1; row <= 24; ++row) s.text(1, 80, row, "", bandSlot(row));
-  for (int i = 0; i < 8; ++i) s.text(1, 80, kBannerFirstRow + i, bannerLine(kBanner[i]), 23);
+  for (int i = 0; i < 8; ++i)
+    s.text(1, 80, kBannerFirstRow + i, bannerLine(kBanner[i]), slot::SplashTop);
   std::string prompt(kPromptCol - 1, ' ');
   prompt += kPrompt;
-  s.text(1, 80, kPromptRow, prompt, 26);
+  s.text(1, 80, kPromptRow, prompt, slot::SplashPrompt);
   s.hideCursor();
   // A blocking read: the program sleeps until the key comes.
   int keyWord, character, scan;

@@ -23,7 +23,7 @@ const char* const kMenuBarText =
 namespace {
 
 constexpr int kStatusFatal = 1;
-constexpr int kSlotLevelTitle = 4;
+constexpr int kSlotLevelTitle = slot::LevelTitle;
 
 // Display kind of a video mode: 0 and 2 black-and-white, 1 and 3 colour, 7 monochrome. False
 // for any other mode: the screens need an 80 x 25 text mode.
