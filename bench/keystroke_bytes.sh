@@ -4,15 +4,7 @@
 # (the bytes written after one Down until the output has been quiet for 150 ms; the median of
 # the runs, so a clock tick falling into the window does not count).
 # Usage: bash bench/keystroke_bytes.sh BUILD_DIR
-set -euo pipefail
-
-BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-HERE=$(cd "$(dirname "$0")" && pwd)
-FF="$BUILD/first-frame"
-RUNS=${RUNS:-20}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavorin-bench.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-median() { sed -n 's/^median \([0-9.]*\).*/\1/p'; }
+source "$(dirname "$0")/pty_common.bash" "$@"
 
 cp "$BUILD/color.tv" "$BUILD/help.tv" "$WORK/"
 "$BUILD/tavorin-data" build-menu "$HERE/../tests/e2e/fixtures/browse-menu.txt" "$WORK" >/dev/null

@@ -5,17 +5,8 @@
 #   - the launch round trip as a user feels it: Enter on an item whose command is `true` to the
 #     menu's next complete frame, through the wrapper, at levels 1 and 10.
 # Usage: bash bench/start_and_launch.sh BUILD_DIR
-set -euo pipefail
-
-BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-HERE=$(cd "$(dirname "$0")" && pwd)
-FF="$BUILD/first-frame"
 RUNS=${RUNS:-30}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavorin-bench.XXXXXX")
-trap 'tmux -L tavorin-bench kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
-
-median() { sed -n 's/^median \([0-9.]*\).*/\1/p'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$(dirname "$0")/pty_common.bash" "$@"
 
 # A menu directory with the ten-level fixture tree.
 make_dir() {

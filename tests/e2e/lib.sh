@@ -68,6 +68,10 @@ wait_gone() {
   return 1
 }
 
+# menu_pid: the tavorin-menu started by this pane's shell (other tests may run menus at the same
+# time, so it is found as the pane's child).
+menu_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin-menu; }
+
 # pane_dead: true once the command in the pane has ended.
 pane_dead() { [ -s "$E2E_TMP/status" ]; }
 wait_exit() {

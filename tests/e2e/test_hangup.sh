@@ -3,9 +3,6 @@
 # saved in the current menu; at the splash, before any menu is loaded, nothing is written.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# The menu started by this pane's shell (other tests may run menus at the same time).
-menu_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin-menu; }
-
 menu=$(new_menu_dir)
 start_in "$menu" "$BUILD_DIR/tavorin-menu"
 check "splash" wait_for "Press any key to continue"

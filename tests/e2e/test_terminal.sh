@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 menu=$(new_menu_dir)
-menu_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin-menu; }
 # The termios of the pane's terminal, read from outside.
 pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
 has_flag() { pane_stty | grep -qE "(^| )$1( |\$)"; }
