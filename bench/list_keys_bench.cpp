@@ -10,10 +10,10 @@
 
 #include "console/cp437.h"
 #include "console/renderer.h"
-#include "dialogs/list_window.h"
-#include "items/list_view.h"
-#include "shell/color_file.h"
-#include "shell/startup.h"
+#include "core/color_file.h"
+#include "screens/list_view.h"
+#include "screens/list_window.h"
+#include "screens/frame.h"
 #include "support/rig.h"
 
 namespace tavorin {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "items/item_list.h"
-#include "items/list_file.h"
-#include "items/list_view.h"
-#include "launch/launch.h"
+#include "commands/launch.h"
+#include "core/item_list.h"
+#include "core/list_file.h"
+#include "screens/list_view.h"
 #include "shell/menu_commands.h"
 
 namespace tavorin {

@@ -1,13 +1,10 @@
 // The main loop and the menu bar.
 #pragma once
 
-#include "shell/session.h"
+#include "core/menu_choice.h"
+#include "core/session.h"
 
 namespace tavorin {
-
-// Result flags of the menu commands.
-inline constexpr int RESULT_DRAWN = 1;   // the command has redrawn the list window itself
-inline constexpr int RESULT_REDRAW = 2;  // the caller redraws it
 
 // Browses the list and acts on Enter, Esc, Ctrl-M and the Alt command keys until an item was
 // launched or QUIT was chosen.

@@ -1,7 +1,7 @@
 // The menu bar on row 2: the chosen command highlighted with its hint line on the message row,
 // Left and Right to move (wrapping), F1 for help on it, Enter or its Alt key to run it.
-#include "dialogs/list_window.h"
-#include "shell/help.h"
+#include "screens/help.h"
+#include "screens/list_window.h"
 #include "shell/main_loop.h"
 #include "shell/menu_commands.h"
 

@@ -2,8 +2,8 @@
 // nothing and reports that the list window needs no redraw.
 #include "shell/menu_commands.h"
 
-#include "dialogs/item_editor.h"
-#include "settings/state_file.h"
+#include "commands/item_editor.h"
+#include "core/state_file.h"
 #include "shell/main_loop.h"
 
 namespace tavorin {

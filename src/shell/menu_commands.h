@@ -1,16 +1,10 @@
 // The commands of the menu bar, by their number 1..11 on it.
 #pragma once
 
-#include "shell/session.h"
+#include "core/menu_choice.h"
+#include "core/session.h"
 
 namespace tavorin {
-
-inline constexpr int MENU_QUIT = 11;
-
-// Alt-I .. Alt-Q, the keys that choose commands 1..11 directly.
-inline bool isMenuCommandKey(int event) {
-  return event >= ev::AltI && event <= ev::AltQ;
-}
 
 // Runs command n (1..10) with its result flag: RESULT_DRAWN when it has redrawn the list window
 // itself. On entry the flag is not RESULT_DRAWN.

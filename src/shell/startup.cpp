@@ -6,19 +6,17 @@
 #include <string>
 
 #include "console/text_utils.h"
-#include "dialogs/list_window.h"
-#include "items/item_list.h"
-#include "items/list_file.h"
-#include "settings/state_file.h"
-#include "shell/color_file.h"
-#include "shell/frame.h"
-#include "shell/help.h"
+#include "core/color_file.h"
+#include "core/item_list.h"
+#include "core/list_file.h"
+#include "core/state_file.h"
+#include "screens/frame.h"
+#include "screens/help.h"
+#include "screens/list_window.h"
+#include "screens/splash.h"
 #include "shell/main_loop.h"
 
 namespace tavorin {
-
-const char* const kMenuBarText =
-    " INSERT  DELETE  MOVE  COPY  WRITE  READ  SET  JUMP  EDIT  UTILITY  QUIT        ";
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogs/batch_editor.h"
+#include "commands/batch_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "shell/help.h"
+#include "screens/help.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "scenario/shell_fixture.h"
+#include "screens/frame.h"
 
 namespace tavorin {
 namespace {

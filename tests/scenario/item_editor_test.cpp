@@ -1,4 +1,4 @@
-#include "dialogs/item_editor.h"
+#include "commands/item_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "items/list_view.h"
+#include "screens/list_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-#include "dialogs/list_window.h"
 #include "scenario/list_rig.h"
-#include "shell/help.h"
+#include "screens/help.h"
+#include "screens/list_window.h"
 
 namespace tavorin {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/list_window.h"
+#include "screens/list_window.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "items/list_file.h"
-#include "settings/state_file.h"
-#include "shell/color_file.h"
-#include "shell/help_file.h"
+#include "core/color_file.h"
+#include "core/help_file.h"
+#include "core/list_file.h"
+#include "core/state_file.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "support/rig.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "items/list_file.h"
+#include "core/list_file.h"
 #include "shell/startup.h"
 #include "support/rig.h"
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "scenario/shell_fixture.h"
+#include "screens/frame.h"
 
 namespace tavorin {
 namespace {

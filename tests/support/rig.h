@@ -11,7 +11,7 @@
 
 #include "console/events.h"
 #include "console/platform.h"
-#include "shell/session.h"
+#include "core/session.h"
 
 namespace tavorin::test {
 

@@ -1,4 +1,4 @@
-#include "shell/color_file.h"
+#include "core/color_file.h"
 
 #include <gtest/gtest.h>
 

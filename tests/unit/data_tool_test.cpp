@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "items/list_file.h"
-#include "shell/color_file.h"
+#include "core/color_file.h"
+#include "core/list_file.h"
 #include "support/rig.h"
 
 namespace tavorin {

@@ -1,4 +1,4 @@
-#include "dialogs/field_editor.h"
+#include "screens/field_editor.h"
 
 #include <gtest/gtest.h>
 

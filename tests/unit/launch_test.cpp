@@ -1,12 +1,12 @@
-#include "launch/launch.h"
+#include "commands/launch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "launch/launch_script.h"
-#include "settings/state_file.h"
+#include "commands/launch_script.h"
+#include "core/state_file.h"
 #include "support/rig.h"
 
 namespace tavorin {

@@ -1,4 +1,4 @@
-#include "items/list_file.h"
+#include "core/list_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "items/item_list.h"
+#include "core/item_list.h"
 #include "support/rig.h"
 
 namespace tavorin {

@@ -5,8 +5,8 @@
 //   |TEXT                                       a line of the group or message above
 #include <cstdio>
 
+#include "core/session_state.h"
 #include "data_tool.h"
-#include "shell/session_state.h"
 
 namespace tavorin::data {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/fixed_text.h"
-#include "shell/color_file.h"
-#include "shell/help_file.h"
+#include "core/color_file.h"
+#include "core/help_file.h"
 
 namespace tavorin::data {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/item_list.h"
 #include "data_tool.h"
-#include "items/item_list.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <map>
 #include <memory>
 
+#include "core/item_list.h"
+#include "core/list_file.h"
 #include "data_tool.h"
-#include "items/item_list.h"
-#include "items/list_file.h"
 
 namespace tavorin::data {
 

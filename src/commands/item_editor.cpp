@@ -1,0 +1,221 @@
+#include "commands/item_editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "commands/batch_editor.h"
+#include "console/text_utils.h"
+#include "screens/field_editor.h"
+#include "screens/help.h"
+#include "screens/list_view.h"
+#include "screens/list_window.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr int kEditHelpTopic = 1001;
+constexpr int kPromptGroup = 9;  // line 1 for the pick phase, lines 2-6 for fields 1-5
+constexpr int kMainPromptGroup = 1;
+
+constexpr int kSlotPrompt = slot::Prompt;
+constexpr int kSlotMainPrompt = slot::ClosingLine;
+constexpr int kSlotRule = slot::DialogRule;
+constexpr int kSlotTitle = slot::DialogCaption;
+constexpr int kSlotLabel = slot::DialogLabel;
+
+constexpr int kFieldCount = 5;
+constexpr int kBatchField = 5;
+
+// One field of the form. Rows are given relative to listBottomRow.
+struct FormField {
+  const char* label;
+  int labelFirst, labelLast, labelRow;
+  int valueFirst, valueLast, valueRow;
+  int kind;
+};
+
+// The command keeps the case the user types: file names on this platform are case-sensitive.
+constexpr FormField kFields[kFieldCount] = {
+    {"Description:", 2, 16, -3, 2, 79, -2, FIELD_TEXT},
+    {"Command:", 2, 16, -1, 2, 79, 0, FIELD_TEXT},
+    {"Parameters:", 2, 12, 1, 14, 14, 1, FIELD_YES_NO},
+    {"Pause:", 17, 22, 1, 24, 24, 1, FIELD_YES_NO},
+    {"Batch File:", 27, 37, 1, 39, 39, 1, FIELD_TEXT},
+};
+
+const FormField& fieldAt(int k) {
+  return kFields[k - 1];
+}
+
+// The working-copy text behind field k.
+char* fieldText(Item& item, int k) {
+  switch (k) {
+    case 1:
+      return item.description.data();
+    case 2:
+      return item.command.data();
+    case 3:
+      return &item.parameters;
+    case 4:
+      return &item.pause;
+    default:
+      return &item.batchFile;
+  }
+}
+
+bool namesBatchFile(const Item& item) {
+  int position = 0;
+  findText(item.command.data(), item.command.kWidth, ".BAT", 4, position);
+  return position != 0;
+}
+
+void drawHeader(Session& s, int row) {
+  s.caption(row, " Edit ", kSlotTitle, kSlotRule);
+}
+
+// The pick phase: the user points at an item. True with Enter, false with Esc.
+bool pickItem(Session& s) {
+  const int row = s.st.listBottomRow + 1;
+  for (;;) {
+    drawHeader(s, row);
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kPromptGroup, 1).view(), kSlotPrompt);
+    s.st.attributeSlot[12] = s.st.attributeSlot[11];
+    int event = ev::None;
+    navigateList(s, event, LIST_POINT);
+    s.st.attributeSlot[12] = s.st.attributeSlot[8];
+    if (event == ev::Enter) return true;
+    if (event == ev::Esc) return false;
+    if (event == ev::F1) showHelp(s, kEditHelpTopic, 1);
+  }
+}
+
+class ItemForm {
+ public:
+  explicit ItemForm(Session& s)
+      : s_(s), r_(s.st.listBottomRow), index_(s.st.current), work_(s.st.item(index_)) {}
+
+  // Runs the form until Enter in fields 1-4 (true) or Esc (false).
+  bool run() {
+    showForm();
+    for (;;) {
+      if (field_ == kBatchField && !namesBatchFile(work_)) {
+        field_ = cameUpFromFirst_ ? 4 : 1;
+        cameUpFromFirst_ = false;
+        continue;
+      }
+      cameUpFromFirst_ = false;
+      const int event = editCurrentField();
+      switch (event) {
+        case ev::KeypadPlus:
+          step(+1);
+          break;
+        case ev::KeypadMinus:
+          step(-1);
+          break;
+        case ev::Up:
+          cameUpFromFirst_ = field_ == 1;
+          field_ = field_ == 1 ? kFieldCount : field_ - 1;
+          break;
+        case ev::Down:
+          field_ = field_ == kFieldCount ? 1 : field_ + 1;
+          break;
+        case ev::Esc:
+          return false;
+        case ev::Enter:
+          if (field_ != kBatchField) {
+            save();
+            return true;
+          }
+          openBatchFile();
+          break;
+        case ev::F1:
+          showHelp(s_, kEditHelpTopic, 1);
+          showForm();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  // Clears the form rows, draws the header and loads the item at the editing index.
+  void showForm() {
+    s_.clear(r_ - 4, r_ + 1);
+    drawHeader(s_, r_ - 4);
+    work_ = s_.st.item(index_);
+    drawFields();
+  }
+
+  void drawFields() {
+    work_.batchFile = ' ';
+    for (int k = 1; k <= kFieldCount; ++k) {
+      const FormField& f = fieldAt(k);
+      s_.text(f.labelFirst, f.labelLast, r_ + f.labelRow, f.label, kSlotLabel);
+      int intValue = 0, event = 0;
+      editField(s_, FIELD_SHOW, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow,
+                fieldText(work_, k), intValue, event, r_ - 4);
+    }
+  }
+
+  int editCurrentField() {
+    const FormField& f = fieldAt(field_);
+    const int width = f.valueLast - f.valueFirst + 1;
+    s_.text(1, 80, s_.st.messageRow, s_.st.prompt(kPromptGroup, field_ + 1).view(), kSlotPrompt);
+    if (field_ == kBatchField) work_.batchFile = ' ';
+    Line80 edit;
+    copySubstring(fieldText(work_, field_), 1, width, 1, edit.data());
+    int intValue = 0, event = 0;
+    editField(s_, FIELD_EDIT, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow, edit.data(),
+              intValue, event, r_ - 4);
+    copySubstring(edit.data(), 1, width, 1, fieldText(work_, field_));
+    return event;
+  }
+
+  void save() { s_.st.item(index_) = work_; }
+
+  // Keypad plus or minus: save, then show the next or previous item over the form.
+  void step(int direction) {
+    save();
+    index_ = std::clamp(index_ + direction, 1, s_.st.itemCount());
+    work_ = s_.st.item(index_);
+    drawFields();
+    field_ = 1;
+  }
+
+  // The form comes back from the working copy, unsaved changes included.
+  void openBatchFile() {
+    editBatchFile(s_, work_.command);
+    s_.clear(r_ - 4, r_ + 1);
+    drawHeader(s_, r_ - 4);
+    drawFields();
+  }
+
+  Session& s_;
+  int r_;
+  int index_;
+  Item work_;
+  int field_ = 1;
+  bool cameUpFromFirst_ = false;
+};
+
+}  // namespace
+
+void editItems(Session& s, int& result) {
+  const int row = s.st.listBottomRow + 1;
+  if (!pickItem(s)) {
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kMainPromptGroup, 1).view(), kSlotMainPrompt);
+    drawListWindow(s, 0);
+    result = 1;
+    s.clear(row, row);
+    return;
+  }
+  if (!ItemForm(s).run()) {
+    s.clear(s.st.listBottomRow - 4, s.st.listBottomRow);
+    result = 2;
+  }
+  s.clear(row, row);
+}
+
+}  // namespace tavorin

@@ -1,0 +1,94 @@
+// Launching a program item. The script is built in memory and written once, crash-safe, at the
+// end, so that a cancelled prompt leaves no script behind and a written one is never partial.
+#include "commands/launch.h"
+
+#include <array>
+#include <string>
+
+#include "commands/launch_script.h"
+#include "core/state_file.h"
+#include "screens/field_editor.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr int kLaunchGroup = 16;
+constexpr int kCaptionSlot = slot::DialogCaption;
+constexpr int kRuleSlot = slot::DialogRule;
+constexpr int kPromptSlot = slot::Prompt;
+
+void drawParametersPrompt(Session& s) {
+  const int row = s.st.listBottomRow;
+  s.clear(row, row);
+  s.caption(row, " Parameters ", kCaptionSlot, kRuleSlot);
+  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, 1).view(), kPromptSlot);
+}
+
+// Asks for the parameters on the row below the caption; false when the user pressed Esc. Any
+// other key that ends the field starts the prompt again with a blank field.
+bool askParameters(Session& s, CommandText& typed) {
+  const int row = s.st.listBottomRow;
+  for (;;) {
+    drawParametersPrompt(s);
+    typed.blank();
+    int intValue = 0, event = 0;
+    editField(s, FIELD_SHOW, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
+    editField(s, FIELD_EDIT, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
+    if (event == ev::Esc) return false;
+    if (event == ev::Enter) return true;
+  }
+}
+
+// Back to the level's directory, no script left in the start directory, the dialog rows cleared.
+void cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout, int& event,
+                  int& listRedraw) {
+  const std::string script = stateDirFile(s.st, "rcmd.bat");
+  if (s.pf.os.fileExists(script)) s.pf.os.removeFile(script);
+  // Directly, not as a "cd" line: a deep menu's path can be longer than a command line.
+  s.pf.os.changeDirectory(levelDir);
+  s.clear(s.st.listBottomRow - 1, s.st.listBottomRow + 1);
+  if (!layout.hasProgramName()) listRedraw = -1;
+  event = ev::Esc;
+}
+
+// A command on a floppy drive: tell the user to insert the disk and wait for a key.
+void showDriveMessage(Session& s, char driveLetter) {
+  if (driveLetter != 'A' && driveLetter != 'B') return;
+  const int line = driveLetter == 'A' ? 2 : 3;
+  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, line).view(), kPromptSlot);
+  s.nextEvent();
+}
+
+}  // namespace
+
+void launchItem(Session& s, int& event, int& listRedraw) {
+  event = 0;
+  const std::string levelDir = pcFromPosix(s.pf.os.cwd());
+  s.run("cd " + std::string(s.st.startDir.view()));
+
+  const Item& item = s.st.currentItem();
+  const CommandLayout layout = analyseCommand(item.command);
+  CommandText typed;
+  if (asksForParameters(layout, item.parameters) && !askParameters(s, typed)) {
+    cancelLaunch(s, levelDir, layout, event, listRedraw);
+    return;
+  }
+
+  const std::string script = buildLaunchScript(
+      {item.command, item.parameters, item.pause, typed, s.st.startDrive, s.st.startDir});
+  const std::string scriptPath = stateDirFile(s.st, "rcmd.bat");
+  const IoResult written = s.pf.os.writeFile(scriptPath, script);
+  event = ev::None;
+  if (!written.ok) {
+    // The program stops with this report; the state is not saved, the list is written back.
+    s.pf.fatalMessage =
+        "cannot create the launch script " + s.pf.os.toPosix(scriptPath) + ": " + written.reason();
+    return;
+  }
+  s.st.launched = 1;
+  showDriveMessage(s, layout.driveLetter);
+  saveSession(s);
+}
+
+}  // namespace tavorin

@@ -1,0 +1,134 @@
+// LIST.TV's bytes: one 172-character item line per slot, CR LF after each.
+//
+// Reading is forgiving, because the file is plain text a user may edit: lines may end in CR LF or
+// LF, short lines count as padded with blanks, a Ctrl-Z at the start of a line ends the file, and
+// only the first 100 lines are read. The numbers must be a permutation of 1..100, so a damaged file
+// is repaired as it is read: the first line carrying a valid number keeps it, and every other line
+// (a repeated number, one outside 1..100, a field that is not a number, or a slot the file does
+// not reach) gets the numbers missing from the file in ascending order. Every other field is kept
+// as read; the repaired list reaches the disk at the next saveList.
+
+#include "core/list_codec.h"
+
+#include <array>
+
+#include "console/text_utils.h"
+#include "core/item_list.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+// Columns of the fields in an item line.
+constexpr int kNumberCol = 1, kNumberWidth = 5;
+constexpr int kReservedCol = 6;
+constexpr int kDescriptionCol = 14;
+constexpr int kCommandCol = 92;
+constexpr int kParametersCol = 170, kBatchFileCol = 171, kPauseCol = 172;
+
+template <std::size_t W>
+void putField(std::string& line, int col, const FixedText<W>& field) {
+  line.replace(static_cast<std::size_t>(col - 1), W, field.view());
+}
+
+template <std::size_t W>
+void getField(std::string_view line, int col, FixedText<W>& field) {
+  field.assign(line.substr(static_cast<std::size_t>(col - 1), W));
+}
+
+char charAt(std::string_view line, int col) {
+  return line[static_cast<std::size_t>(col - 1)];
+}
+
+// The number field read with blanks counted as zeros ("   12" is 12, "12   " is 12000). Leading
+// blanks may precede a sign. 0 when the field holds anything but digits, blanks and that sign.
+std::int32_t readNumber(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
+  std::int32_t value = 0;
+  for (; i < field.size(); ++i) {
+    const char c = field[i] == ' ' ? '0' : field[i];
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+// Gives every slot whose number is outside 1..count or taken by an earlier slot one of the numbers
+// no slot has, in ascending order.
+void repairNumbers(SessionState& st) {
+  const int count = st.itemCount();
+  std::array<bool, SLOTS_PER_LIST + 1> taken{};
+  std::array<bool, SLOTS_PER_LIST + 1> needsNumber{};
+  for (int i = 1; i <= count; ++i) {
+    const std::int32_t n = st.item(i).number;
+    const bool valid = n >= 1 && n <= count && !taken[static_cast<std::size_t>(n)];
+    if (valid) taken[static_cast<std::size_t>(n)] = true;
+    needsNumber[static_cast<std::size_t>(i)] = !valid;
+  }
+  int missing = 1;
+  for (int i = 1; i <= count; ++i) {
+    if (!needsNumber[static_cast<std::size_t>(i)]) continue;
+    while (taken[static_cast<std::size_t>(missing)]) ++missing;
+    taken[static_cast<std::size_t>(missing)] = true;
+    st.item(i).number = missing;
+  }
+}
+
+}  // namespace
+
+std::string formatItemLine(const Item& item) {
+  std::string line(ITEM_LINE_LENGTH, ' ');
+  std::int32_t number = item.number;
+  intField(2, number, line.data(), kNumberCol, kNumberWidth);
+  putField(line, kReservedCol, item.reserved);
+  putField(line, kDescriptionCol, item.description);
+  putField(line, kCommandCol, item.command);
+  line[kParametersCol - 1] = item.parameters;
+  line[kBatchFileCol - 1] = item.batchFile;
+  line[kPauseCol - 1] = item.pause;
+  return line;
+}
+
+Item parseItemLine(std::string_view text) {
+  std::string line(text.substr(0, ITEM_LINE_LENGTH));
+  line.resize(ITEM_LINE_LENGTH, ' ');
+  Item item;
+  item.number = readNumber(std::string_view(line).substr(kNumberCol - 1, kNumberWidth));
+  getField(line, kReservedCol, item.reserved);
+  getField(line, kDescriptionCol, item.description);
+  getField(line, kCommandCol, item.command);
+  item.parameters = charAt(line, kParametersCol);
+  item.batchFile = charAt(line, kBatchFileCol);
+  item.pause = charAt(line, kPauseCol);
+  return item;
+}
+
+std::string encodeList(const SessionState& st) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(st.itemCount()) * (ITEM_LINE_LENGTH + 2));
+  for (int i = 1; i <= st.itemCount(); ++i) {
+    out += formatItemLine(st.item(i));
+    out += "\r\n";
+  }
+  return out;
+}
+
+void decodeList(std::string_view bytes, SessionState& st) {
+  int slot = 0;
+  while (slot < st.itemCount() && !bytes.empty() && bytes.front() != kCtrlZ) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    st.item(++slot) = parseItemLine(line);
+  }
+  while (slot < st.itemCount()) blankItem(st, ++slot, 0);
+  repairNumbers(st);
+}
+
+}  // namespace tavorin

@@ -1,0 +1,25 @@
+// LIST.TV's bytes. 100 lines of 172 characters + CR LF: number (columns 1-5, right-aligned),
+// reserved (8), description (78), command (78), parameters, batchFile, pause. The clipboard files
+// use the same item lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session_state.h"
+
+namespace tavorin {
+
+inline constexpr int ITEM_LINE_LENGTH = 172;
+
+// One item as a 172-character line (no line end).
+std::string formatItemLine(const Item& item);
+// Reads a line (shorter lines padded with blanks; blanks in the number count as zeros).
+Item parseItemLine(std::string_view line);
+// All 100 slots as file bytes.
+std::string encodeList(const SessionState& st);
+// Fills the 100 slots from file bytes, repairing short files and numbers that are not a
+// permutation of 1..100 (see list_codec.cpp).
+void decodeList(std::string_view bytes, SessionState& st);
+
+}  // namespace tavorin

@@ -1,0 +1,107 @@
+// LIST.TV, the menu file of a directory: one 172-character item line per slot, CR LF after each.
+//
+// A LIST.TV that exists but cannot be read (no permission, a directory of that name) is reported
+// and shown as an empty list, and Session::listFileUnreadable keeps saveList from overwriting or
+// deleting it: the user's file is never replaced by a list that was not read from it.
+
+#include "core/list_file.h"
+
+#include <cerrno>
+
+#include "core/item_list.h"
+#include "core/list_codec.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr std::string_view kFileName = "LIST.TV";
+
+void reportError(Session& s, std::string_view what, const IoResult& r) {
+  showErrorWait(s, std::string(what) + ": " + r.reason() + ". Press a key.");
+}
+
+void blankAllSlots(SessionState& st) {
+  for (int i = 1; i <= st.itemCount(); ++i) blankItem(st, i, i);
+}
+
+// Creates a fresh list of blank items numbered 1..100 and writes it as the new LIST.TV.
+bool createList(Session& s) {
+  blankAllSlots(s.st);
+  resetView(s.st);
+  const IoResult r = s.pf.os.writeFile(kFileName, encodeList(s.st));
+  if (!r.ok) reportError(s, "Cannot create LIST.TV", r);
+  return r.ok;
+}
+
+// The items are already in memory (restored with the session state). The file is not read, only
+// probed: a missing one is written at the next save; one that exists but cannot be read is left
+// alone, as at a load.
+bool reopenList(Session& s) {
+  std::string probe;
+  const IoResult r = s.pf.os.readRange(kFileName, 0, 1, probe);
+  if (r.ok || r.error == ENOENT) return true;
+  s.listFileUnreadable = true;
+  reportError(s, "Cannot read LIST.TV", r);
+  return false;
+}
+
+}  // namespace
+
+bool loadList(Session& s, int mode) {
+  s.listLoaded = true;
+  if (mode != LOAD_OR_CREATE) return reopenList(s);
+  s.listFileUnreadable = false;
+  std::string bytes;
+  const IoResult r = s.pf.os.readFile(kFileName, bytes);
+  if (r.ok) {
+    decodeList(bytes, s.st);
+    return true;
+  }
+  if (r.error == ENOENT) return createList(s);
+  s.listFileUnreadable = true;
+  blankAllSlots(s.st);
+  resetView(s.st);
+  reportError(s, "Cannot read LIST.TV", r);
+  return false;
+}
+
+namespace {
+
+// Writes the list back to an empty or readable file, or removes the file when every slot is
+// empty. On failure, `failed` names what failed.
+IoResult writeBack(Session& s, const char*& failed) {
+  if (isListEmpty(s.st)) {
+    failed = "Cannot remove LIST.TV";
+    const IoResult r = s.pf.os.removeFile(kFileName);
+    return r.error == ENOENT ? IoResult{} : r;
+  }
+  // A list that did not change is not written again: browsing costs no disk writes, and a menu
+  // tree on a read-only disk can be browsed without complaints.
+  const std::string bytes = encodeList(s.st);
+  std::string onDisk;
+  if (s.pf.os.readFile(kFileName, onDisk).ok && onDisk == bytes) return {};
+  failed = "Cannot write LIST.TV";
+  return s.pf.os.writeFile(kFileName, bytes);
+}
+
+}  // namespace
+
+bool saveList(Session& s) {
+  if (s.listFileUnreadable) {
+    if (isListEmpty(s.st)) return true;  // nothing was added to the list shown; the file stays
+    showErrorWait(s, "LIST.TV was not readable and is kept; this menu is not saved. Press a key.");
+    return false;
+  }
+  const char* failed = "";
+  const IoResult r = writeBack(s, failed);
+  if (!r.ok) reportError(s, failed, r);
+  return r.ok;
+}
+
+bool saveListQuietly(Session& s) {
+  const char* failed = "";
+  return !s.listFileUnreadable && writeBack(s, failed).ok;
+}
+
+}  // namespace tavorin

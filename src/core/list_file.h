@@ -1,0 +1,22 @@
+// LIST.TV: loading the current directory's menu file into the list and saving it back.
+#pragma once
+
+#include "core/list_codec.h"
+#include "core/session.h"
+
+namespace tavorin {
+
+inline constexpr int LOAD_OR_CREATE = 1;
+inline constexpr int REOPEN = 2;
+
+// Mode 1: load LIST.TV of the current directory, or create a fresh list. Other modes: reopen (the
+// items are already in memory). False when the file could not be read or created; the reason has
+// then been shown to the user.
+bool loadList(Session& s, int mode);
+// Writes the list back crash-safe, or removes the file when every slot is empty. False when that
+// failed; the old file is then intact and the user has been told.
+bool saveList(Session& s);
+// The same without a word to the user, for the program's last moments (the terminal may be gone).
+bool saveListQuietly(Session& s);
+
+}  // namespace tavorin

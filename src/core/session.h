@@ -1,0 +1,83 @@
+// A running program: the platform services and the shared state block, plus the open help file.
+// Every operation above the console layer takes a Session by reference.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/command.h"
+#include "console/events.h"
+#include "console/platform.h"
+#include "core/help_file.h"
+#include "core/session_state.h"
+
+namespace tavorin {
+
+struct Session {
+  explicit Session(Platform& platform) : pf(platform) { pf.clockAttribute = &st.attributeSlot[1]; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Platform& pf;
+  SessionState st;
+  HelpFile help;
+  // LIST.TV of the current directory exists but could not be read: saveList leaves it alone so
+  // that nothing in it is lost. Not part of the saved state.
+  bool listFileUnreadable = false;
+  // The current level's list has been loaded (or reopened): until then the items in memory are
+  // not a menu's and must not be written anywhere. Not part of the saved state.
+  bool listLoaded = false;
+  // A notice for the message row that start-up shows once the frame is drawn (until a key is
+  // pressed), such as a damaged state file set aside. Not part of the saved state.
+  std::string startNotice;
+
+  Screen& screen() { return pf.screen; }
+
+  // writeSpan mode 1 with attribute slot `slot`.
+  void text(int firstCol, int lastCol, int row, std::string_view s, int slot) {
+    writeSpan(pf.screen, SPAN_TEXT, firstCol, lastCol, row, s, st.slot(slot));
+  }
+  // writeSpan mode 2: recolour columns with attribute slot `slot`, characters unchanged.
+  void recolour(int firstCol, int lastCol, int row, int slot) {
+    writeSpan(pf.screen, SPAN_ATTRIBUTE, firstCol, lastCol, row, "", st.slot(slot));
+  }
+  // A dialog caption such as " Edit " from column 1 in captionSlot, followed by a rule of box
+  // line characters (C4h) to column 80 in ruleSlot.
+  void caption(int row, std::string_view text, int captionSlot, int ruleSlot) {
+    static constexpr std::string_view kRule =
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+        "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
+    const int width = static_cast<int>(text.size());
+    this->text(1, width, row, text, captionSlot);
+    this->text(width + 1, SCREEN_COLS, row, kRule, ruleSlot);
+  }
+  // Rows top..bottom, columns 1..80, to blanks in attribute 00h.
+  void clear(int top, int bottom) { clearRows(pf.screen, top, bottom); }
+  void hideCursor() { setCursor(pf.screen, 81, 0); }
+  void run(std::string_view commandLine) {
+    int status = 0;
+    runCommand(pf, commandLine, status);
+  }
+  // getEvent, keeping only the event code.
+  int nextEvent() {
+    int event, keyWord, character, scan;
+    getEvent(pf, event, keyWord, character, scan);
+    return event;
+  }
+};
+
+// Shows message n of the configuration file on the message row in slot 18 and waits for a key.
+inline void showMessageWait(Session& s, int n) {
+  showMessageWait(s.pf, s.st.message(n).data(), s.st.messageRow, s.st.slot(slot::Message));
+}
+
+// Shows a line of the program's own (an error report that has no message in the configuration
+// file) on the message row in slot 18 and waits for a key.
+inline void showErrorWait(Session& s, std::string_view text) {
+  Line80 line(text);
+  showMessageWait(s.pf, line.data(), s.st.messageRow, s.st.slot(slot::Message));
+}
+
+}  // namespace tavorin

@@ -1,0 +1,18 @@
+// rtrn.tv: the state carried from one run to the next, saved at a launch or QUIT and restored by
+// the next start.
+#pragma once
+
+#include "core/session.h"
+#include "core/state_codec.h"
+
+namespace tavorin {
+
+// Writes rtrn.tv in the state directory, crash-safe, replacing one that is there. False when it
+// could not be written; the user has been told on the message row.
+bool saveSession(Session& s);
+// Reads and deletes rtrn.tv; found is false when there is none. A file that cannot be read or
+// holds values outside their ranges is moved to rtrn.bad, found is false, and s.startNotice says
+// so for start-up to show once the frame is drawn.
+void restoreSession(Session& s, bool& found);
+
+}  // namespace tavorin

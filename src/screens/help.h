@@ -1,0 +1,14 @@
+// Context help: a six-line window over rows 17-23 showing one topic of help.tv.
+#pragma once
+
+#include "core/session.h"
+
+namespace tavorin {
+
+// Opens help.tv in the start directory and loads its index. On failure sets pf.fatalMessage.
+bool openHelp(Session& s);
+// Shows topic (0: open the file, as at start-up) and, when it closes, redraws the list window with
+// redrawMode.
+void showHelp(Session& s, int topic, int redrawMode);
+
+}  // namespace tavorin

@@ -1,0 +1,92 @@
+// The list window of the current level, drawn completely from the shared state.
+#include "screens/list_window.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace tavorin {
+
+namespace {
+
+constexpr char kUpArrow = '\x18';
+constexpr char kDownArrow = '\x19';
+constexpr int kListPromptGroup = 11;
+
+bool isPointingMode(int mode) {
+  return mode >= 1 && mode <= 3;
+}
+
+// First and last slot of the highlighted block; [0, 0] when none. While a block is being marked
+// (markTo still 0) it runs from markFrom to the selection, in either direction.
+std::pair<int, int> markedBlock(const SessionState& st) {
+  if (st.markFrom != 0 && st.markTo == 0)
+    return std::minmax(static_cast<int>(st.markFrom), static_cast<int>(st.current));
+  return std::minmax(static_cast<int>(st.markFrom), static_cast<int>(st.markTo));
+}
+
+bool isSlot(const SessionState& st, int slot) {
+  return slot >= 1 && slot <= st.itemCount();
+}
+
+bool isShown(const SessionState& st, int slot) {
+  return isSlot(st, slot) && slot >= st.top && slot <= st.bottom;
+}
+
+void drawHeader(Session& s) {
+  const int row = s.st.headerRow();
+  s.caption(row, " List ", SLOT_LIST_CAPTION, SLOT_LIST_RULE);
+  drawScrollArrows(s);
+}
+
+void drawItems(Session& s) {
+  const auto [first, last] = markedBlock(s.st);
+  for (int i = std::max<int>(s.st.top, 1); i <= std::min(s.st.bottom, s.st.itemCount()); ++i) {
+    const bool marked = last != 0 && i >= first && i <= last;
+    drawListRow(s, i, marked ? SLOT_LIST_MARKED : SLOT_LIST_ITEM);
+  }
+}
+
+}  // namespace
+
+void drawScrollArrows(Session& s) {
+  char arrows[2] = {kUpArrow, kDownArrow};
+  if (s.st.top == 1)
+    arrows[0] = ' ';
+  else if (s.st.bottom == s.st.itemCount())
+    arrows[1] = ' ';
+  s.text(76, 77, s.st.headerRow(), std::string_view(arrows, 2), SLOT_LIST_CAPTION);
+}
+
+void drawListRow(Session& s, int slot, int attrSlot) {
+  if (!isShown(s.st, slot)) return;
+  const int row = s.st.headerRow() + 1 + (slot - s.st.top);
+  s.text(2, 79, row, s.st.item(slot).description.view(), attrSlot);
+}
+
+void drawCommandRow(Session& s) {
+  if (!isSlot(s.st, s.st.current)) return;
+  const Item& item = s.st.currentItem();
+  const int row = s.st.messageRow + 1;
+  s.text(1, 1, row, std::string_view(&item.parameters, 1), SLOT_LIST_ITEM);
+  s.text(3, 80, row, item.command.view(), SLOT_LIST_ITEM);
+}
+
+void drawPreviewRow(Session& s) {
+  if (!isSlot(s.st, s.st.current)) return;
+  s.text(2, 79, s.st.headerRow() - 1, s.st.currentItem().description.view(), SLOT_LIST_PREVIEW);
+}
+
+void drawListWindow(Session& s, int mode) {
+  s.clear(s.st.headerRow() - 1, s.st.listBottomRow);
+  drawHeader(s);
+  if (!isPointingMode(mode))
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kListPromptGroup, 1).view(), SLOT_LIST_PROMPT);
+  drawItems(s);
+  drawCommandRow(s);
+  const bool markedBar = mode == 1 || mode == 2;
+  drawListRow(s, s.st.current, markedBar ? SLOT_LIST_MARKED : SLOT_LIST_BAR);
+  drawPreviewRow(s);
+}
+
+}  // namespace tavorin

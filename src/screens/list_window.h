@@ -1,0 +1,34 @@
+// The list window of the current level: header, items, marked block, bar, preview and command row.
+#pragma once
+
+#include "core/session.h"
+
+namespace tavorin {
+
+// Attribute slots of the list window.
+inline constexpr int SLOT_LIST_PREVIEW =
+    slot::LevelTitle;                                  // row headerRow - 1, like the level titles
+inline constexpr int SLOT_LIST_RULE = slot::ListRule;  // the rule of the header row
+inline constexpr int SLOT_LIST_CAPTION = slot::ListCaption;  // " List " and the scroll arrows
+inline constexpr int SLOT_LIST_ITEM = slot::ListItem;        // item rows and the command row
+inline constexpr int SLOT_LIST_BAR = slot::ListBar;      // the selection bar drawn with the window
+inline constexpr int SLOT_LIST_PROMPT = slot::Prompt;    // the prompt line
+inline constexpr int SLOT_LIST_MARKED = slot::Pointing;  // the marked block
+inline constexpr int SLOT_LIST_CURRENT = slot::CurrentRow;  // the bar as the list view moves it
+
+// Draws the whole window. mode: 1 or 2 while the user points at an item or marks a block (the bar
+// then has the marked colour), 3 while pointing at a target; in every other mode the list's prompt
+// line is drawn on the message row as well.
+void drawListWindow(Session& s, int mode);
+
+// The parts the list view repaints one at a time.
+// Scroll arrows in columns 76-77 of the header row, by top and bottom.
+void drawScrollArrows(Session& s);
+// The description of slot (top..bottom) on its list row, columns 2-79, in attribute slot attrSlot.
+void drawListRow(Session& s, int slot, int attrSlot);
+// Row messageRow + 1: the selected item's parameters flag in column 1, its command in 3-80.
+void drawCommandRow(Session& s);
+// Row headerRow - 1: the selected item's description, as the title it would get when opened.
+void drawPreviewRow(Session& s);
+
+}  // namespace tavorin

@@ -1,0 +1,41 @@
+// tavorin-menu: the menu program. Runs in the current directory, which holds color.tv and
+// help.tv; a launch writes rcmd.bat there and ends, for the wrapper to run.
+#include <cstdio>
+#include <string>
+
+#include "console/terminal.h"
+#include "core/session.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  using namespace tavorin;
+  if (argc > 1) {
+    std::fprintf(stderr, "%s takes no arguments; start it through the tavorin wrapper.\n", argv[0]);
+    return 2;
+  }
+  std::string cwd;
+  int cwdError = 0;
+  if (!Os::processDirectory(cwd, cwdError)) {
+    std::fprintf(stderr, "tavorin-menu: cannot read the current directory: %s\n",
+                 IoResult::fail(cwdError).reason().c_str());
+    return 2;
+  }
+  Terminal terminal;
+  std::string reason;
+  if (!terminal.start(reason)) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
+    return 2;
+  }
+  SystemClock clock;
+  Platform platform(terminal, terminal, clock, Os(cwd));
+  platform.screen.videoMode = terminal.videoMode();
+  Session session(platform);
+  terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
+  const int status = startUp(session);
+  terminal.stop();
+  if (!platform.fatalMessage.empty())
+    std::fprintf(stderr, "tavorin-menu: %s\n", platform.fatalMessage.c_str());
+  else
+    std::fputs(" \n", stdout);
+  return status;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The floor check on small trees: a clean tree passes; an upward include, two folders including
+# each other, and a file outside the floors each fail with the file and line named.
+set -uo pipefail
+check="$1"
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failed=0
+
+tree() {  # tree NAME FILE=INCLUDE ...: a fresh src/ with one include per file
+  local dir="$root/$1/src"
+  shift
+  mkdir -p "$dir"/{console,core,screens,commands,shell}
+  local spec
+  for spec in "$@"; do
+    mkdir -p "$dir/$(dirname "${spec%%=*}")"
+    printf '// test\n#include "%s"\n' "${spec#*=}" >>"$dir/${spec%%=*}"
+  done
+  echo "$dir"
+}
+
+expect() {  # expect STATUS PATTERN NAME FILE=INCLUDE ...
+  local status="$1" pattern="$2" name="$3"
+  shift 3
+  local dir out rc
+  dir=$(tree "$name" "$@")
+  out=$(bash "$check" "$dir" 2>&1)
+  rc=$?
+  if [ "$rc" -ne "$status" ] || ! grep -q -- "$pattern" <<<"$out"; then
+    echo "FAIL $name: status $rc (want $status), output:"
+    echo "$out"
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+}
+
+expect 0 '' clean \
+  core/a.h=console/x.h screens/b.cpp=core/a.h commands/c.cpp=screens/b.h shell/d.cpp=commands/c.h \
+  shell/e.cpp=console/x.h core/f.cpp=core/a.h core/g.cpp=vector
+expect 1 'src/core/a.h:2: includes "screens/b.h"' upward core/a.h=screens/b.h
+expect 1 'src/screens/b.cpp:2: includes "shell/s.h"' two_floors_up screens/b.cpp=shell/s.h
+expect 1 "folders 'items' and 'dialogs' include each other\|folders 'dialogs' and 'items' include each other" \
+  mutual items/v.cpp=dialogs/w.h dialogs/w.cpp=items/v.h
+expect 1 'src/main.cpp: not inside a floor' top_level main.cpp=shell/s.h
+exit $failed
