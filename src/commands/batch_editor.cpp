@@ -7,13 +7,12 @@
 #include "console/text_utils.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
+#include "screens/scroll_window.h"
 
 namespace tavorin {
 
 namespace {
 
-constexpr char kUpArrow = '\x18';
-constexpr char kDownArrow = '\x19';
 constexpr char kEndOfFile = '\x1A';
 constexpr int kNameCommandLimit = 64;  // a name in the start directory uses this much of it
 constexpr int kBatchHelpTopic = 1001;
@@ -66,19 +65,11 @@ std::string formatBatchText(const BatchLines& lines, int records) {
   return out;
 }
 
-// Column 76: an up arrow when lines lie above the window; column 77: a down arrow when lines lie
-// below it.
-void drawScrollArrows(Session& s, int titleRow, int firstShown, int lastShown, int lineCount) {
-  s.text(76, 76, titleRow, firstShown > 1 ? std::string_view(&kUpArrow, 1) : " ", kSlotTitle);
-  s.text(77, 77, titleRow, lastShown < lineCount ? std::string_view(&kDownArrow, 1) : " ",
-         kSlotTitle);
-}
-
 std::string trimmedTo(const char* text, int width) {
   return std::string(text, static_cast<std::size_t>(lastNonBlank(width, text)));
 }
 
-class BatchEditor {
+class BatchEditor : private ScrollWindowPainter {
  public:
   BatchEditor(Session& s, std::string name)
       : s_(s),
@@ -107,7 +98,8 @@ class BatchEditor {
       showMessageWait(s_, 5);
       return false;
     }
-    home();
+    w_.count = buf_.count;
+    w_.home();
     return true;
   }
 
@@ -117,9 +109,9 @@ class BatchEditor {
       showMessageWait(s_, 4);
       return false;
     }
-    buf_.count = 2;
+    w_.count = 2;
     buf_.saveFloor = 2;
-    home();
+    w_.home();
     return true;
   }
 
@@ -128,29 +120,12 @@ class BatchEditor {
     for (;;) {
       const int event = editCurrentLine();
       switch (event) {
-        case ev::Up:
-          lineUp();
-          break;
         case ev::Down:
-          if (current_ < buf_.count) {
-            lineDown();
+          if (w_.sel < w_.count) {
+            scrollWindowKey(s_, w_, event, titleRow_, kSlotTitle, *this);
           } else {
             appendLine();
           }
-          break;
-        case ev::PgUp:
-          pageUp();
-          break;
-        case ev::PgDn:
-          pageDown();
-          break;
-        case ev::Home:
-          home();
-          redraw();
-          break;
-        case ev::End:
-          end();
-          redraw();
           break;
         case ev::CtrlI:
           insertLine();
@@ -169,6 +144,7 @@ class BatchEditor {
         case ev::Esc:
           return;
         default:
+          scrollWindowKey(s_, w_, event, titleRow_, kSlotTitle, *this);
           break;
       }
     }
@@ -177,135 +153,63 @@ class BatchEditor {
   int editCurrentLine() {
     s_.hideCursor();
     Line80 edit;
-    copySubstring(buf_.lines[current_].data(), 1, BATCH_LINE_WIDTH, 1, edit.data());
+    copySubstring(buf_.lines[w_.sel].data(), 1, BATCH_LINE_WIDTH, 1, edit.data());
     int intValue = 0, event = 0;
-    editField(s_, FIELD_EDIT, FIELD_TEXT, 2, 79, rowOf(current_), edit.data(), intValue, event,
+    editField(s_, FIELD_EDIT, FIELD_TEXT, 2, 79, rowOf(w_.sel), edit.data(), intValue, event,
               titleRow_);
-    copySubstring(edit.data(), 1, BATCH_LINE_WIDTH, 1, buf_.lines[current_].data());
+    copySubstring(edit.data(), 1, BATCH_LINE_WIDTH, 1, buf_.lines[w_.sel].data());
     return event;
   }
 
-  int rowOf(int line) const { return titleRow_ + 1 + (line - first_); }
-  int shownLines() const { return last_ - first_ + 1; }
+  int rowOf(int line) const { return titleRow_ + 1 + (line - w_.first); }
+  int shownLines() const { return w_.last - w_.first + 1; }
 
   void drawLine(int line, int slot) { s_.text(2, 79, rowOf(line), buf_.lines[line].view(), slot); }
-
-  void drawArrows() { drawScrollArrows(s_, titleRow_, first_, last_, buf_.count); }
-
-  void redraw() { drawBatchWindow(s_, buf_.lines, titleRow_, first_, last_, current_, buf_.count); }
-
-  // Scrolls the text rows by one line; the incoming row is blank in the prompt attribute.
-  void scrollOne(bool towardsStart) {
-    Screen& screen = s_.screen();
-    if (towardsStart) {
-      scrollDown(screen, 1, titleRow_ + 1, 80, bottomRow_, 1, s_.st.slot(kSlotPrompt));
-    } else {
-      scrollUp(screen, 1, titleRow_ + 1, 80, bottomRow_, 1, s_.st.slot(kSlotPrompt));
-    }
+  void drawEntry(int line, bool selected) override {
+    drawLine(line, selected ? kSlotCurrent : kSlotLine);
   }
 
-  void lineUp() {
-    if (current_ <= 1) return;
-    drawLine(current_, kSlotLine);
-    --current_;
-    if (current_ < first_) {
-      --first_;
-      --last_;
-      drawArrows();
-      scrollOne(true);
-    }
-    drawLine(current_, kSlotCurrent);
-  }
-
-  void lineDown() {
-    drawLine(current_, kSlotLine);
-    ++current_;
-    if (current_ > last_) {
-      ++first_;
-      ++last_;
-      drawArrows();
-      scrollOne(false);
-    }
-    drawLine(current_, kSlotCurrent);
+  void redraw() override {
+    drawBatchWindow(s_, buf_.lines, titleRow_, w_.first, w_.last, w_.sel, w_.count);
   }
 
   // Down on the last line: a new blank line below it.
   void appendLine() {
-    if (buf_.count >= BATCH_MAX_LINES) return;
-    drawLine(current_, kSlotLine);
-    ++buf_.count;
-    buf_.lines[buf_.count].blank();
-    ++current_;
-    ++last_;
+    if (w_.count >= BATCH_MAX_LINES) return;
+    drawLine(w_.sel, kSlotLine);
+    ++w_.count;
+    buf_.lines[w_.count].blank();
+    ++w_.sel;
+    ++w_.last;
     if (shownLines() > BATCH_WINDOW_LINES) {
-      first_ = last_ - (BATCH_WINDOW_LINES - 1);
+      w_.first = w_.last - (BATCH_WINDOW_LINES - 1);
       redraw();
     } else {
-      drawLine(current_, kSlotCurrent);
+      drawLine(w_.sel, kSlotCurrent);
     }
-  }
-
-  void pageUp() {
-    if (first_ <= 1) return;
-    const int offset = current_ - first_;
-    last_ = first_ - 1;
-    first_ -= BATCH_WINDOW_LINES;
-    current_ -= BATCH_WINDOW_LINES;
-    if (first_ < 1) {
-      first_ = 1;
-      last_ = std::min(BATCH_WINDOW_LINES, buf_.count);
-      current_ = std::min(first_ + offset, last_);
-    }
-    redraw();
-  }
-
-  void pageDown() {
-    if (last_ >= buf_.count) return;
-    const int offset = current_ - first_;
-    first_ += BATCH_WINDOW_LINES;
-    last_ += BATCH_WINDOW_LINES;
-    current_ += BATCH_WINDOW_LINES;
-    if (last_ > buf_.count) {
-      last_ = buf_.count;
-      first_ = std::max(1, buf_.count - (BATCH_WINDOW_LINES - 1));
-      current_ = std::min(first_ + offset, last_);
-    }
-    redraw();
-  }
-
-  void home() {
-    first_ = 1;
-    last_ = std::min(BATCH_WINDOW_LINES, buf_.count);
-    current_ = 1;
-  }
-
-  void end() {
-    first_ = std::max(1, buf_.count - (BATCH_WINDOW_LINES - 1));
-    last_ = buf_.count;
-    current_ = buf_.count;
   }
 
   void insertLine() {
-    if (buf_.count >= BATCH_MAX_LINES) return;
+    if (w_.count >= BATCH_MAX_LINES) return;
     const bool windowFull = shownLines() >= BATCH_WINDOW_LINES;
-    for (int i = buf_.count; i >= current_; --i) buf_.lines[i + 1] = buf_.lines[i];
-    buf_.lines[current_].blank();
-    ++buf_.count;
-    if (!windowFull) last_ = buf_.count;
+    for (int i = w_.count; i >= w_.sel; --i) buf_.lines[i + 1] = buf_.lines[i];
+    buf_.lines[w_.sel].blank();
+    ++w_.count;
+    if (!windowFull) w_.last = w_.count;
     redraw();
   }
 
   void deleteLine() {
-    if (buf_.count == 1) {
+    if (w_.count == 1) {
       buf_.lines[1].blank();
     } else {
-      for (int i = current_; i < buf_.count; ++i) buf_.lines[i] = buf_.lines[i + 1];
-      buf_.lines[buf_.count].blank();
-      --buf_.count;
-      if (last_ > buf_.count) {
-        first_ = std::max(1, first_ - 1);
-        --last_;
-        current_ = std::max(1, current_ - 1);
+      for (int i = w_.sel; i < w_.count; ++i) buf_.lines[i] = buf_.lines[i + 1];
+      buf_.lines[w_.count].blank();
+      --w_.count;
+      if (w_.last > w_.count) {
+        w_.first = std::max(1, w_.first - 1);
+        --w_.last;
+        w_.sel = std::max(1, w_.sel - 1);
       }
     }
     redraw();
@@ -313,7 +217,7 @@ class BatchEditor {
 
   // False, with the reason shown, when the file could not be written.
   bool save() {
-    const int records = std::max(buf_.saveFloor, buf_.count);
+    const int records = std::max(buf_.saveFloor, w_.count);
     const IoResult written = s_.pf.os.writeFile(name_, formatBatchText(buf_.lines, records));
     if (!written.ok)
       showErrorWait(s_, "Batch file not saved: " + written.reason() + ".  Press any key.");
@@ -325,9 +229,7 @@ class BatchEditor {
   int titleRow_;
   int bottomRow_;
   BatchBuffer buf_;
-  int first_ = 1;
-  int last_ = 1;
-  int current_ = 1;
+  ScrollWindow w_;  // count is the number of lines, sel the current line
 };
 
 }  // namespace
@@ -348,7 +250,11 @@ void drawBatchWindow(Session& s, const BatchLines& lines, int titleRow, int firs
                      int lastShown, int currentLine, int lineCount) {
   s.clear(titleRow, titleRow + BATCH_WINDOW_LINES);
   s.caption(titleRow, " Batch ", kSlotTitle, kSlotRule);
-  drawScrollArrows(s, titleRow, firstShown, lastShown, lineCount);
+  ScrollWindow shown;
+  shown.count = lineCount;
+  shown.first = firstShown;
+  shown.last = lastShown;
+  drawScrollArrows(s, shown, titleRow, kSlotTitle);
   s.text(1, 80, s.st.messageRow, s.st.prompt(15, 1).view(), kSlotPrompt);
   for (int i = firstShown; i <= lastShown; ++i)
     s.text(2, 79, titleRow + 1 + (i - firstShown), lines[i].view(), kSlotLine);

@@ -1,0 +1,54 @@
+// The small scrolling window of six lines over rows 18-23, under a header row 17 that carries the
+// scroll arrows in columns 76-77: the batch editor's lines, the bookmark list and the colour
+// editor's entries move through it alike. ScrollWindow is the position (which entries are shown,
+// which is selected); scrollWindowKey moves it with the standard keys and repaints through the
+// screen's own drawing.
+#pragma once
+
+#include <string_view>
+
+#include "core/session.h"
+
+namespace tavorin {
+
+struct ScrollWindow {
+  int pageSize = 6;
+  int count = 0;  // entries in the list
+  int first = 1;  // entry on the first line
+  int last = 0;   // entry on the last line (first - 1 when the list is empty)
+  int sel = 1;    // the selected entry
+
+  // Entries 1..min(pageSize, count), the first selected.
+  void home();
+  // The last page, the last entry selected.
+  void end();
+  // One page towards the start / the end, the selection keeping its line; false when already on
+  // the first / last page (nothing changed).
+  bool pageUp();
+  bool pageDown();
+  // Columns 76-77 of the header: an up arrow when entries lie above the window, a down arrow
+  // when entries lie below it, blanks otherwise.
+  std::string_view arrows() const;
+};
+
+// What a screen with a scrolling window draws.
+class ScrollWindowPainter {
+ public:
+  virtual ~ScrollWindowPainter() = default;
+  // One entry's line, as the selected one or as a plain line.
+  virtual void drawEntry(int entry, bool selected) = 0;
+  // The whole window, header and arrows included.
+  virtual void redraw() = 0;
+};
+
+// Handles Up, Down, PgUp, PgDn, Home and End: Up and Down move the selection one line, scrolling
+// the lines below headerRow by one (the incoming line blank in the prompt attribute, the arrows
+// redrawn in arrowSlot) when it leaves the window; the page keys redraw the whole window. False,
+// with nothing changed, for any other event.
+bool scrollWindowKey(Session& s, ScrollWindow& w, int event, int headerRow, int arrowSlot,
+                     ScrollWindowPainter& painter);
+
+// The arrows of w at columns 76-77 of headerRow.
+void drawScrollArrows(Session& s, const ScrollWindow& w, int headerRow, int arrowSlot);
+
+}  // namespace tavorin
