@@ -1,5 +1,6 @@
 #include "console/os.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,6 +127,27 @@ int Os::makeDirectory(std::string_view pcPath) const {
 
 int Os::removeDirectory(std::string_view pcPath) const {
   return ::rmdir(toPosix(pcPath).c_str()) == 0 ? PC_OK : pcErrorFromErrno(errno);
+}
+
+bool Os::directoryHoldsEntries(std::string_view pcPath) const {
+  DIR* dir = ::opendir(toPosix(pcPath).c_str());
+  if (dir == nullptr) return errno != ENOENT && errno != ENOTDIR;
+  bool holds = false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      holds = errno != 0;  // a listing that fails part-way may hide entries
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") {
+      holds = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return holds;
 }
 
 bool Os::changeDirectory(std::string_view pcPath) {

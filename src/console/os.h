@@ -50,6 +50,9 @@ class Os {
 
   int makeDirectory(std::string_view pcPath) const;
   int removeDirectory(std::string_view pcPath) const;
+  // True when pcPath is a directory that holds any entry, or one whose entries cannot be listed;
+  // false when it is an empty directory or no directory at all.
+  bool directoryHoldsEntries(std::string_view pcPath) const;
   // Changes the current directory; false (and no change) when it is not a directory.
   bool changeDirectory(std::string_view pcPath);
 

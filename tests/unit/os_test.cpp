@@ -56,6 +56,18 @@ TEST(Os, DirectoryErrorsAsPcCodes) {
   EXPECT_EQ(os.removeDirectory("missing\\dir"), PC_PATH_NOT_FOUND);
 }
 
+TEST(Os, DirectoryHoldsEntries) {
+  test::TempDir t;
+  Os os(t.path());
+  t.mkdir("005");
+  t.write("006", "a plain file");
+  t.write("007/LIST.TV", "x");
+  t.mkdir("008/001");
+  const std::pair<const char*, bool> cases[] = {
+      {"004", false}, {"005", false}, {"006", false}, {"007", true}, {"008", true}};
+  for (const auto& [dir, holds] : cases) EXPECT_EQ(os.directoryHoldsEntries(dir), holds) << dir;
+}
+
 TEST(Os, WritesFilesCrashSafeAndReads) {
   test::TempDir t;
   Os os(t.path());
