@@ -1,5 +1,11 @@
-// The item model: slot operations on the current list and the kinds of item.
+// The item model: slot operations on the current list, the kinds of item, and the clipboard files.
 #include "core/item_list.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "core/clipboard_codec.h"
 
 namespace tavorin {
 
@@ -42,6 +48,102 @@ FixedText<3> subMenuDirName(int number) {
     n /= 10;
   }
   return name;
+}
+
+void saveNumbers(SessionState& st, int from, int to) {
+  for (int i = from; i <= to; ++i) st.savedNumbers[i - from + 1] = st.item(i).number;
+}
+
+void fillBlank(SessionState& st, int from, int to) {
+  for (int i = from; i <= to; ++i) blankItem(st, i, st.savedNumbers[i - from + 1]);
+}
+
+namespace {
+
+// n cut to the slots from target to the end of the list; 0 when target is not a slot.
+int roomFrom(const SessionState& st, int n) {
+  if (st.target < 1 || st.target > st.itemCount()) return 0;
+  return std::clamp(n, 0, st.itemCount() - st.target + 1);
+}
+
+// Saves the numbers of the last n slots and moves the items from target on down by n; slots
+// target .. target + n - 1 are then free to be filled.
+void shiftDown(SessionState& st, int n) {
+  const int count = st.itemCount();
+  saveNumbers(st, count - n + 1, count);
+  for (int j = count - n; j >= st.target; --j) copySlot(st, j, j + n);
+}
+
+bool isBlock(const SessionState& st) {
+  return st.markFrom >= 1 && st.markFrom <= st.markTo && st.markTo <= st.itemCount();
+}
+
+const char* fileName(Clipboard which) {
+  return which == Clipboard::Copy ? "cpy.tv" : "cut.tv";
+}
+
+}  // namespace
+
+int insertBlankSlots(SessionState& st, int n) {
+  n = roomFrom(st, n);
+  if (n == 0) return 0;
+  shiftDown(st, n);
+  fillBlank(st, st.target, st.target + n - 1);
+  return n;
+}
+
+void deleteBlock(SessionState& st) {
+  if (!isBlock(st)) return;
+  const int count = st.itemCount();
+  const int n = st.markTo - st.markFrom + 1;
+  saveNumbers(st, st.markFrom, st.markTo);
+  for (int j = st.markTo + 1; j <= count; ++j) copySlot(st, j, j - n);
+  fillBlank(st, count - n + 1, count);
+}
+
+std::string clipboardFile(const SessionState& st, Clipboard which) {
+  return stateDirFile(st, fileName(which));
+}
+
+void pasteItems(SessionState& st, Clipboard which, std::span<const Item> items, int from, int to) {
+  to = std::min(to, st.itemCount());
+  for (int i = std::max(from, 1); i <= to; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - from);
+    const std::int32_t number =
+        which == Clipboard::Copy ? st.item(i).number : st.savedNumbers[i - from + 1];
+    if (k < items.size()) {
+      st.item(i) = items[k];
+      st.item(i).number = number;
+    } else if (which == Clipboard::Cut) {
+      blankItem(st, i, number);
+    }
+  }
+}
+
+IoResult writeClipboard(Session& s, Clipboard which) {
+  const SessionState& st = s.st;
+  if (!isBlock(st)) return IoResult::fail(EINVAL);
+  const std::span<const Item> block(&st.item(st.markFrom),
+                                    static_cast<std::size_t>(st.markTo - st.markFrom + 1));
+  return s.pf.os.writeFile(clipboardFile(st, which), encodeClipboard(block));
+}
+
+IoResult pasteClipboard(Session& s, Clipboard which, int from, int to) {
+  std::string bytes;
+  const IoResult r = s.pf.os.readFile(clipboardFile(s.st, which), bytes);
+  if (r.ok) pasteItems(s.st, which, decodeClipboard(bytes, to - from + 1), from, to);
+  return r;
+}
+
+IoResult insertFromCut(Session& s, int n) {
+  SessionState& st = s.st;
+  std::string bytes;
+  const IoResult r = s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes);
+  n = roomFrom(st, n);
+  if (!r.ok || n == 0) return r;
+  shiftDown(st, n);
+  pasteItems(st, Clipboard::Cut, decodeClipboard(bytes, n), st.target, st.target + n - 1);
+  return r;
 }
 
 }  // namespace tavorin

@@ -118,15 +118,19 @@ std::string encodeList(const SessionState& st) {
   return out;
 }
 
+bool takeItemLine(std::string_view& bytes, std::string_view& line) {
+  if (bytes.empty() || bytes.front() == kCtrlZ) return false;
+  const std::size_t end = bytes.find('\n');
+  line = bytes.substr(0, end);
+  bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
 void decodeList(std::string_view bytes, SessionState& st) {
   int slot = 0;
-  while (slot < st.itemCount() && !bytes.empty() && bytes.front() != kCtrlZ) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    st.item(++slot) = parseItemLine(line);
-  }
+  std::string_view line;
+  while (slot < st.itemCount() && takeItemLine(bytes, line)) st.item(++slot) = parseItemLine(line);
   while (slot < st.itemCount()) blankItem(st, ++slot, 0);
   repairNumbers(st);
 }

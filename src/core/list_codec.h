@@ -16,6 +16,9 @@ inline constexpr int ITEM_LINE_LENGTH = 172;
 std::string formatItemLine(const Item& item);
 // Reads a line (shorter lines padded with blanks; blanks in the number count as zeros).
 Item parseItemLine(std::string_view line);
+// Takes the next line of a file of item lines off the front of bytes, without its line end (CR LF
+// or LF). False at the end of the bytes or at a Ctrl-Z that starts a line, which ends the file.
+bool takeItemLine(std::string_view& bytes, std::string_view& line);
 // All 100 slots as file bytes.
 std::string encodeList(const SessionState& st);
 // Fills the 100 slots from file bytes, repairing short files and numbers that are not a

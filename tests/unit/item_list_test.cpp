@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/clipboard_codec.h"
+#include "core/list_codec.h"
+#include "support/rig.h"
+
 namespace tavorin {
 namespace {
 
@@ -81,6 +88,97 @@ TEST(ResetView, FirstPageOfTheLevel) {
     EXPECT_EQ(st.current, 1);
     EXPECT_EQ(st.bottom, bottom) << "level " << level;
   }
+}
+
+// Slot i holds the item "i" with number 101 - i.
+SessionState numberedList() {
+  SessionState st;
+  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+    st.item(i).number = SLOTS_PER_LIST + 1 - i;
+    st.item(i).description.assign(std::to_string(i));
+  }
+  return st;
+}
+
+// The description of each slot ("" for a blank one) and its number, slot 1 first.
+std::vector<std::pair<std::string, int>> slotsOf(const SessionState& st) {
+  std::vector<std::pair<std::string, int>> out;
+  for (int i = 1; i <= SLOTS_PER_LIST; ++i)
+    out.emplace_back(st.item(i).description.trimmed(), st.item(i).number);
+  return out;
+}
+
+// The operations themselves never write beyond the last slot, whatever count they are given.
+TEST(SlotOperations, CountsAreCutToTheList) {
+  const struct {
+    int target, n, opened;
+  } cases[] = {{98, 3, 3}, {98, 5, 3}, {1, 100, 100}, {1, 150, 100},
+               {5, 0, 0},  {5, -3, 0}, {0, 3, 0},     {101, 3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "insert " << c.n << " at " << c.target);
+    SessionState st = numberedList();
+    st.target = c.target;
+    EXPECT_EQ(insertBlankSlots(st, c.n), c.opened);
+    SessionState expected = numberedList();
+    if (c.opened > 0) {
+      // The items from target on move down; the opened slots carry the numbers pushed off.
+      for (int i = SLOTS_PER_LIST; i >= c.target + c.opened; --i)
+        expected.item(i) = numberedList().item(i - c.opened);
+      for (int k = 0; k < c.opened; ++k)
+        blankItem(expected, c.target + k,
+                  numberedList().item(SLOTS_PER_LIST - c.opened + 1 + k).number);
+    }
+    EXPECT_EQ(slotsOf(st), slotsOf(expected));
+  }
+}
+
+TEST(SlotOperations, DeleteOfEverySlotKeepsTheNumbersInOrder) {
+  SessionState st = numberedList();
+  st.markFrom = 1;
+  st.markTo = SLOTS_PER_LIST;
+  deleteBlock(st);
+  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+    EXPECT_TRUE(isEmptySlot(st, i)) << i;
+    EXPECT_EQ(st.item(i).number, SLOTS_PER_LIST + 1 - i) << i;
+  }
+}
+
+TEST(Clipboard, LinesCarryEveryFieldAndAreReadUpToTheCount) {
+  Item full = itemWith("Editor", "WP.EXE /N", 'Y', 'Y');
+  full.number = 7;
+  full.reserved.assign("RESERVED");
+  full.batchFile = 'X';
+  const std::vector<Item> items = {full, itemWith("Games", "", 'N', 'N'), Item{}};
+  const std::string bytes = encodeClipboard(items);
+  ASSERT_EQ(bytes.size(), 3u * 174);
+  EXPECT_EQ(bytes.substr(0, 5), "    7");
+  EXPECT_EQ(bytes.substr(172, 2), "\r\n");
+  EXPECT_EQ(decodeClipboard(bytes, 3), items);
+  EXPECT_EQ(decodeClipboard(bytes, 2), std::vector<Item>(items.begin(), items.begin() + 2));
+  EXPECT_EQ(decodeClipboard(bytes, 10).size(), 3u);
+  EXPECT_EQ(decodeClipboard("    1  short line\n\x1A    2", 5).size(), 1u);  // as LIST.TV reads
+}
+
+// The copy file: the pasted items keep the numbers of the slots they land in, and no more lines
+// are read than the slots asked for. A file that cannot be read changes nothing.
+TEST(Clipboard, PasteFromTheCopyFile) {
+  test::Rig r;
+  r.s.st = numberedList();
+  r.s.st.stateDir.assign(r.dir.pcPath() + "\\");
+  std::vector<Item> lines;
+  for (const char* d : {"a", "b", "c", "d"}) lines.push_back(itemWith(d, "", 'N', 'N'));
+  r.dir.write("cpy.tv", encodeClipboard(lines));
+  ASSERT_TRUE(pasteClipboard(r.s, Clipboard::Copy, 3, 4).ok);
+  const SessionState& st = r.s.st;
+  EXPECT_EQ(st.item(3).description.trimmed(), "a");
+  EXPECT_EQ(st.item(3).number, 98);
+  EXPECT_EQ(st.item(4).description.trimmed(), "b");
+  EXPECT_EQ(st.item(4).number, 97);
+  EXPECT_EQ(st.item(5).description.trimmed(), "5");
+
+  const SessionState before = r.s.st;
+  EXPECT_FALSE(pasteClipboard(r.s, Clipboard::Cut, 1, 3).ok);  // no cut.tv
+  EXPECT_EQ(slotsOf(r.s.st), slotsOf(before));
 }
 
 }  // namespace
