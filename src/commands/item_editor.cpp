@@ -9,12 +9,14 @@
 #include "screens/help.h"
 #include "screens/list_view.h"
 #include "screens/list_window.h"
+#include "screens/pointing.h"
 
 namespace tavorin {
 
 namespace {
 
 constexpr int kEditHelpTopic = 1001;
+constexpr std::string_view kEditCaption = " Edit ";
 constexpr int kPromptGroup = 9;  // line 1 for the pick phase, lines 2-6 for fields 1-5
 constexpr int kMainPromptGroup = 1;
 
@@ -71,23 +73,12 @@ bool namesBatchFile(const Item& item) {
 }
 
 void drawHeader(Session& s, int row) {
-  s.caption(row, " Edit ", kSlotTitle, kSlotRule);
+  s.caption(row, kEditCaption, kSlotTitle, kSlotRule);
 }
 
 // The pick phase: the user points at an item. True with Enter, false with Esc.
 bool pickItem(Session& s) {
-  const int row = s.st.listBottomRow + 1;
-  for (;;) {
-    drawHeader(s, row);
-    s.text(1, 80, s.st.messageRow, s.st.prompt(kPromptGroup, 1).view(), kSlotPrompt);
-    s.st.attributeSlot[12] = s.st.attributeSlot[11];
-    int event = ev::None;
-    navigateList(s, event, LIST_POINT);
-    s.st.attributeSlot[12] = s.st.attributeSlot[8];
-    if (event == ev::Enter) return true;
-    if (event == ev::Esc) return false;
-    if (event == ev::F1) showHelp(s, kEditHelpTopic, 1);
-  }
+  return pointAt(s, {kEditCaption, kPromptGroup, kEditHelpTopic}, LIST_POINT);
 }
 
 class ItemForm {

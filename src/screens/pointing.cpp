@@ -1,0 +1,62 @@
+#include "screens/pointing.h"
+
+#include <utility>
+
+#include "screens/help.h"
+#include "screens/list_view.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr int kSlotPrompt = slot::Prompt;
+constexpr int kSlotCaption = slot::DialogCaption;
+constexpr int kSlotRule = slot::DialogRule;
+
+// The bar's colour for each mode, as the list window draws it: the pointing colour while an item
+// or a block is pointed at; the normal bar colour while a target is chosen beside a painted block,
+// so that the bar stands out from the block.
+int barSlot(int listRedraw) {
+  return listRedraw == LIST_TARGET ? slot::ListBar : slot::Pointing;
+}
+
+void setCurrentRowSlot(SessionState& st, int from) {
+  st.attributeSlot[slot::CurrentRow] = st.attributeSlot[from];
+}
+
+}  // namespace
+
+int pointOnce(Session& s, int listRedraw, int event) {
+  setCurrentRowSlot(s.st, barSlot(listRedraw));
+  navigateList(s, event, listRedraw);
+  setCurrentRowSlot(s.st, slot::ListBar);
+  return event;
+}
+
+bool pointAt(Session& s, const PointingDialog& dialog, int step) {
+  for (;;) {
+    s.caption(s.st.listBottomRow + 1, dialog.caption, kSlotCaption, kSlotRule);
+    s.text(1, 80, s.st.messageRow, s.st.prompt(dialog.promptGroup, step).view(), kSlotPrompt);
+    // No event pending, but not 999: the menu-command keys are then ignored while pointing.
+    const int event = pointOnce(s, step, 0);
+    if (event == ev::Enter) return true;
+    if (event == ev::Esc) return false;
+    if (event == ev::F1) showHelp(s, dialog.helpTopic, step);
+  }
+}
+
+bool markBlock(Session& s, const PointingDialog& dialog) {
+  SessionState& st = s.st;
+  st.markFrom = st.markTo = 0;
+  if (!pointAt(s, dialog, LIST_POINT)) return false;
+  st.markFrom = st.current;
+  if (!pointAt(s, dialog, LIST_MARK)) {
+    st.markFrom = 0;
+    return false;
+  }
+  st.markTo = st.current;
+  if (st.markTo < st.markFrom) std::swap(st.markFrom, st.markTo);
+  return true;
+}
+
+}  // namespace tavorin
