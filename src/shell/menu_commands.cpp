@@ -2,7 +2,10 @@
 // nothing and reports that the list window needs no redraw.
 #include "shell/menu_commands.h"
 
+#include "commands/insert_delete.h"
 #include "commands/item_editor.h"
+#include "commands/move_copy.h"
+#include "commands/write_read.h"
 #include "core/state_file.h"
 #include "shell/main_loop.h"
 
@@ -18,12 +21,12 @@ void notAvailable(Session&, int& result) {
 
 // Commands 1..10 in menu-bar order.
 constexpr MenuCommand kCommands[MENU_QUIT - 1] = {
-    notAvailable,  // INSERT
-    notAvailable,  // DELETE
-    notAvailable,  // MOVE
-    notAvailable,  // COPY
-    notAvailable,  // WRITE
-    notAvailable,  // READ
+    insertItems,   // INSERT
+    deleteItems,   // DELETE
+    moveItems,     // MOVE
+    copyItems,     // COPY
+    writeItems,    // WRITE
+    readItems,     // READ
     notAvailable,  // SET
     notAvailable,  // JUMP
     editItems,     // EDIT

@@ -25,19 +25,8 @@ std::uint8_t slotAttr(int entry) {
 }
 
 // A program started fresh on the top menu, past the splash and waiting in the list.
-struct BrowseRig : Rig {
-  BrowseRig() {
-    test::writeFixtures(*this);
-    dir.write("LIST.TV", test::listFile(kTopMenu));
-    keys.type({ch('x')});
-    started = !test::runStartUp(*this).has_value();
-  }
-  // Types keys and browses until the script ends; true when the program ended instead.
-  bool browse(std::vector<std::uint16_t> k) {
-    keys.type(k);
-    return test::continueMainLoop(*this);
-  }
-  bool started = false;
+struct BrowseRig : test::BrowseRig {
+  BrowseRig() : test::BrowseRig(test::listFile(kTopMenu)) {}
 };
 
 std::vector<std::uint16_t> downTo(int slot, std::uint16_t last) {
@@ -210,16 +199,37 @@ TEST(MenuBar, AltKeyFromTheListRunsItsCommandHighlighted) {
     EXPECT_EQ(after.attr(2, after.s.st.menuStartCols[m]), slotAttr(3)) << m;
 }
 
-TEST(MenuBar, CommandsNotYetAvailableLeaveTheMenuBar) {
+// Each command opens its dialog, by its Alt key from the list and by its entry on the menu bar,
+// with the command highlighted meanwhile. A command without a screen yet leaves the menu bar.
+TEST(MenuBar, EveryCommandOpensItsDialog) {
+  const struct {
+    std::uint16_t altKey;
+    const char* caption;  // on row 23; null: not part of the program yet
+  } commands[] = {
+      {key::AltI, " Insert "}, {key::AltD, " Delete "}, {key::AltM, " Move "},
+      {key::AltC, " Copy "},   {key::AltW, " Write "},  {key::AltR, " Read "},
+      {key::AltS, nullptr},    {key::AltJ, nullptr},    {key::AltE, " Edit "},
+      {key::AltU, nullptr},
+  };
   for (int n = 1; n <= 10; ++n) {
-    if (n == 9) continue;  // EDIT has its own screen
-    BrowseRig r;
-    const std::uint16_t altKeys[] = {key::AltI, key::AltD, key::AltM, key::AltC, key::AltW,
-                                     key::AltR, key::AltS, key::AltJ, key::AltE, key::AltU};
-    ASSERT_FALSE(r.browse({altKeys[n - 1]})) << n;
-    EXPECT_EQ(r.s.st.menuChoice, n);
-    EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1)) << n;
-    EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(3)) << n;
+    const auto& c = commands[n - 1];
+    std::vector<std::uint16_t> fromMenuBar(static_cast<std::size_t>(n), key::Right);
+    fromMenuBar.front() = key::CtrlM;
+    fromMenuBar.push_back(key::Enter);
+    for (const auto& keys : {std::vector<std::uint16_t>{c.altKey}, fromMenuBar}) {
+      SCOPED_TRACE(testing::Message() << "command " << n << (keys.size() == 1 ? " by Alt" : ""));
+      BrowseRig r;
+      ASSERT_FALSE(r.browse(keys));
+      EXPECT_EQ(r.s.st.menuChoice, n);
+      if (c.caption == nullptr) {
+        EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1));
+        EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(3));
+        continue;
+      }
+      EXPECT_EQ(r.row(23).substr(0, std::string(c.caption).size() + 1),
+                std::string(c.caption) + "\xC4");
+      EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(4));
+    }
   }
 }
 

@@ -38,11 +38,11 @@ inline std::string fixtureColorTv() {
   }
   for (int j = 1; j <= 17; ++j) {
     std::vector<Line80> lines;
-    const int count = j == 2 ? MENU_COMMANDS : 2;
+    const int count = j == 2 ? MENU_COMMANDS : 3;
     for (int i = 1; i <= count; ++i) lines.emplace_back(groupLine(j, i));
     src.groups.push_back(lines);
   }
-  src.messages = {Line80("M1"), Line80("M2")};
+  src.messages = {Line80("M1"), Line80("M2"), Line80("M3")};
   return encodeColorFile(src);
 }
 
@@ -106,6 +106,29 @@ inline bool continueMainLoop(Rig& r) {
     return false;
   }
 }
+
+// A program started fresh on the top menu listTv, past the splash and waiting in the list.
+struct BrowseRig : Rig {
+  explicit BrowseRig(const std::string& listTv) {
+    writeFixtures(*this);
+    dir.write("LIST.TV", listTv);
+    keys.type({ch('x')});
+    started = !runStartUp(*this).has_value();
+  }
+  // Types keys and browses until the script ends; true when the program ended instead. A command
+  // that was waiting when an earlier script ended is not continued: the keys start in the list.
+  bool browse(std::vector<std::uint16_t> k) {
+    keys.type(k);
+    return continueMainLoop(*this);
+  }
+  // The same with keys typed in batches, each once the program waits after the one before has been
+  // taken: a message that empties the type-ahead drops only the rest of its own batch.
+  bool browseInBatches(std::initializer_list<std::vector<std::uint16_t>> batches) {
+    for (const auto& b : batches) keys.type(b);
+    return continueMainLoop(*this);
+  }
+  bool started = false;
+};
 
 inline std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -1,10 +1,8 @@
 #include "core/list_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,11 +10,13 @@
 #include <vector>
 
 #include "core/item_list.h"
+#include "support/file_size_limit.h"
 #include "support/rig.h"
 
 namespace tavorin {
 namespace {
 
+using test::FileSizeLimit;
 using test::Rig;
 
 // A short line of the file from its raw number field (5 characters) and a description.
@@ -227,27 +227,6 @@ TEST(ListFile, RepairedFileIsWrittenAtTheNextSave) {
   EXPECT_EQ(r.s.st.item(2).number, 1);
   EXPECT_EQ(r.s.st.item(2).description.trimmed(), "Also nine");
 }
-
-// Limits the size of files this process may write, for the lifetime of the object; a write past it
-// fails with EFBIG instead of raising SIGXFSZ. Works for root too, unlike file permissions.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST(ListFile, FailedWriteKeepsTheOldFileAndTellsTheUser) {
   Rig r;

@@ -1,0 +1,137 @@
+// INSERT and DELETE. Both keep the list at 100 slots with its numbers a permutation, through the
+// slot operations of the item model.
+#include "commands/insert_delete.h"
+
+#include "commands/list_dialog.h"
+#include "commands/room_at_end.h"
+#include "core/item_list.h"
+#include "screens/field_editor.h"
+#include "screens/help.h"
+#include "screens/list_view.h"
+#include "screens/list_window.h"
+#include "screens/pointing.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr PointingDialog kInsert{" Insert ", 3, 201};
+constexpr PointingDialog kDelete{" Delete ", 4, 301};
+constexpr int kCountStep = 2;    // prompt line and help mode of Insert's count field
+constexpr int kConfirmLine = 3;  // Delete's confirmation prompt
+constexpr int kConfirmHelpMode = 2;
+constexpr int kSubMenuInUseMessage = 3;
+
+constexpr int kSlotPrompt = slot::Prompt;
+constexpr int kSlotLabel = slot::DialogLabel;
+
+// The count field: on the dialog row, with the caption moved up to the last list row.
+constexpr int kCountFirstCol = 20, kCountLastCol = 21;
+
+// Asks for the number of items to insert. True with Enter and the number typed; false on Esc.
+bool askCount(Session& s, int& count) {
+  const int captionRow = s.st.listBottomRow;
+  const int fieldRow = captionRow + 1;
+  for (;;) {
+    s.clear(captionRow, fieldRow);
+    s.caption(captionRow, kInsert.caption, slot::DialogCaption, slot::DialogRule);
+    s.text(2, 17, fieldRow, "Number of items:", kSlotLabel);
+    char field[2] = {' ', '0'};
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountStep).view(),
+           kSlotPrompt);
+    int event = 0;
+    editField(s, FIELD_SHOW, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
+              event, captionRow);
+    editField(s, FIELD_EDIT, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
+              event, captionRow);
+    if (event == ev::Enter) return true;
+    if (event == ev::Esc) return false;
+    if (event == ev::F1) showHelp(s, kInsert.helpTopic, kCountStep);
+  }
+}
+
+// Opens count blank slots at target, as many as fit; says so when fewer fit.
+void insertAtTarget(Session& s, int count) {
+  if (count <= 0) return;
+  const Room room = roomAtTarget(s, count);
+  insertBlankSlots(s.st, room.fits);
+  if (room.fits == count) return;
+  drawListWindow(s, 0);
+  tellRoom(s, room);
+}
+
+// Enter at the confirmation: true; Esc: false. F1 shows the help over the same painted block and
+// asks again.
+bool confirmDelete(Session& s) {
+  for (;;) {
+    s.caption(dialogRow(s), kDelete.caption, slot::DialogCaption, slot::DialogRule);
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kDelete.promptGroup, kConfirmLine).view(),
+           kSlotPrompt);
+    s.hideCursor();
+    const int event = s.nextEvent();
+    if (event == ev::Enter) return true;
+    if (event == ev::Esc) return false;
+    if (event == ev::F1) showHelp(s, kDelete.helpTopic, kConfirmHelpMode);
+  }
+}
+
+// Removes the sub-menu directory of the item in slot i. False when it still holds something (the
+// item cannot be deleted); a directory that does not exist is no obstacle.
+bool removeSubMenu(Session& s, int i) {
+  const FixedText<3> dir = subMenuDirName(s.st.item(i).number);
+  if (s.pf.os.removeDirectory(dir.view()) != PC_ACCESS_DENIED) return true;
+  return s.pf.os.removeDirectory(dir.view()) != PC_ACCESS_DENIED;
+}
+
+// The item in slot i blocks the deletion: show the page that holds it with the bar on it.
+void refuseDelete(Session& s, int i) {
+  SessionState& st = s.st;
+  const int page = st.pageSize();
+  st.current = i;
+  st.top = (i - 1) / page * page + 1;
+  st.bottom = st.top + page - 1;
+  if (st.bottom > st.itemCount()) {
+    st.bottom = st.itemCount();
+    st.top = st.itemCount() - page + 1;
+  }
+  st.markFrom = st.markTo = st.target = 0;
+  drawListWindow(s, 0);
+  showMessageWait(s, kSubMenuInUseMessage);
+}
+
+// Deletes markFrom..markTo once every sub-menu directory of the block has been removed.
+void deleteMarked(Session& s) {
+  for (int i = s.st.markFrom; i <= s.st.markTo; ++i) {
+    if (!removeSubMenu(s, i)) {
+      refuseDelete(s, i);
+      return;
+    }
+  }
+  deleteBlock(s.st);
+}
+
+}  // namespace
+
+void insertItems(Session& s, int& result) {
+  if (!pointAt(s, kInsert, LIST_POINT)) {
+    drawListWindow(s, 0);
+    result = RESULT_DRAWN;
+    s.clear(dialogRow(s), dialogRow(s));
+    return;
+  }
+  s.st.target = s.st.current;
+  int count = 0;
+  if (askCount(s, count)) {
+    s.clear(s.st.listBottomRow - 1, dialogRow(s));
+    insertAtTarget(s, count);
+  }
+  closeListCommand(s, result);
+}
+
+void deleteItems(Session& s, int& result) {
+  if (markBlock(s, kDelete) && confirmDelete(s)) deleteMarked(s);
+  s.st.target = 0;
+  closeListCommand(s, result);
+}
+
+}  // namespace tavorin

@@ -1,0 +1,140 @@
+// MOVE and COPY run one dialog: the first and the last item of the block, then the target in front
+// of which the block goes. The block is written to cpy.tv before any slot changes, and pasted from
+// the copy held in memory, so that a clipboard file that cannot be written or read back never costs
+// an item.
+#include "commands/move_copy.h"
+
+#include <string>
+#include <vector>
+
+#include "commands/list_dialog.h"
+#include "commands/room_at_end.h"
+#include "core/item_list.h"
+#include "screens/list_window.h"
+#include "screens/pointing.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr PointingDialog kMove{" Move ", 5, 401};
+constexpr PointingDialog kCopy{" Copy ", 6, 501};
+constexpr int kTargetStep = 3;
+
+int blockSize(const SessionState& st) {
+  return st.markTo - st.markFrom + 1;
+}
+
+// A block of every slot leaves no target outside it.
+bool leavesRoomOutside(Session& s) {
+  if (blockSize(s.st) < s.st.itemCount()) return true;
+  showErrorWait(s,
+                "The block holds every item of the list: there is no place to put it. Press "
+                "a key.");
+  return false;
+}
+
+// The bar starts the target step on the item after the block (before it when the block ends the
+// list), scrolled into view.
+void moveBarOffBlock(SessionState& st) {
+  const int page = st.pageSize();
+  if (st.markTo >= st.itemCount()) {
+    st.current = st.markFrom - 1;
+    if (st.current < st.top) {
+      st.top = st.current;
+      st.bottom = st.top + page - 1;
+    }
+  } else {
+    st.current = st.markTo + 1;
+    if (st.current > st.bottom) {
+      st.bottom = st.current;
+      st.top = st.bottom - page + 1;
+    }
+  }
+}
+
+// The target step; Enter on an item of the block is not taken. True with target set.
+bool pointAtTarget(Session& s, const PointingDialog& dialog) {
+  SessionState& st = s.st;
+  for (;;) {
+    if (!pointAt(s, dialog, kTargetStep)) return false;
+    if (st.current < st.markFrom || st.current > st.markTo) {
+      st.target = st.current;
+      return true;
+    }
+  }
+}
+
+bool writeCopyFile(Session& s, const char* nothingDone) {
+  const IoResult r = writeClipboard(s, Clipboard::Copy);
+  if (!r.ok)
+    showErrorWait(s, "Cannot write cpy.tv: " + r.reason() + ". " + nothingDone + " Press a key.");
+  return r.ok;
+}
+
+std::vector<Item> markedItems(const SessionState& st) {
+  std::vector<Item> block;
+  for (int i = st.markFrom; i <= st.markTo; ++i) block.push_back(st.item(i));
+  return block;
+}
+
+// The moved items keep their numbers: the blank slots the insertion pushes off the end are the
+// ones the deletion made, and they carry the block's numbers in block order.
+void moveBlock(Session& s) {
+  SessionState& st = s.st;
+  if (!writeCopyFile(s, "Nothing was moved.")) return;
+  const std::vector<Item> block = markedItems(st);
+  const int n = blockSize(st);
+  deleteBlock(st);
+  if (st.target > st.markFrom) st.target -= n;
+  insertBlankSlots(st, n);
+  pasteItems(st, Clipboard::Copy, block, st.target, st.target + n - 1);
+}
+
+// The copies take the numbers of the free slots pushed off the end, so a copied sub-menu item opens
+// a new, empty sub-menu. Returns what fitted.
+Room copyBlock(Session& s) {
+  SessionState& st = s.st;
+  const Room room = roomAtTarget(s, blockSize(st));
+  if (room.fits == 0) return room;
+  if (!writeCopyFile(s, "Nothing was copied.")) return {};
+  const std::vector<Item> block = markedItems(st);
+  insertBlankSlots(st, room.fits);
+  pasteItems(st, Clipboard::Copy, block, st.target, st.target + room.fits - 1);
+  return room;
+}
+
+enum class BlockCommand { Move, Copy };
+
+void runMoveOrCopy(Session& s, int& result, BlockCommand command) {
+  SessionState& st = s.st;
+  const PointingDialog& dialog = command == BlockCommand::Move ? kMove : kCopy;
+  Room room;
+  if (markBlock(s, dialog) && leavesRoomOutside(s)) {
+    moveBarOffBlock(st);
+    if (pointAtTarget(s, dialog)) {
+      if (command == BlockCommand::Move)
+        moveBlock(s);
+      else
+        room = copyBlock(s);
+    }
+  }
+  st.target = 0;
+  closeListCommand(s, result);
+  if (room.fits < room.wanted) {
+    drawListWindow(s, 0);
+    tellRoom(s, room);
+  }
+}
+
+}  // namespace
+
+void moveItems(Session& s, int& result) {
+  runMoveOrCopy(s, result, BlockCommand::Move);
+}
+
+void copyItems(Session& s, int& result) {
+  runMoveOrCopy(s, result, BlockCommand::Copy);
+}
+
+}  // namespace tavorin
