@@ -1,3 +1,4 @@
+// How many items fit at target, and telling the user when fewer fit than asked for.
 #include "commands/room_at_end.h"
 
 #include <algorithm>

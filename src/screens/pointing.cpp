@@ -1,3 +1,4 @@
+// The pointing helper: the list view with the pointing bar, the caption, the prompt and F1.
 #include "screens/pointing.h"
 
 #include <utility>
