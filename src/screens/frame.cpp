@@ -20,19 +20,18 @@ constexpr int kSlotTitle = slot::TitleBar;
 constexpr int kSlotMenuBar = slot::MenuBar;
 constexpr int kSlotLevelTitle = slot::LevelTitle;
 
-// A display kind outside 1..3 (taken over from an unknown video mode) reads as colour, so the
-// lookup stays inside the entry.
-int attributeColumn(int displayKind) {
-  return displayKind >= DISPLAY_BW && displayKind <= DISPLAY_COLOUR ? displayKind : DISPLAY_COLOUR;
-}
-
 void applyScheme(SessionState& st) {
-  const int column = attributeColumn(st.displayKind);
+  const int column = schemeColumn(st.displayKind);
   for (int slot = 1; slot <= USED_ATTRIBUTE_SLOTS; ++slot)
     st.attributeSlot[slot] = st.colourScheme[kSlotEntry[slot - 1]].attr[column];
 }
 
 }  // namespace
+
+// A kind outside 1..3 reads as colour, so the lookup stays inside the entry.
+int schemeColumn(int displayKind) {
+  return displayKind >= DISPLAY_BW && displayKind <= DISPLAY_COLOUR ? displayKind : DISPLAY_COLOUR;
+}
 
 void drawTitleAndMenuBars(Session& s) {
   s.text(1, 80, kTitleRow, "Tavorin", kSlotTitle);

@@ -11,6 +11,10 @@ inline constexpr int FRAME_RECOLOUR = 2;  // also recolour the level title rows
 // The 80-column menu bar text.
 extern const char* const kMenuBarText;
 
+// The attribute of a colour entry that a display kind draws with: its own for kinds 1..3; a kind
+// outside them (taken over from an unknown video mode) reads as colour.
+int schemeColumn(int displayKind);
+
 // Fills the attribute slots from the colour scheme (showing the splash first for FRAME_SPLASH),
 // then draws the title and menu bars; FRAME_RECOLOUR also recolours the level title rows.
 void drawFrame(Session& s, int frameMode);
