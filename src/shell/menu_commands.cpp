@@ -5,6 +5,7 @@
 #include "commands/insert_delete.h"
 #include "commands/item_editor.h"
 #include "commands/move_copy.h"
+#include "commands/utility.h"
 #include "commands/write_read.h"
 #include "core/state_file.h"
 #include "shell/main_loop.h"
@@ -30,7 +31,7 @@ constexpr MenuCommand kCommands[MENU_QUIT - 1] = {
     notAvailable,  // SET
     notAvailable,  // JUMP
     editItems,     // EDIT
-    notAvailable,  // UTILITY
+    runUtility,    // UTILITY
 };
 
 constexpr int kQuitGroup = 1;

@@ -204,12 +204,13 @@ TEST(MenuBar, AltKeyFromTheListRunsItsCommandHighlighted) {
 TEST(MenuBar, EveryCommandOpensItsDialog) {
   const struct {
     std::uint16_t altKey;
-    const char* caption;  // on row 23; null: not part of the program yet
+    const char* caption;  // null: not part of the program yet
+    int row = 23;         // of the caption
   } commands[] = {
-      {key::AltI, " Insert "}, {key::AltD, " Delete "}, {key::AltM, " Move "},
-      {key::AltC, " Copy "},   {key::AltW, " Write "},  {key::AltR, " Read "},
-      {key::AltS, nullptr},    {key::AltJ, nullptr},    {key::AltE, " Edit "},
-      {key::AltU, nullptr},
+      {key::AltI, " Insert "},      {key::AltD, " Delete "}, {key::AltM, " Move "},
+      {key::AltC, " Copy "},        {key::AltW, " Write "},  {key::AltR, " Read "},
+      {key::AltS, nullptr},         {key::AltJ, nullptr},    {key::AltE, " Edit "},
+      {key::AltU, " Utility ", 21},
   };
   for (int n = 1; n <= 10; ++n) {
     const auto& c = commands[n - 1];
@@ -226,7 +227,7 @@ TEST(MenuBar, EveryCommandOpensItsDialog) {
         EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(3));
         continue;
       }
-      EXPECT_EQ(r.row(23).substr(0, std::string(c.caption).size() + 1),
+      EXPECT_EQ(r.row(c.row).substr(0, std::string(c.caption).size() + 1),
                 std::string(c.caption) + "\xC4");
       EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(4));
     }
