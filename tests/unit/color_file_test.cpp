@@ -154,7 +154,7 @@ TEST(ColorFile, AppliesEntriesByNumberGroupsInOrderAndClearsTheRest) {
 }
 
 // Lines each group holds for the screens that show it.
-constexpr int kGroupLines[17] = {2, 11, 2, 3, 3, 3, 2, 1, 6, 1, 1, 1, 4, 1, 1, 3, 3};
+constexpr int kGroupLines[17] = {2, 11, 2, 3, 3, 3, 2, 1, 6, 1, 1, 1, 4, 1, 3, 3, 3};
 
 TEST(ColorFile, ShippedFileHasEveryEntryGroupAndMessage) {
   ColorSource source;
