@@ -191,6 +191,35 @@ TEST(Renderer, CursorShownAtItsCellWithItsShape) {
   }
 }
 
+// A new colour scheme changes attributes only: each terminal kind repaints exactly the recoloured
+// cells in their new look (a 256-colour terminal takes the 16-colour sequences).
+TEST(Renderer, RecolouredCellsAreRepaintedInTheirNewLook) {
+  struct Case {
+    const char* what;
+    std::uint8_t mode;
+    ColourDepth depth;
+    std::uint8_t from, to;
+    const char* bytes;
+  } cases[] = {
+      {"16 colours", VIDEO_COLOUR, ColourDepth::Ansi16, 0x1F, 0x4E, "\x1b[3H\x1b[93;41mRow text"},
+      {"24-bit CGA", VIDEO_COLOUR, ColourDepth::TrueColour, 0x1F, 0x06,
+       "\x1b[3H\x1b[38;2;170;85;0;48;2;0;0;0mRow text"},
+      {"black-and-white", VIDEO_BW, ColourDepth::Ansi16, 0x07, 0x70, "\x1b[3H\x1b[7mRow text"},
+      {"black-and-white bright", VIDEO_BW, ColourDepth::TrueColour, 0x07, 0x0F,
+       "\x1b[3H\x1b[1mRow text"},
+  };
+  for (const Case& c : cases) {
+    RenderOptions o;
+    o.depth = c.depth;
+    Presented p(c.from, o);
+    p.screen.videoMode = c.mode;
+    p.flush(true);
+    writeSpan(p.screen, SPAN_ATTRIBUTE, 1, 8, 3, "", c.to);
+    EXPECT_EQ(p.flush(), c.bytes) << c.what;
+    EXPECT_EQ(p.flush(), "") << c.what;
+  }
+}
+
 TEST(Renderer, ChangedDisplayKindRepaintsEverything) {
   Presented p;
   p.screen.videoMode = VIDEO_BW;
