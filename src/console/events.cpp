@@ -9,12 +9,13 @@ namespace tavorin {
 namespace {
 
 // The event table: key word -> event code.
-constexpr std::array<std::pair<std::uint16_t, int>, 39> kEventTable{{
+constexpr std::array<std::pair<std::uint16_t, int>, 40> kEventTable{{
     {key::Enter, ev::Enter},
     {key::KeypadMinus, ev::KeypadMinus},
     {key::Esc, ev::Esc},
     {key::KeypadPlus, ev::KeypadPlus},
     {key::F1, ev::F1},
+    {key::F2, ev::F2},
     {key::Left, ev::Left},
     {key::Up, ev::Up},
     {key::Right, ev::Right},

@@ -15,6 +15,8 @@ inline constexpr int KeypadMinus = 13;
 inline constexpr int Esc = 14;
 inline constexpr int KeypadPlus = 18;
 inline constexpr int F1 = 19;
+// F2 opens the bookmark list inside SET and JUMP, for terminals that send no Alt-S or Alt-J.
+inline constexpr int F2 = 20;
 inline constexpr int Left = 21;
 inline constexpr int Up = 22;
 inline constexpr int Right = 23;
@@ -59,6 +61,7 @@ inline constexpr std::uint16_t KeypadMinus = 0x4A2D;
 inline constexpr std::uint16_t Esc = 0x011B;
 inline constexpr std::uint16_t KeypadPlus = 0x4E2B;
 inline constexpr std::uint16_t F1 = 0x3B00;
+inline constexpr std::uint16_t F2 = 0x3C00;
 inline constexpr std::uint16_t Left = 0x4B00;
 inline constexpr std::uint16_t Up = 0x4800;
 inline constexpr std::uint16_t Right = 0x4D00;

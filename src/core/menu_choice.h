@@ -6,6 +6,8 @@
 
 namespace tavorin {
 
+inline constexpr int MENU_SET = 7;
+inline constexpr int MENU_JUMP = 8;
 inline constexpr int MENU_QUIT = 11;
 
 // Result flags of the menu commands.

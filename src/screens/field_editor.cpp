@@ -36,6 +36,7 @@ bool isEndingEvent(int event) {
     case ev::CtrlI:
     case ev::AltS:
     case ev::AltJ:
+    case ev::F2:
       return true;
     default:
       return false;

@@ -142,9 +142,11 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
     default:
       break;
   }
-  if (!isMenuCommandKey(event)) return false;
   // A caller that began with no event pending asks for a position and takes only the bookmark
-  // keys; it keeps its own menuChoice (SET and JUMP tell themselves apart by it).
+  // keys (Alt-S, Alt-J and their stand-in F2); it keeps its own menuChoice (SET and JUMP tell
+  // themselves apart by it).
+  if (began999 && event == ev::F2) return true;
+  if (!isMenuCommandKey(event)) return false;
   if (began999) return event == ev::AltS || event == ev::AltJ;
   if (isPointing(listRedraw)) return false;
   st.menuChoice = event;

@@ -15,7 +15,7 @@ void ScrollWindow::home() {
 void ScrollWindow::end() {
   first = std::max(1, count - pageSize + 1);
   last = count;
-  sel = count;
+  sel = std::max(count, 1);
 }
 
 bool ScrollWindow::pageUp() {
@@ -44,6 +44,15 @@ bool ScrollWindow::pageDown() {
     sel = std::min(first + offset, last);
   }
   return true;
+}
+
+void ScrollWindow::removeSelected() {
+  --count;
+  if (last > count) {
+    --last;
+    first = std::max(1, first - 1);
+    sel = std::max(1, sel - 1);
+  }
 }
 
 std::string_view ScrollWindow::arrows() const {

@@ -20,12 +20,16 @@ struct ScrollWindow {
 
   // Entries 1..min(pageSize, count), the first selected.
   void home();
-  // The last page, the last entry selected.
+  // The last page, the last entry selected (entry 1 of an empty list).
   void end();
   // One page towards the start / the end, the selection keeping its line; false when already on
   // the first / last page (nothing changed).
   bool pageUp();
   bool pageDown();
+  // The selected entry has been taken out of a list of more than one and the entries after it
+  // have moved up: one entry fewer; where the window now runs past the end, the window and the
+  // selection move back by one.
+  void removeSelected();
   // Columns 76-77 of the header: an up arrow when entries lie above the window, a down arrow
   // when entries lie below it, blanks otherwise.
   std::string_view arrows() const;

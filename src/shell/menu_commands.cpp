@@ -1,10 +1,10 @@
-// The dispatch table of the menu bar. A command whose screen is not part of the program yet does
-// nothing and reports that the list window needs no redraw.
+// The dispatch table of the menu bar: commands 1..10 by their number, and QUIT.
 #include "shell/menu_commands.h"
 
 #include "commands/insert_delete.h"
 #include "commands/item_editor.h"
 #include "commands/move_copy.h"
+#include "commands/set_jump.h"
 #include "commands/utility.h"
 #include "commands/write_read.h"
 #include "core/state_file.h"
@@ -16,22 +16,18 @@ namespace {
 
 using MenuCommand = void (*)(Session&, int&);
 
-void notAvailable(Session&, int& result) {
-  result = RESULT_DRAWN;
-}
-
 // Commands 1..10 in menu-bar order.
 constexpr MenuCommand kCommands[MENU_QUIT - 1] = {
-    insertItems,   // INSERT
-    deleteItems,   // DELETE
-    moveItems,     // MOVE
-    copyItems,     // COPY
-    writeItems,    // WRITE
-    readItems,     // READ
-    notAvailable,  // SET
-    notAvailable,  // JUMP
-    editItems,     // EDIT
-    runUtility,    // UTILITY
+    insertItems,  // INSERT
+    deleteItems,  // DELETE
+    moveItems,    // MOVE
+    copyItems,    // COPY
+    writeItems,   // WRITE
+    readItems,    // READ
+    runSetJump,   // SET
+    runSetJump,   // JUMP
+    editItems,    // EDIT
+    runUtility,   // UTILITY
 };
 
 constexpr int kQuitGroup = 1;

@@ -205,10 +205,12 @@ TEST(ListView, EventsHandedBackByMode) {
       {LIST_POINT, 0, key::Esc, ev::Esc, 7},
       {LIST_AFTER_COMMAND, 0, key::Esc, ev::Esc, 7},
       {LIST_POINT, ev::Esc, ch('x'), ev::Enter, 7},
-      // A call that began with no event pending takes only Alt-S and Alt-J of the menu keys, in
-      // any mode, and leaves menuChoice alone.
+      // A call that began with no event pending takes only Alt-S and Alt-J of the menu keys, and
+      // their stand-in F2, in any mode, and leaves menuChoice alone.
       {LIST_POINT, ev::None, key::AltS, ev::AltS, 7},
       {LIST_POINT, ev::None, key::AltJ, ev::AltJ, 7},
+      {LIST_POINT, ev::None, key::F2, ev::F2, 7},
+      {LIST_AFTER_COMMAND, 0, key::F2, ev::Enter, 7},
       {LIST_POINT, ev::None, key::AltI, ev::Enter, 7},
       {LIST_AFTER_COMMAND, ev::None, key::AltE, ev::Enter, 7},
       {LIST_AFTER_COMMAND, ev::None, key::AltS, ev::AltS, 7},

@@ -200,16 +200,16 @@ TEST(MenuBar, AltKeyFromTheListRunsItsCommandHighlighted) {
 }
 
 // Each command opens its dialog, by its Alt key from the list and by its entry on the menu bar,
-// with the command highlighted meanwhile. A command without a screen yet leaves the menu bar.
+// with the command highlighted meanwhile.
 TEST(MenuBar, EveryCommandOpensItsDialog) {
   const struct {
     std::uint16_t altKey;
-    const char* caption;  // null: not part of the program yet
-    int row = 23;         // of the caption
+    const char* caption;
+    int row = 23;  // of the caption
   } commands[] = {
-      {key::AltI, " Insert "},      {key::AltD, " Delete "}, {key::AltM, " Move "},
-      {key::AltC, " Copy "},        {key::AltW, " Write "},  {key::AltR, " Read "},
-      {key::AltS, nullptr},         {key::AltJ, nullptr},    {key::AltE, " Edit "},
+      {key::AltI, " Insert "},      {key::AltD, " Delete "},   {key::AltM, " Move "},
+      {key::AltC, " Copy "},        {key::AltW, " Write "},    {key::AltR, " Read "},
+      {key::AltS, " Set "},         {key::AltJ, " Jump ", 22}, {key::AltE, " Edit "},
       {key::AltU, " Utility ", 21},
   };
   for (int n = 1; n <= 10; ++n) {
@@ -222,11 +222,6 @@ TEST(MenuBar, EveryCommandOpensItsDialog) {
       BrowseRig r;
       ASSERT_FALSE(r.browse(keys));
       EXPECT_EQ(r.s.st.menuChoice, n);
-      if (c.caption == nullptr) {
-        EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1));
-        EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(3));
-        continue;
-      }
       EXPECT_EQ(r.row(c.row).substr(0, std::string(c.caption).size() + 1),
                 std::string(c.caption) + "\xC4");
       EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[n]), slotAttr(4));

@@ -111,11 +111,11 @@ TEST(FieldEditor, EditingKeys) {
        {key::CtrlRight, key::CtrlRight},
        "abc def  ",
        5},
-      {"Text takes Tab and F2 as codes",
+      {"Text takes Tab and an extended key without event code (F3) as codes",
        FIELD_TEXT,
        "   ",
        0,
-       {key::Tab, 0x3C00},
+       {key::Tab, 0x3D00},
        std::string("\t\0 ", 3),
        3},
       {"ignored events",
@@ -189,7 +189,7 @@ TEST(FieldEditor, EndingEventsLeaveTheFieldAtRest) {
   const std::uint16_t endings[] = {key::Enter, key::KeypadMinus, key::Esc,  key::KeypadPlus,
                                    key::F1,    key::Up,          key::Down, key::PgUp,
                                    key::PgDn,  key::Home,        key::End,  key::CtrlD,
-                                   key::CtrlI, key::AltS,        key::AltJ};
+                                   key::CtrlI, key::AltS,        key::AltJ, key::F2};
   for (std::uint16_t word : endings) {
     SCOPED_TRACE(word);
     test::Rig r(false);

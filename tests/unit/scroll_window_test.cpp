@@ -32,6 +32,7 @@ const PageCase kPageCases[] = {
     {"End", 20, {1, 6, 1}, Key::End, true, {15, 20, 20}},
     {"End of a list shorter than a page", 4, {1, 4, 1}, Key::End, true, {1, 4, 4}},
     {"Home of an empty list", 0, {1, 0, 1}, Key::Home, true, {1, 0, 1}},
+    {"End of an empty list keeps entry 1 selected", 0, {1, 0, 1}, Key::End, true, {1, 0, 1}},
 };
 
 TEST(ScrollWindow, PageKeys) {
@@ -76,6 +77,33 @@ TEST(ScrollWindow, ArrowsShowWhatLiesBeyondTheWindow) {
   w.count = 6;
   w.home();
   EXPECT_EQ(w.arrows(), "  ");
+}
+
+// An entry taken out of the list: the window keeps its place unless it now runs past the end,
+// when it and the selection move back by one.
+TEST(ScrollWindow, RemovingTheSelectedEntry) {
+  const struct {
+    const char* name;
+    int count;
+    Position before, after;
+  } cases[] = {
+      {"window short of the end", 10, {1, 6, 2}, {1, 6, 2}},
+      {"whole list shown", 3, {1, 3, 2}, {1, 2, 1}},
+      {"last page", 8, {3, 8, 8}, {2, 7, 7}},
+      {"first entry of a short list", 2, {1, 2, 1}, {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    ScrollWindow w;
+    w.count = c.count;
+    w.first = c.before.first;
+    w.last = c.before.last;
+    w.sel = c.before.sel;
+    w.removeSelected();
+    EXPECT_EQ(w.count, c.count - 1) << c.name;
+    EXPECT_EQ(w.first, c.after.first) << c.name;
+    EXPECT_EQ(w.last, c.after.last) << c.name;
+    EXPECT_EQ(w.sel, c.after.sel) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "core/bookmark_codec.h"
+
+#include <cstring>
+
+#include "console/text_utils.h"
+
+namespace tavorin {
+
+namespace {
+
+// Byte offsets within a record.
+constexpr std::size_t kDepth = 0;
+constexpr std::size_t kNumbers = 4;
+constexpr std::size_t kTitle = 44;
+
+void putI32(std::string& out, std::size_t offset, std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  for (std::size_t b = 0; b < 4; ++b) out[offset + b] = static_cast<char>((u >> (8 * b)) & 0xFF);
+}
+
+std::int32_t getI32(std::string_view in, std::size_t offset) {
+  std::uint32_t u = 0;
+  for (std::size_t b = 0; b < 4; ++b)
+    u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in[offset + b])) << (8 * b);
+  return static_cast<std::int32_t>(u);
+}
+
+std::size_t recordOffset(int n) {
+  return static_cast<std::size_t>(n - 1) * BOOKMARK_RECORD_LENGTH;
+}
+
+}  // namespace
+
+std::string encodeBookmark(const Bookmark& b) {
+  std::string out(BOOKMARK_RECORD_LENGTH, '\0');
+  putI32(out, kDepth, b.depth);
+  for (int k = 1; k <= MAX_LEVELS; ++k)
+    putI32(out, kNumbers + 4 * static_cast<std::size_t>(k - 1), b.numbers[k]);
+  std::memcpy(out.data() + kTitle, b.title.data(), static_cast<std::size_t>(b.title.kWidth));
+  return out;
+}
+
+Bookmark decodeBookmark(std::string_view record) {
+  Bookmark b;
+  if (record.size() < static_cast<std::size_t>(BOOKMARK_RECORD_LENGTH)) return b;
+  b.depth = getI32(record, kDepth);
+  for (int k = 1; k <= MAX_LEVELS; ++k)
+    b.numbers[k] = getI32(record, kNumbers + 4 * static_cast<std::size_t>(k - 1));
+  std::memcpy(b.title.data(), record.data() + kTitle, static_cast<std::size_t>(b.title.kWidth));
+  return b;
+}
+
+std::string encodeBookmarkFile(const BookmarkFile& file) {
+  std::string out;
+  out.reserve(BOOKMARK_FILE_LENGTH + file.beyond.size());
+  for (int n = 1; n <= BOOKMARK_COUNT; ++n) out += encodeBookmark(file.records[n]);
+  out += file.beyond;
+  return out;
+}
+
+BookmarkFile decodeBookmarkFile(std::string_view bytes) {
+  BookmarkFile file;
+  for (int n = 1; n <= BOOKMARK_COUNT; ++n) {
+    const std::size_t at = recordOffset(n);
+    if (at >= bytes.size()) break;
+    file.records[n] = decodeBookmark(bytes.substr(at, BOOKMARK_RECORD_LENGTH));
+  }
+  if (bytes.size() > static_cast<std::size_t>(BOOKMARK_FILE_LENGTH))
+    file.beyond.assign(bytes.substr(BOOKMARK_FILE_LENGTH));
+  return file;
+}
+
+bool isListed(const Bookmark& b) {
+  return lastNonBlank(b.title.kWidth, b.title.data()) > 0;
+}
+
+bool isFollowable(const Bookmark& b) {
+  if (b.depth < 1 || b.depth > MAX_LEVELS) return false;
+  for (int k = 1; k <= b.depth; ++k)
+    if (b.numbers[k] < 1 || b.numbers[k] > SLOTS_PER_LIST) return false;
+  return true;
+}
+
+}  // namespace tavorin
