@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "core/bookmark_codec.h"
 #include "core/list_file.h"
 #include "shell/startup.h"
 #include "support/rig.h"
@@ -109,6 +110,7 @@ TEST(Snapshot, KeyScreens) {
         {key::Down, key::Down, key::Down, key::Down},
         {key::Enter}}},
       {"parameters", {{space}, {key::End, key::Enter}}},
+      {"bookmark_list", {{space}, {key::AltJ}, {key::AltJ}, {key::Down}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +125,19 @@ TEST(Snapshot, KeyScreens) {
       st.items[100].command.assign("man -k");
       st.items[100].parameters = 'Y';
       r.dir.write("LIST.TV", encodeList(st));
+    }
+    if (std::string(c.name) == "bookmark_list") {
+      BookmarkFile file;
+      const struct {
+        int n, number;
+        const char* title;
+      } marks[] = {{1, 2, "Letters"}, {5, 4, "Disk space"}, {12, 1, "Word processor"}};
+      for (const auto& m : marks) {
+        file.records[m.n].depth = 1;
+        file.records[m.n].numbers[1] = m.number;
+        file.records[m.n].title.assign(m.title);
+      }
+      r.dir.write("bookmark.tv", encodeBookmarkFile(file));
     }
     runTo(r, c.keys, c.name);
   }
