@@ -6,6 +6,7 @@
 
 #include "core/item_list.h"
 #include "core/list_file.h"
+#include "screens/list_window.h"
 
 namespace tavorin {
 
@@ -103,6 +104,7 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   st.top = here.savedTop;
   st.bottom = here.savedBottom;
   if (reached == b.depth) return true;
+  drawListWindow(s, 0);  // the message is read over the menu the walk stopped in
   showErrorWait(s, blockedMessage(chainPath(b, reached + 1)));
   return false;
 }
