@@ -9,6 +9,7 @@
 #include "screens/help.h"
 #include "screens/list_view.h"
 #include "screens/list_window.h"
+#include "screens/pointing.h"
 
 namespace tavorin {
 
@@ -66,10 +67,8 @@ class SetJump {
       s_.text(1, 5, fieldRow(), " Set ", kSlotCaption);
       s_.text(6, 80, fieldRow(), kPointingRule, kSlotRule);
       prompt(kSetPointingPrompt);
-      st().attributeSlot[slot::CurrentRow] = st().attributeSlot[slot::Pointing];
-      int event = ev::None;
-      navigateList(s_, event, LIST_POINT);
-      st().attributeSlot[slot::CurrentRow] = st().attributeSlot[slot::ListBar];
+      // No event pending: the list view then hands back Alt-S, Alt-J and F2.
+      const int event = pointOnce(s_, LIST_POINT, ev::None);
       if (opensBookmarkList(event)) {
         int listEvent = event, picked = 0;
         listBookmarks(s_, listEvent, picked);
