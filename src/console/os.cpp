@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -42,22 +45,365 @@ std::string_view cutAtEnd(std::string_view s) {
   return s;
 }
 
-bool writeAll(int fd, std::string_view data) {
+// The whole of data at offset, through interruptions and short writes.
+bool writeAllAt(int fd, std::string_view data, off_t offset) {
   while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
     data.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
   }
   return true;
+}
+
+// Up to length bytes from offset; fewer at the end of the file.
+IoResult readUpTo(int fd, std::size_t offset, std::size_t length, std::string& out) {
+  out.clear();
+  char buf[65536];
+  while (out.size() < length) {
+    const std::size_t want = std::min(sizeof buf, length - out.size());
+    const ssize_t n = ::pread(fd, buf, want, static_cast<off_t>(offset + out.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      out.clear();
+      return IoResult::fail(err);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// An open file, closed with the object.
+struct OpenFile {
+  int fd = -1;
+  struct stat st {};
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // Opens path if it is a regular file. O_NONBLOCK: a FIFO or a device under the name must not
+  // stop the program in open(); it is refused once fstat has told what it is.
+  IoResult openRegular(const std::string& path, int flags) {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return IoResult::fail(errno);
+    if (::fstat(fd, &st) != 0) return IoResult::fail(errno);
+    if (S_ISDIR(st.st_mode)) return IoResult::fail(EISDIR);
+    if (!S_ISREG(st.st_mode)) return IoResult::fail(IO_NOT_REGULAR_FILE);
+    return {};
+  }
+};
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporaries are ".NAME" + this + six random characters; copies of an old content kept during
+// an in-place write are ".NAME" + the second one + six characters, and are never swept.
+constexpr std::string_view kTemporaryTag = ".tavorin-";
+constexpr std::string_view kOldCopyTag = ".tavorin-old-";
+constexpr std::size_t kRandomPart = 6;
+
+// The template for mkostemp: the name cut so that the whole stays within NAME_MAX.
+std::string temporaryTemplate(const std::string& directory, const std::string& name,
+                              std::string_view tag) {
+  const std::size_t room = NAME_MAX - 1 - tag.size() - kRandomPart;
+  return directory + (directory == "/" ? "" : "/") + "." + name.substr(0, room) + std::string(tag) +
+         std::string(kRandomPart, 'X');
+}
+
+bool isTemporaryName(std::string_view name) {
+  const std::size_t tail = kTemporaryTag.size() + kRandomPart;
+  if (name.size() <= tail || name.front() != '.') return false;
+  if (name.substr(name.size() - tail, kTemporaryTag.size()) != kTemporaryTag) return false;
+  for (char c : name.substr(name.size() - kRandomPart))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes this user's temporaries in directory: regular files named as writeFile names them.
+void removeStaleTemporaries(const std::string& directory) {
+  const int dfd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  DIR* dir = ::fdopendir(dfd);
+  if (dir == nullptr) {
+    ::close(dfd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    struct stat st {};
+    if (isTemporaryName(e->d_name) && ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+      stale.emplace_back(e->d_name);
+  }
+  for (const std::string& name : stale) ::unlinkat(dfd, name.c_str(), 0);
+  ::closedir(dir);
+}
+
+// Once per directory and Os object. A write in progress there is not expected: a run of the menu
+// holds the lock of its directory tree.
+void sweepOnce(std::vector<std::string>& swept, const std::string& directory) {
+  for (const std::string& d : swept)
+    if (d == directory) return;
+  swept.push_back(directory);
+  removeStaleTemporaries(directory);
+}
+
+// A file its owner (or, for someone else's file, the permission bits that apply) does not let
+// this user write. Checked from the bits, so that root too keeps a file made read-only.
+bool isReadOnly(const std::string& path, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
+  if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Where a write goes and how.
+struct WriteTarget {
+  std::string path;  // the real file (a document's symbolic links followed)
+  std::string directory, name;
+  bool exists = false;
+  struct stat st {};
+  mode_t mode = 0600;  // of the new file
+  bool rewriteInPlace = false;
+};
+
+constexpr int kMaxLinks = 40;
+
+// Follows the symbolic links of path to the name of the real file, which need not exist yet.
+IoResult followLinks(std::string path, std::string& real, bool& exists, struct stat& st) {
+  for (int hops = 0;; ++hops) {
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return IoResult::fail(errno);
+      exists = false;
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      break;
+    }
+    if (hops == kMaxLinks) return IoResult::fail(ELOOP);
+    std::vector<char> buf(static_cast<std::size_t>(PATH_MAX));
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0) return IoResult::fail(errno);
+    if (static_cast<std::size_t>(n) >= buf.size()) return IoResult::fail(ENAMETOOLONG);
+    std::string next(buf.data(), static_cast<std::size_t>(n));
+    path = next.front() == '/' ? next : directoryOf(path) + "/" + next;
+  }
+  real = path;
+  return {};
+}
+
+IoResult resolveWriteTarget(const std::string& posixPath, FileAccess access, WriteTarget& t) {
+  t = WriteTarget{};
+  if (access == FileAccess::Private) {
+    t.path = posixPath;
+    t.exists = ::lstat(posixPath.c_str(), &t.st) == 0;
+    if (!t.exists && errno != ENOENT) return IoResult::fail(errno);
+    if (t.exists && S_ISDIR(t.st.st_mode)) return IoResult::fail(EISDIR);
+  } else {
+    const IoResult r = followLinks(posixPath, t.path, t.exists, t.st);
+    if (!r.ok) return r;
+    if (t.exists && S_ISDIR(t.st.st_mode)) return IoResult::fail(EISDIR);
+    if (t.exists && !S_ISREG(t.st.st_mode)) return IoResult::fail(IO_NOT_REGULAR_FILE);
+    if (t.exists && isReadOnly(t.path, t.st)) return IoResult::fail(IO_READ_ONLY);
+    t.mode = t.exists ? (t.st.st_mode & 07777) : newFileMode();
+    t.rewriteInPlace = t.exists && t.st.st_nlink > 1;
+  }
+  t.directory = directoryOf(t.path);
+  t.name = nameOf(t.path);
+  return {};
+}
+
+FileIdentity identityOf(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<unsigned long long>(st.st_size)};
+}
+
+IoResult syncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return IoResult::fail(errno);
+  // A file system that cannot sync a directory (EINVAL) has nothing to wait for.
+  const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return err == 0 ? IoResult{} : IoResult::fail(err);
+}
+
+// A new file beside the target, removed again unless it is renamed into place.
+class Temporary {
+ public:
+  Temporary() = default;
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() { discard(); }
+
+  IoResult open(const WriteTarget& t, std::string_view tag) {
+    path_ = temporaryTemplate(t.directory, t.name, tag);
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      path_.clear();
+      return IoResult::fail(errno);
+    }
+    return {};
+  }
+  // Gives the new file the target's owner and group. False when this user may not.
+  bool takeOwnerOf(const WriteTarget& t) {
+    struct stat mine {};
+    if (!t.exists || ::fstat(fd_, &mine) != 0) return true;
+    if (mine.st_uid == t.st.st_uid && mine.st_gid == t.st.st_gid) return true;
+    return ::fchown(fd_, t.st.st_uid, t.st.st_gid) == 0;
+  }
+  IoResult setMode(mode_t mode) { return ::fchmod(fd_, mode) == 0 ? IoResult{} : fail(); }
+  IoResult write(std::string_view data) { return writeAllAt(fd_, data, 0) ? IoResult{} : fail(); }
+  IoResult copyFrom(int source) {
+    std::string chunk;
+    for (off_t at = 0;; at += static_cast<off_t>(chunk.size())) {
+      const IoResult r = readUpTo(source, static_cast<std::size_t>(at), 65536, chunk);
+      if (!r.ok) return r;
+      if (chunk.empty()) return {};
+      if (!writeAllAt(fd_, chunk, at)) return fail();
+    }
+  }
+  IoResult sync() { return ::fsync(fd_) == 0 ? IoResult{} : fail(); }
+  IoResult identify(FileIdentity& id) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return fail();
+    id = identityOf(st);
+    return {};
+  }
+  IoResult close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? IoResult{} : fail();
+  }
+  IoResult renameOver(const std::string& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) return fail();
+    path_.clear();
+    return {};
+  }
+  // The file stays: its name is given to the user.
+  std::string keep() {
+    std::string kept = path_;
+    path_.clear();
+    return kept;
+  }
+  int fd() const { return fd_; }
+  void discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+  }
+
+ private:
+  static IoResult fail() { return IoResult::fail(errno); }
+  std::string path_;
+  int fd_ = -1;
+};
+
+IoResult writeInPlace(const WriteTarget& t, std::string_view data, Durability durability,
+                      FileIdentity& identity);
+
+// The usual write: 1. open a temporary beside the file, 2. write the data, 3. sync it, 4. rename
+// it over the file, 5. sync the directory, so that a crash at any point leaves either the old file
+// or the new one under the name. A file whose owner this user cannot give the new file is written
+// in place instead.
+IoResult replaceFile(const WriteTarget& t, std::string_view data, Durability durability,
+                     FileIdentity& identity) {
+  const bool synced = durability == Durability::Synced;
+  Temporary temp;
+  IoResult r = temp.open(t, kTemporaryTag);
+  if (!r.ok) return r;
+  if (!temp.takeOwnerOf(t)) {
+    temp.discard();
+    return writeInPlace(t, data, durability, identity);
+  }
+  r = temp.setMode(t.mode);
+  if (r.ok) r = temp.write(data);
+  if (r.ok && synced) r = temp.sync();
+  if (r.ok) r = temp.identify(identity);
+  if (r.ok) r = temp.close();
+  if (r.ok) r = temp.renameOver(t.path);
+  if (r.ok && synced) r = syncDirectory(t.directory);
+  return r;
+}
+
+// Overwrites the file through fd with data; the file ends after it.
+IoResult overwrite(int fd, std::string_view data, bool synced) {
+  if (!writeAllAt(fd, data, 0) || ::ftruncate(fd, static_cast<off_t>(data.size())) != 0 ||
+      (synced && ::fsync(fd) != 0))
+    return IoResult::fail(errno);
+  return {};
+}
+
+// For a file with several hard links, or one whose owner must be kept: a. copy the old content
+// aside (synced, with its directory entry), b. write the file in place and sync it, c. remove the
+// copy. A failed write puts the old content back; if even that fails, the copy stays and is named.
+IoResult writeInPlace(const WriteTarget& t, std::string_view data, Durability durability,
+                      FileIdentity& identity) {
+  const bool synced = durability == Durability::Synced;
+  OpenFile file;
+  IoResult r = file.openRegular(t.path, O_RDWR);
+  if (!r.ok) return r;
+  if (file.st.st_dev != t.st.st_dev || file.st.st_ino != t.st.st_ino)
+    return IoResult::fail(EAGAIN);  // replaced meanwhile
+  Temporary copy;
+  r = copy.open(t, kOldCopyTag);
+  if (r.ok) r = copy.copyFrom(file.fd);
+  if (r.ok && synced) r = copy.sync();
+  if (r.ok && synced) r = syncDirectory(t.directory);
+  if (!r.ok) return r;
+  r = overwrite(file.fd, data, synced);
+  if (!r.ok) {
+    std::string old;
+    const bool restored =
+        readUpTo(copy.fd(), 0, static_cast<std::size_t>(file.st.st_size), old).ok &&
+        overwrite(file.fd, old, synced).ok;
+    if (!restored) r.keptCopy = copy.keep();
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(file.fd, &st) == 0) identity = identityOf(st);
+  return {};
 }
 
 }  // namespace
 
 std::string IoResult::reason() const {
-  return ok ? "ok" : std::strerror(error);
+  std::string text;
+  switch (error) {
+    case IO_NOT_REGULAR_FILE:
+      text = "not a regular file";
+      break;
+    case IO_TOO_LARGE:
+      text = "too large";
+      break;
+    case IO_READ_ONLY:
+      text = "the file is read-only";
+      break;
+    default:
+      text = ok ? "ok" : std::strerror(error);
+  }
+  if (!keptCopy.empty()) text += "; its old content is kept in " + keptCopy;
+  return text;
 }
 
 Os::Os(std::string posixCwd) : cwd_(normalise(posixCwd)) {}
@@ -121,8 +467,10 @@ int pcErrorFromErrno(int err) {
   }
 }
 
+// Never writable by group or others, whatever the umask allows: the program refuses to use a menu
+// directory that others can write to.
 int Os::makeDirectory(std::string_view pcPath) const {
-  return ::mkdir(toPosix(pcPath).c_str(), 0777) == 0 ? PC_OK : pcErrorFromErrno(errno);
+  return ::mkdir(toPosix(pcPath).c_str(), 0755) == 0 ? PC_OK : pcErrorFromErrno(errno);
 }
 
 int Os::removeDirectory(std::string_view pcPath) const {
@@ -163,83 +511,56 @@ bool Os::fileExists(std::string_view pcPath) const {
   return ::stat(toPosix(pcPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-IoResult Os::readFile(std::string_view pcPath, std::string& out) const {
+IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
   out.clear();
-  const int fd = ::open(toPosix(pcPath).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return IoResult::fail(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return IoResult::fail(EISDIR);
+  OpenFile file;
+  IoResult r = file.openRegular(toPosix(pcPath), O_RDONLY);
+  if (!r.ok) return r;
+  if (static_cast<unsigned long long>(file.st.st_size) > limit) return IoResult::fail(IO_TOO_LARGE);
+  // The file may grow while it is read: one byte past the limit is enough to tell.
+  r = readUpTo(file.fd, 0, limit + 1, out);
+  if (r.ok && out.size() > limit) {
+    out.clear();
+    return IoResult::fail(IO_TOO_LARGE);
   }
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return IoResult::fail(err);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return {};
+  return r;
 }
 
 IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                        std::string& out) const {
-  out.assign(length, '\0');
-  const int fd = ::open(toPosix(pcPath).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return IoResult::fail(errno);
-  std::size_t got = 0;
-  while (got < length) {
-    const ssize_t n = ::pread(fd, out.data() + got, length - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return IoResult::fail(err);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  out.resize(got);
-  return {};
+  out.clear();
+  OpenFile file;
+  const IoResult r = file.openRegular(toPosix(pcPath), O_RDONLY);
+  return r.ok ? readUpTo(file.fd, offset, length, out) : r;
 }
 
-IoResult Os::writeFile(std::string_view pcPath, std::string_view data) const {
-  const std::string target = toPosix(pcPath);
-  std::string tmpl = target + ".XXXXXX";
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return IoResult::fail(errno);
-  // Keep the permissions of an existing file; a new one gets the usual 0666 less the umask.
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    ::fchmod(fd, st.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    ::unlink(tmpl.c_str());
-    return IoResult::fail(err);
-  }
-  if (::close(fd) != 0 || ::rename(tmpl.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmpl.c_str());
-    return IoResult::fail(err);
-  }
-  return {};
+IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
+                       FileIdentity* written) const {
+  WriteTarget target;
+  IoResult r = resolveWriteTarget(toPosix(pcPath), options.access, target);
+  if (!r.ok) return r;
+  sweepOnce(sweptDirectories_, target.directory);
+  FileIdentity identity;
+  r = target.rewriteInPlace ? writeInPlace(target, data, options.durability, identity)
+                            : replaceFile(target, data, options.durability, identity);
+  if (r.ok && written != nullptr) *written = identity;
+  return r;
 }
 
 IoResult Os::removeFile(std::string_view pcPath) const {
   return ::unlink(toPosix(pcPath).c_str()) == 0 ? IoResult{} : IoResult::fail(errno);
+}
+
+IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
+  return ::rename(toPosix(fromPcPath).c_str(), toPosix(toPcPath).c_str()) == 0
+             ? IoResult{}
+             : IoResult::fail(errno);
+}
+
+bool Os::isReadOnlyFile(std::string_view pcPath) const {
+  WriteTarget target;
+  const IoResult r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);
+  return !r.ok && r.error == IO_READ_ONLY;
 }
 
 }  // namespace tavorin

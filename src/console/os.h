@@ -8,8 +8,10 @@
 // directory.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/fixed_text.h"
 
@@ -21,12 +23,58 @@ inline constexpr int PC_FILE_NOT_FOUND = 2;
 inline constexpr int PC_PATH_NOT_FOUND = 3;
 inline constexpr int PC_ACCESS_DENIED = 5;
 
-// Result of a file operation: ok, or the reason as text (from errno).
+// Result of a file operation: ok, or the reason (an errno value, or one of the IO_ codes below).
 struct IoResult {
   bool ok = true;
-  int error = 0;  // errno
+  int error = 0;
+  // A copy of the old content that a failed in-place write left behind, to be named to the user.
+  std::string keptCopy;
   std::string reason() const;
-  static IoResult fail(int err) { return {false, err}; }
+  static IoResult fail(int err) { return {false, err, {}}; }
+};
+
+// Reasons of the program's own, beside errno values.
+inline constexpr int IO_NOT_REGULAR_FILE = -1;  // a FIFO, device or socket where a file belongs
+inline constexpr int IO_TOO_LARGE = -2;         // more than the file's format can hold
+inline constexpr int IO_READ_ONLY = -3;         // the user made the file read-only
+
+// What a reader takes at most when its caller names no limit of its format.
+inline constexpr std::size_t DEFAULT_READ_LIMIT = 1 << 20;
+// Added to a format's largest size: room for a closing end-of-file mark or line end, not more.
+inline constexpr std::size_t READ_MARGIN = 4096;
+
+// Whether writeFile waits for the disk.
+enum class Durability {
+  Synced,    // the data and the directory entry are on the disk when writeFile returns
+  Unsynced,  // renamed into place but not waited for: for a hand-over file consumed at once
+};
+
+// Whose file it is.
+enum class FileAccess {
+  // The user's document. A symbolic link is followed to the real file; a new file gets 0666 less
+  // the umask, an existing one keeps its mode and owner; a read-only file is refused; a file with
+  // several hard links is rewritten in place so that every link sees the new content.
+  Shared,
+  // The program's own hand-over file: always 0600, never through a link (a link or any other
+  // file under the name is replaced).
+  Private,
+};
+
+struct WriteOptions {
+  Durability durability = Durability::Synced;
+  FileAccess access = FileAccess::Shared;
+};
+
+// rcmd.bat and rtrn.tv: read back within moments by the next program, so they skip the wait for
+// the disk; a torn one after a power cut is detected and set aside.
+inline constexpr WriteOptions HANDOVER_FILE{Durability::Unsynced, FileAccess::Private};
+
+// Which file a write produced: compared by the reader of a hand-over file.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  unsigned long long size = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 class Os {
@@ -48,6 +96,7 @@ class Os {
   // not fit in the 63 characters a directory text holds (the texts are then left unchanged).
   bool getCurrentDirectory(FixedText<2>& drive, FixedText<64>& dir) const;
 
+  // Makes a directory that group and others cannot write (0755 less the umask).
   int makeDirectory(std::string_view pcPath) const;
   int removeDirectory(std::string_view pcPath) const;
   // True when pcPath is a directory that holds any entry, or one whose entries cannot be listed;
@@ -57,16 +106,30 @@ class Os {
   bool changeDirectory(std::string_view pcPath);
 
   bool fileExists(std::string_view pcPath) const;
-  IoResult readFile(std::string_view pcPath, std::string& out) const;
-  // Reads up to length bytes from offset; fewer at the end of the file.
+  // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
+  // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
+  IoResult readFile(std::string_view pcPath, std::string& out,
+                    std::size_t limit = DEFAULT_READ_LIMIT) const;
+  // Reads up to length bytes from offset of a regular file; fewer at the end of the file.
   IoResult readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                      std::string& out) const;
-  // Crash-safe: writes a temporary file in the same directory, then renames it over the target.
-  IoResult writeFile(std::string_view pcPath, std::string_view data) const;
+  // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
+  // Synced) and is renamed over it (a file with several hard links is written in place after its
+  // old content has been copied aside). Temporaries are named .NAME.tavorin-XXXXXX; ones left by a crash are
+  // removed at the first write into their directory. written, when given, receives the identity
+  // of the file now under the name.
+  IoResult writeFile(std::string_view pcPath, std::string_view data,
+                     const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
   IoResult removeFile(std::string_view pcPath) const;
+  // Renames a file, replacing one of the new name.
+  IoResult renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
+  // Whether an existing file would be refused by writeFile as read-only.
+  bool isReadOnlyFile(std::string_view pcPath) const;
 
  private:
   std::string cwd_;
+  // Directories whose stale temporaries have been removed by this object.
+  mutable std::vector<std::string> sweptDirectories_;
 };
 
 // Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.

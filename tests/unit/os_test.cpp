@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "console/command.h"
 #include "support/rig.h"
@@ -89,6 +94,210 @@ TEST(Os, WritesFilesCrashSafeAndReads) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(t.path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+std::set<std::string> namesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// Special files and oversized ones are refused at once, never read whole.
+TEST(Os, ReadsOnlyRegularFilesWithinTheLimit) {
+  test::TempDir t;
+  const Os os(t.path());
+  ASSERT_EQ(::mkfifo((t.path() + "/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (t.path() + "/zero").c_str()), 0);
+  t.mkdir("dir");
+  t.write("big", "");
+  ASSERT_EQ(::truncate((t.path() + "/big").c_str(), 300 << 20), 0);  // sparse: costs no disk
+  t.write("small", "0123456789");
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    int error;  // 0: read
+  } cases[] = {
+      {"fifo", 100, IO_NOT_REGULAR_FILE}, {"zero", 100, IO_NOT_REGULAR_FILE}, {"dir", 100, EISDIR},
+      {"big", 1 << 20, IO_TOO_LARGE},     {"small", 9, IO_TOO_LARGE},         {"small", 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
+    std::string got = "stale";
+    const IoResult r = os.readFile(c.name, got, c.limit);
+    EXPECT_EQ(r.ok, c.error == 0);
+    EXPECT_EQ(r.error, c.error) << r.reason();
+    EXPECT_EQ(got, c.error == 0 ? "0123456789" : "");
+    const IoResult range = os.readRange(c.name, 0, 4, got);
+    EXPECT_EQ(range.ok, c.error == 0 || c.error == IO_TOO_LARGE);
+  }
+  EXPECT_EQ(IoResult::fail(IO_TOO_LARGE).reason(), "too large");
+  EXPECT_EQ(IoResult::fail(IO_NOT_REGULAR_FILE).reason(), "not a regular file");
+}
+
+// What a write does to the file's mode, and which files it refuses.
+TEST(Os, WriteKeepsTheFilesOwnModeAndRefusesReadOnlyFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(const test::TempDir&)> setUp;  // makes f (or not)
+    WriteOptions options;
+    mode_t umask;
+    int error;  // 0: written
+    mode_t mode;
+  } cases[] = {
+      {"new file", [](auto&) {}, {}, 022, 0, 0644},
+      {"new file, another umask", [](auto&) {}, {}, 007, 0, 0660},
+      {"existing file keeps its mode",
+       [](auto& t) {
+         t.write("f", "old");
+         ::chmod((t.path() + "/f").c_str(), 0640);
+       },
+       {},
+       022,
+       0,
+       0640},
+      {"read-only file",
+       [](auto& t) {
+         t.write("f", "old");
+         ::chmod((t.path() + "/f").c_str(), 0444);
+       },
+       {},
+       022,
+       IO_READ_ONLY,
+       0444},
+      {"hand-over file is private", [](auto&) {}, HANDOVER_FILE, 0, 0, 0600},
+      {"hand-over file replaces a 000 one",
+       [](auto& t) {
+         t.write("f", "old");
+         ::chmod((t.path() + "/f").c_str(), 0);
+       },
+       HANDOVER_FILE, 022, 0, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir t;
+    c.setUp(t);
+    const mode_t saved = ::umask(c.umask);
+    const IoResult r = Os(t.path()).writeFile("f", "new", c.options);
+    ::umask(saved);
+    EXPECT_EQ(r.error, c.error) << r.reason();
+    EXPECT_EQ(modeOf(t.path() + "/f"), c.mode);
+    ::chmod((t.path() + "/f").c_str(), 0600);
+    EXPECT_EQ(t.read("f"), c.error == 0 ? "new" : "old");
+    EXPECT_EQ(namesIn(t.path()), std::set<std::string>{"f"});
+  }
+}
+
+// A document is written through its symbolic links, beside the real file; a hand-over file
+// replaces the link itself.
+TEST(Os, WriteFollowsALinkToTheRealFile) {
+  test::TempDir t;
+  t.write("real/target", "old");
+  ::chmod((t.path() + "/real/target").c_str(), 0604);
+  t.mkdir("menu");
+  ASSERT_EQ(::symlink("../real/target", (t.path() + "/menu/doc").c_str()), 0);
+  ASSERT_EQ(::symlink("doc", (t.path() + "/menu/doc2").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/null", (t.path() + "/menu/device").c_str()), 0);
+  ASSERT_EQ(::symlink("../real/new", (t.path() + "/menu/dangling").c_str()), 0);
+  ASSERT_EQ(::symlink("../real/target", (t.path() + "/menu/rtrn.tv").c_str()), 0);
+  const Os os(t.path() + "/menu");
+
+  ASSERT_TRUE(os.writeFile("doc2", "through two links").ok);
+  EXPECT_TRUE(std::filesystem::is_symlink(t.path() + "/menu/doc"));
+  EXPECT_EQ(t.read("real/target"), "through two links");
+  EXPECT_EQ(modeOf(t.path() + "/real/target"), 0604u);
+
+  EXPECT_EQ(os.writeFile("device", "x").error, IO_NOT_REGULAR_FILE);
+  ASSERT_TRUE(os.writeFile("dangling", "made").ok);
+  EXPECT_EQ(t.read("real/new"), "made");
+
+  ASSERT_TRUE(os.writeFile("rtrn.tv", "state", HANDOVER_FILE).ok);
+  EXPECT_FALSE(std::filesystem::is_symlink(t.path() + "/menu/rtrn.tv"));
+  EXPECT_EQ(t.read("menu/rtrn.tv"), "state");
+  EXPECT_EQ(t.read("real/target"), "through two links");
+
+  EXPECT_EQ(namesIn(t.path() + "/real"), (std::set<std::string>{"new", "target"}));
+}
+
+// Limits the size of files this process may write while it lives: a write past it fails with
+// EFBIG instead of raising SIGXFSZ. Works for root too, unlike file permissions.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// Every name of a hard-linked file sees the new content; a failed write puts the old one back.
+TEST(Os, HardLinkedFileIsWrittenInPlace) {
+  test::TempDir t;
+  t.write("a", "old content");
+  ASSERT_EQ(::link((t.path() + "/a").c_str(), (t.path() + "/b").c_str()), 0);
+  const Os os(t.path());
+  FileIdentity written;
+  ASSERT_TRUE(os.writeFile("a", "new", {}, &written).ok);
+  EXPECT_EQ(t.read("b"), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat((t.path() + "/b").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_EQ(written.inode, st.st_ino);
+  EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"a", "b"}));
+
+  IoResult failed;
+  {
+    FileSizeLimit limit(100);
+    failed = os.writeFile("a", std::string(200, 'x'));
+  }
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(t.read("b"), "new");
+  EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"a", "b"}));
+}
+
+// Temporaries a crash left behind go at the first write into their directory; copies of an old
+// content and other people's names stay.
+TEST(Os, StaleTemporariesAreRemovedBeforeAWrite) {
+  test::TempDir t;
+  for (const char* name : {".LIST.TV.tavorin-Ab12Cd", ".help.tv.tavorin-xyzXYZ",
+                           ".LIST.TV.tavorin-old-Ab12Cd", "LIST.TV.Ab12Cd", ".x.tavorin-ab"})
+    t.write(name, "left");
+  t.write("sub/.LIST.TV.tavorin-Ab12Cd", "left");
+  ASSERT_TRUE(Os(t.path()).writeFile("LIST.TV", "list").ok);
+  EXPECT_EQ(namesIn(t.path()),
+            (std::set<std::string>{".LIST.TV.tavorin-old-Ab12Cd", "LIST.TV.Ab12Cd", ".x.tavorin-ab",
+                                   "LIST.TV", "sub"}));
+  EXPECT_TRUE(t.exists("sub/.LIST.TV.tavorin-Ab12Cd"));
+}
+
+// Root can give the new file the old one's owner; anyone else's file stays theirs by an in-place
+// write.
+TEST(Os, WriteKeepsTheOwner) {
+  test::TempDir t;
+  t.write("f", "old");
+  if (::chown((t.path() + "/f").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
+  ASSERT_TRUE(Os(t.path()).writeFile("f", "new").ok);
+  struct stat st {};
+  ASSERT_EQ(::stat((t.path() + "/f").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(t.read("f"), "new");
 }
 
 TEST(RunCommand, CdAndClsInTheProgram) {
