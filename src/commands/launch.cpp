@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/launch_script.h"
+#include "console/launch_handoff.h"
 #include "core/state_file.h"
 #include "screens/field_editor.h"
 
@@ -78,7 +79,8 @@ void launchItem(Session& s, int& event, int& listRedraw) {
   const std::string script = buildLaunchScript(
       {item.command, item.parameters, item.pause, typed, s.st.startDrive, s.st.startDir});
   const std::string scriptPath = stateDirFile(s.st, "rcmd.bat");
-  const IoResult written = s.pf.os.writeFile(scriptPath, script);
+  FileIdentity identity;
+  const IoResult written = s.pf.os.writeFile(scriptPath, script, HANDOVER_FILE, &identity);
   event = ev::None;
   if (!written.ok) {
     // The program stops with this report; the state is not saved, the list is written back.
@@ -86,6 +88,7 @@ void launchItem(Session& s, int& event, int& listRedraw) {
         "cannot create the launch script " + s.pf.os.toPosix(scriptPath) + ": " + written.reason();
     return;
   }
+  announceScript(s.pf.scriptChannel, identity);
   s.st.launched = 1;
   showDriveMessage(s, layout.driveLetter);
   saveSession(s);

@@ -68,6 +68,10 @@ struct Platform {
 
   // Set before a fatal return; the program prints it after the terminal is restored.
   std::string fatalMessage;
+
+  // The pipe on which the wrapper waits for the identity of each launch script written; -1 when
+  // the program runs without one (console/launch_handoff.h).
+  int scriptChannel = -1;
 };
 
 }  // namespace tavorin

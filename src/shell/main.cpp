@@ -1,8 +1,12 @@
 // tavorin-menu: the menu program. Runs in the current directory, which holds color.tv and
 // help.tv; a launch writes rcmd.bat there and ends, for the wrapper to run.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "console/directory_lock.h"
+#include "console/directory_trust.h"
+#include "console/launch_handoff.h"
 #include "console/terminal.h"
 #include "core/session.h"
 #include "shell/startup.h"
@@ -20,8 +24,22 @@ int main(int argc, char** argv) {
                  IoResult::fail(cwdError).reason().c_str());
     return 2;
   }
-  Terminal terminal;
+  // Refused before the terminal is taken over, so that the reason stays on the screen.
+  const DirectoryTrust trust = examineDirectory(cwd);
+  if (!trust.trusted) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", refusalText(cwd, trust).c_str());
+    return 1;
+  }
   std::string reason;
+  DirectoryLock lock;
+  if (!lock.acquire(cwd, descriptorFromVariable(std::getenv(LOCK_FD_VARIABLE)), reason)) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
+    return 1;
+  }
+  const int scriptChannel = inheritedHandoffFd(std::getenv(SCRIPT_FD_VARIABLE));
+  ::unsetenv(LOCK_FD_VARIABLE);
+  ::unsetenv(SCRIPT_FD_VARIABLE);
+  Terminal terminal;
   if (!terminal.start(reason)) {
     std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
     return 2;
@@ -29,6 +47,7 @@ int main(int argc, char** argv) {
   SystemClock clock;
   Platform platform(terminal, terminal, clock, Os(cwd));
   platform.screen.videoMode = terminal.videoMode();
+  platform.scriptChannel = scriptChannel;
   Session session(platform);
   terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
   const int status = startUp(session);

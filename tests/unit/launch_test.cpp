@@ -1,11 +1,14 @@
 #include "commands/launch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "commands/launch_script.h"
+#include "console/launch_handoff.h"
 #include "core/state_file.h"
 #include "support/rig.h"
 
@@ -131,6 +134,35 @@ TEST(Launch, WritesTheScriptSavesTheStateAndStaysInTheStartDirectory) {
   EXPECT_EQ(r.savedLaunched(), 1);
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
   EXPECT_TRUE(r.keys.empty());
+}
+
+// The script and the state are the user's alone, whatever the umask, and the wrapper is told
+// which file the script is.
+TEST(Launch, ScriptAndStateArePrivateAndTheScriptIsAnnounced) {
+  LaunchRig r;
+  r.setItem("ls", 'N', 'N');
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  r.pf.scriptChannel = channel[1];
+  const mode_t savedMask = ::umask(0);
+  int event = -1, listRedraw = 0;
+  launchItem(r.s, event, listRedraw);
+  ::umask(savedMask);
+  ::close(channel[1]);
+  char buf[128] = {};
+  const ssize_t n = ::read(channel[0], buf, sizeof buf - 1);
+  ::close(channel[0]);
+  struct stat script {
+  }, state{};
+  ASSERT_EQ(::stat((r.dir.path() + "/rcmd.bat").c_str(), &script), 0);
+  ASSERT_EQ(::stat((r.dir.path() + "/rtrn.tv").c_str(), &state), 0);
+  EXPECT_EQ(script.st_mode & 0777, 0600u);
+  EXPECT_EQ(state.st_mode & 0777, 0600u);
+  FileIdentity announced;
+  ASSERT_GT(n, 0);
+  ASSERT_TRUE(parseLastIdentity(std::string_view(buf, static_cast<std::size_t>(n)), announced));
+  EXPECT_EQ(announced, (FileIdentity{script.st_dev, script.st_ino,
+                                     static_cast<unsigned long long>(script.st_size)}));
 }
 
 TEST(Launch, DriveMessagesWaitForAKeyBeforeSaving) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/directory_lock.h"
 #include "support/rig.h"
 #include "wrapper/install_paths.h"
 #include "wrapper/menu_dir.h"
@@ -29,11 +30,6 @@ class NoteHost : public SystemHost {
 
 void chmodIn(const test::TempDir& dir, const std::string& rel, mode_t mode) {
   ASSERT_EQ(::chmod((dir.path() + "/" + rel).c_str(), mode), 0);
-}
-
-void setModified(const std::string& path, timespec when) {
-  const timespec times[2] = {when, when};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 TEST(MenuDirectory, DefaultsToTheDataHome) {
@@ -127,69 +123,100 @@ TEST_F(SeedTest, MissingDefaultIsAnError) {
   EXPECT_NE(error.find("help.tv"), std::string::npos) << error;
 }
 
-TEST(TrustedScript, OnlyAFreshPrivateFileIsRun) {
+FileIdentity identityOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<unsigned long long>(st.st_size)};
+}
+
+TEST(TrustedScript, OnlyTheAnnouncedPrivateFileIsRun) {
   test::TempDir tmp;
   const std::string path = tmp.path() + "/rcmd.bat";
-  const timespec start = fileSystemNow(tmp.path());
-  const timespec before = {start.tv_sec - 100, 0};
   struct Case {
     const char* name;
-    void (*prepare)(const test::TempDir&, const std::string&, timespec start, timespec before);
+    // Makes rcmd.bat (or not) and returns what the menu announced; announced is false for none.
+    void (*prepare)(const test::TempDir&, const std::string& path, FileIdentity& id,
+                    bool& announced);
     ScriptCheck expected;
   } cases[] = {
-      {"fresh", [](auto& d, auto&, timespec, timespec) { d.write("rcmd.bat", "cls\r\n"); },
-       ScriptCheck::Trusted},
-      {"modified at the start",
-       [](auto& d, auto& p, timespec s, timespec) {
+      {"announced",
+       [](auto& d, auto& p, FileIdentity& id, bool&) {
          d.write("rcmd.bat", "cls\r\n");
-         setModified(p, s);
+         id = identityOf(p);
        },
        ScriptCheck::Trusted},
-      {"absent", [](auto&, auto&, timespec, timespec) {}, ScriptCheck::Absent},
-      {"older than the run",
-       [](auto& d, auto& p, timespec, timespec b) {
+      {"absent", [](auto&, auto&, FileIdentity&, bool&) {}, ScriptCheck::Absent},
+      {"not announced",
+       [](auto& d, auto&, FileIdentity&, bool& a) {
          d.write("rcmd.bat", "cls\r\n");
-         setModified(p, b);
+         a = false;
+       },
+       ScriptCheck::Untrusted},
+      {"renamed over the announced one",
+       [](auto& d, auto& p, FileIdentity& id, bool&) {
+         d.write("rcmd.bat", "cls\r\n");
+         id = identityOf(p);
+         d.write("other.bat", "cls\r\n");
+         ASSERT_EQ(::rename((d.path() + "/other.bat").c_str(), p.c_str()), 0);
+       },
+       ScriptCheck::Untrusted},
+      {"grown since it was announced",
+       [](auto& d, auto& p, FileIdentity& id, bool&) {
+         d.write("rcmd.bat", "cls\r\n");
+         id = identityOf(p);
+         d.write("rcmd.bat", "cls\r\nexit\r\n");
        },
        ScriptCheck::Untrusted},
       {"group-writable",
-       [](auto& d, auto&, timespec, timespec) {
+       [](auto& d, auto& p, FileIdentity& id, bool&) {
          d.write("rcmd.bat", "cls\r\n");
          chmodIn(d, "rcmd.bat", 0664);
+         id = identityOf(p);
        },
        ScriptCheck::Untrusted},
       {"writable by others",
-       [](auto& d, auto&, timespec, timespec) {
+       [](auto& d, auto& p, FileIdentity& id, bool&) {
          d.write("rcmd.bat", "cls\r\n");
          chmodIn(d, "rcmd.bat", 0646);
+         id = identityOf(p);
        },
        ScriptCheck::Untrusted},
-      {"symbolic link to a fresh file",
-       [](auto& d, auto& p, timespec, timespec) {
+      {"symbolic link to the announced file",
+       [](auto& d, auto& p, FileIdentity& id, bool&) {
          d.write("real.bat", "cls\r\n");
+         id = identityOf(d.path() + "/real.bat");
          ASSERT_EQ(::symlink((d.path() + "/real.bat").c_str(), p.c_str()), 0);
        },
        ScriptCheck::Untrusted},
-      {"named pipe", [](auto&, auto& p, timespec, timespec) { ::mkfifo(p.c_str(), 0600); },
+      {"named pipe",
+       [](auto&, auto& p, FileIdentity& id, bool&) {
+         ::mkfifo(p.c_str(), 0600);
+         id = identityOf(p);
+       },
        ScriptCheck::Untrusted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ::unlink(path.c_str());
-    c.prepare(tmp, path, start, before);
+    FileIdentity id;
+    bool announced = true;
+    c.prepare(tmp, path, id, announced);
     std::string content;
-    EXPECT_EQ(readTrustedScript(path, start, content), c.expected);
+    EXPECT_EQ(readTrustedScript(path, announced ? &id : nullptr, content), c.expected);
     EXPECT_EQ(content, c.expected == ScriptCheck::Trusted ? "cls\r\n" : "");
   }
 }
 
 // A fake menu program: a shell script that counts its runs in the file "runs" and does what body
-// says, $n being the number of this run.
+// says, $n being the number of this run. "announce" tells the wrapper that rcmd.bat is the launch
+// script it wrote, as the menu program does.
 class RestartLoopTest : public ::testing::Test {
  protected:
   std::string fakeMenu(const std::string& body) {
     tmp.write("bin/menu",
-              "#!/bin/sh\nn=$(cat runs 2>/dev/null || echo 0)\nn=$((n + 1))\necho $n > runs\n" +
+              "#!/bin/sh\nn=$(cat runs 2>/dev/null || echo 0)\nn=$((n + 1))\necho $n > runs\n"
+              "announce() { stat -c '%d %i %s' rcmd.bat > /proc/self/fd/$TAVORIN_SCRIPT_FD; }\n" +
                   body + "\n");
     chmodIn(tmp, "bin/menu", 0755);
     return tmp.path() + "/bin/menu";
@@ -206,7 +233,7 @@ class RestartLoopTest : public ::testing::Test {
 TEST_F(RestartLoopTest, RunsTheScriptAndStartsTheMenuAgain) {
   const int status = loop(
       "if [ $n = 1 ]; then printf 'echo off\\r\\ncd sub\\r\\ncommand/c echo launched > "
-      "out.txt\\r\\ncd ..\\r\\ncls\\r\\nexit\\r\\n' > rcmd.bat; fi");
+      "out.txt\\r\\ncd ..\\r\\ncls\\r\\nexit\\r\\n' > rcmd.bat; announce; fi");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(runs(), "2\n");
   EXPECT_EQ(tmp.read("menus/sub/out.txt"), "launched\n");
@@ -223,7 +250,8 @@ TEST_F(RestartLoopTest, MenuStatusEndsTheLoop) {
     SCOPED_TRACE(c.body);
     ::unlink((menuDir() + "/runs").c_str());
     EXPECT_EQ(
-        loop(std::string("[ $n = 1 ] && printf 'command/c echo x > ran.txt\\r\\n' > rcmd.bat\n") +
+        loop(std::string("[ $n = 1 ] && printf 'command/c echo x > ran.txt\\r\\n' > rcmd.bat && "
+                         "announce\n") +
              c.body),
         c.status);
     EXPECT_EQ(runs(), c.status == 0 ? "2\n" : "1\n");
@@ -239,22 +267,51 @@ TEST_F(RestartLoopTest, StaleScriptIsRemovedUnrun) {
   EXPECT_EQ(runs(), "1\n");
 }
 
-TEST_F(RestartLoopTest, ScriptTheRunDidNotWriteIsRemovedUnrun) {
-  // Planted during the run with an old time, as a copy of an earlier script would be.
-  EXPECT_EQ(loop("printf 'command/c echo planted > planted.txt\\r\\n' > rcmd.bat\n"
-                 "touch -d '2001-01-01 00:00' rcmd.bat"),
-            0);
-  EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
-  EXPECT_FALSE(tmp.exists("menus/planted.txt"));
-  EXPECT_EQ(host.notes, std::vector<std::string>{UNTRUSTED_SCRIPT_NOTE});
-  EXPECT_EQ(runs(), "1\n");
+TEST_F(RestartLoopTest, ScriptTheRunDidNotAnnounceIsRemovedUnrun) {
+  const char* bodies[] = {
+      // Written during the run, but never announced.
+      "printf 'command/c echo planted > planted.txt\\r\\n' > rcmd.bat",
+      // Announced, then another file renamed over it.
+      "printf 'cls\\r\\n' > rcmd.bat; announce\n"
+      "printf 'command/c echo planted > planted.txt\\r\\n' > other; mv other rcmd.bat",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    ::unlink((menuDir() + "/runs").c_str());
+    host.notes.clear();
+    EXPECT_EQ(loop(body), 0);
+    EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
+    EXPECT_FALSE(tmp.exists("menus/planted.txt"));
+    EXPECT_EQ(host.notes, std::vector<std::string>{UNTRUSTED_SCRIPT_NOTE});
+    EXPECT_EQ(runs(), "1\n");
+  }
+}
+
+TEST_F(RestartLoopTest, TheMenuGetsTheLockAndScriptCommandsDoNot) {
+  DirectoryLock lock;
+  std::string problem;
+  ASSERT_TRUE(lock.acquire(menuDir(), -1, problem)) << problem;
+  const std::string fd = std::to_string(lock.fd());
+  const int status = runRestartLoop(fakeMenu("if [ $n = 1 ]; then\n"
+                                             "  [ \"$TAVORIN_LOCK_FD\" = " +
+                                             fd + " ] && [ -e /proc/self/fd/" + fd +
+                                             " ] && "
+                                             "echo menu > held.txt\n"
+                                             "  printf 'command/c test -e /proc/self/fd/" +
+                                             fd +
+                                             " || echo none > free.txt\\r\\n"
+                                             "' > rcmd.bat; announce\nfi"),
+                                    menuDir(), host, lock.fd());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tmp.read("menus/held.txt"), "menu\n");
+  EXPECT_EQ(tmp.read("menus/free.txt"), "none\n");
 }
 
 TEST_F(RestartLoopTest, MenuFilesAreNotGroupWritable) {
   // The user's own umask may allow group writing; the launch script must still be trusted.
   const mode_t saved = ::umask(002);
-  const int status =
-      loop("if [ $n = 1 ]; then printf 'command/c echo ok > ok.txt\\r\\n' > rcmd.bat; fi");
+  const int status = loop(
+      "if [ $n = 1 ]; then printf 'command/c echo ok > ok.txt\\r\\n' > rcmd.bat; announce; fi");
   ::umask(saved);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tmp.read("menus/ok.txt"), "ok\n");

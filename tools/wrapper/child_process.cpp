@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
+
+extern char** environ;
 
 namespace tavorin {
 
@@ -84,15 +87,40 @@ int statusFromWait(int ws) {
   return 127;
 }
 
-// Only async-signal-safe calls: this runs in the child of a fork.
-[[noreturn]] void startChild(const SignalScope& signals, char* const* argv, const char* directory,
-                             mode_t extraUmask, int errorPipe) {
-  signals.restoreInChild();
-  if (extraUmask != 0) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask | extraUmask);
+// The wrapper's environment with the entries of extra put in (a name given there replaces the
+// wrapper's entry of that name).
+std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const std::string& x : extra) {
+      const std::size_t eq = x.find('=');
+      replaced = replaced || entry.substr(0, eq + 1) == std::string_view(x).substr(0, eq + 1);
+    }
+    if (!replaced) env.emplace_back(entry);
   }
-  if (::chdir(directory) == 0) ::execv(argv[0], argv);
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+// Only async-signal-safe calls: this runs in the child of a fork.
+[[noreturn]] void startChild(const SignalScope& signals, char* const* argv, char* const* envp,
+                             const char* directory, const ChildOptions& options, int errorPipe) {
+  signals.restoreInChild();
+  if (options.extraUmask != 0) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask | options.extraUmask);
+  }
+  for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
+  if (::chdir(directory) == 0) ::execve(argv[0], argv, envp);
   const int err = errno;
   (void)!::write(errorPipe, &err, sizeof err);
   ::_exit(127);
@@ -114,9 +142,9 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
                      const ChildOptions& options) {
   ChildResult result;
   if (argv.empty()) return {127, ENOENT, 0};
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = pointersTo(argv);
+  const std::vector<std::string> env = childEnvironment(options.environment);
+  std::vector<char*> envp = pointersTo(env);
 
   int errorPipe[2];
   if (::pipe(errorPipe) != 0) return {127, errno, 0};
@@ -127,7 +155,7 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
   SignalScope signals(options.shieldKeyboardSignals);
   const pid_t pid = ::fork();
   if (pid == 0)
-    startChild(signals, args.data(), directory.c_str(), options.extraUmask, errorPipe[1]);
+    startChild(signals, args.data(), envp.data(), directory.c_str(), options, errorPipe[1]);
   ::close(errorPipe[1]);
   if (pid < 0) {
     const int err = errno;

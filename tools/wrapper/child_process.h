@@ -17,6 +17,10 @@ struct ChildOptions {
   bool shieldKeyboardSignals = true;
   // Bits added to the child's file creation mask.
   mode_t extraUmask = 0;
+  // Descriptors the child keeps open (every other one of the wrapper's is closed on exec).
+  std::vector<int> keepOpen;
+  // NAME=value entries added to the child's environment, replacing ones of the same names.
+  std::vector<std::string> environment;
 };
 
 struct ChildResult {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "console/directory_lock.h"
+#include "console/directory_trust.h"
 #include "wrapper/install_paths.h"
 #include "wrapper/menu_dir.h"
 #include "wrapper/restart_loop.h"
@@ -126,13 +128,17 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!makeMenuDirectory(dir, error)) return fail(error);
+  const DirectoryTrust trust = examineDirectory(dir);
+  if (!trust.trusted) return fail(refusalText(dir, trust));
+  DirectoryLock lock;
+  if (!lock.acquire(dir, -1, error)) return fail(error);
   const DefaultFiles defaults{findInstalled(dirs, "color.tv", InstalledKind::File),
                               findInstalled(dirs, "help.tv", InstalledKind::File),
                               findInstalled(dirs, "starter", InstalledKind::Directory)};
   if (!seedMenuDirectory(dir, defaults, error)) return fail(error);
 
   SystemHost host;
-  const int status = runRestartLoop(menuProgram, dir, host);
+  const int status = runRestartLoop(menuProgram, dir, host, lock.fd());
   // A menu ended by a signal could not put the terminal back.
   if (status > 128) host.restoreTerminal();
   return status;

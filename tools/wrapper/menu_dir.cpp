@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "console/directory_lock.h"
 #include "console/os.h"
 
 namespace tavorin {
@@ -46,12 +47,12 @@ std::string absolute(const std::string& path) {
   return std::string(buf) + "/" + path;
 }
 
-// True when dir holds nothing but the default data files.
+// True when dir holds nothing but the default data files (and the lock of this run).
 bool isNewMenuDirectory(const std::string& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name != "color.tv" && name != "help.tv") return false;
+    if (name != "color.tv" && name != "help.tv" && name != LOCK_FILE_NAME) return false;
   }
   return !ec;
 }
@@ -85,7 +86,7 @@ bool copyTree(const std::string& from, const std::string& dir, std::string& erro
     const std::string to = dir + "/" + rel;
     if (exists(to)) continue;
     if (it->is_directory(ec)) {
-      if (::mkdir(to.c_str(), 0777) != 0) {
+      if (::mkdir(to.c_str(), 0700) != 0) {
         error = "cannot create " + to + ": " + std::strerror(errno);
         return false;
       }

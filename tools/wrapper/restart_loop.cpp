@@ -1,11 +1,15 @@
 #include "wrapper/restart_loop.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "console/directory_lock.h"
+#include "console/launch_handoff.h"
 #include "wrapper/child_process.h"
 #include "wrapper/script_runner.h"
 #include "wrapper/trusted_script.h"
@@ -25,14 +29,55 @@ bool removeScript(const std::string& path, ScriptHost& host) {
 // The menu's files are the user's alone: a group-writable launch script would not be trusted.
 constexpr mode_t MENU_UMASK_BITS = S_IWGRP | S_IWOTH;
 
+// One run of the menu program, with the lock and the write end of the announcement pipe.
+struct MenuRun {
+  ChildResult result;
+  std::optional<FileIdentity> announced;  // the launch script the menu says it wrote
+};
+
+// Everything the menu sent; the pipe's write end is closed by then, so this does not wait.
+std::string drain(int fd) {
+  std::string text;
+  char buf[512];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || text.size() > 65536) return text;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd, MenuRun& run,
+             ScriptHost& host) {
+  int channel[2];
+  if (::pipe2(channel, O_CLOEXEC | O_NONBLOCK) != 0) {
+    host.note(std::string("tavorin: cannot make a pipe for the menu: ") + std::strerror(errno));
+    return false;
+  }
+  ChildOptions options{true, MENU_UMASK_BITS, {channel[1]}, {}};
+  options.environment.push_back(std::string(SCRIPT_FD_VARIABLE) + "=" + std::to_string(channel[1]));
+  if (lockFd >= 0) {
+    options.keepOpen.push_back(lockFd);
+    options.environment.push_back(std::string(LOCK_FD_VARIABLE) + "=" + std::to_string(lockFd));
+  }
+  run.result = runChild({menuProgram}, menuDir, options);
+  ::close(channel[1]);
+  FileIdentity id;
+  if (parseLastIdentity(drain(channel[0]), id)) run.announced = id;
+  ::close(channel[0]);
+  return true;
+}
+
 }  // namespace
 
-int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host) {
+int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
+                   int lockFd) {
   const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
   for (;;) {
     if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
-    const timespec runStart = fileSystemNow(menuDir);
-    const ChildResult menu = runChild({menuProgram}, menuDir, {true, MENU_UMASK_BITS});
+    MenuRun run;
+    if (!runMenu(menuProgram, menuDir, lockFd, run, host)) return 127;
+    const ChildResult& menu = run.result;
     if (menu.startError != 0) {
       host.note("tavorin: cannot run " + menuProgram + " in " + menuDir + ": " +
                 std::strerror(menu.startError));
@@ -44,7 +89,8 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
       return menu.status;
     }
     std::string text;
-    const ScriptCheck check = readTrustedScript(script, runStart, text);
+    const ScriptCheck check =
+        readTrustedScript(script, run.announced ? &*run.announced : nullptr, text);
     if (check == ScriptCheck::Absent) return 0;
     removeScript(script, host);
     if (check == ScriptCheck::Untrusted) {

@@ -1,0 +1,39 @@
+// The lock of a menu directory: one run of Tavorin at a time may use a menu tree, because two
+// would overwrite each other's LIST.TV, rtrn.tv and rcmd.bat. The lock is an exclusive flock on
+// the file .tavorin.lock in the menu directory, so it ends with the process that holds it, however
+// that process ends. The wrapper takes it for its whole session and hands the locked descriptor
+// to each menu run it starts; a menu started on its own takes it itself.
+#pragma once
+
+#include <string>
+
+namespace tavorin {
+
+inline constexpr const char* LOCK_FILE_NAME = ".tavorin.lock";
+// Names the descriptor of the lock a wrapper hands to the menu program.
+inline constexpr const char* LOCK_FD_VARIABLE = "TAVORIN_LOCK_FD";
+
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock();
+
+  // Takes the lock of directory (a POSIX path). inheritedFd, when not negative, is a descriptor
+  // the wrapper says holds it already: used when it is that directory's lock file. False with a
+  // one-line problem when another run holds the lock. A directory where the lock file neither
+  // exists nor can be made (a read-only tree) is used without a lock: nothing can be written there.
+  bool acquire(const std::string& directory, int inheritedFd, std::string& problem);
+  // The locked descriptor, -1 when none is held. Closed on exec.
+  int fd() const { return fd_; }
+
+ private:
+  bool adopt(const std::string& directory, int inheritedFd);
+  int fd_ = -1;
+};
+
+// The text of a refused second run.
+std::string lockedText(const std::string& directory);
+
+}  // namespace tavorin

@@ -1,0 +1,30 @@
+// Whether a directory may hold the user's menus. Anyone who can write to a menu directory can
+// change what its items run, plant a program that the current-directory-first lookup finds, or
+// put a launch script of their own in the way: so, as ssh does with StrictModes, a menu directory
+// must belong to the user (or to root) and be writable by no one else. A group-writable directory
+// is accepted when the group is the user's own private group with no other members.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace tavorin {
+
+struct DirectoryTrust {
+  bool trusted = false;
+  int error = 0;              // errno when the directory could not be examined, else 0
+  bool foreignOwner = false;  // owned by someone else
+  std::string owner;          // the owner's name, or the number when it has none
+  mode_t mode = 0;            // the permission bits
+};
+
+DirectoryTrust examineDirectory(const std::string& posixPath);
+
+// The refusal as one line for the terminal: the directory, its owner and mode, what is wrong and
+// how to fix it. Empty when the directory is trusted.
+std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust);
+// The same within the 80 columns of the message row (a long path shortened from the left).
+std::string shortRefusalText(const std::string& posixPath, const DirectoryTrust& trust);
+
+}  // namespace tavorin

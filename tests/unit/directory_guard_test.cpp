@@ -1,0 +1,107 @@
+// The guards of a menu directory: who may write to it, and one run at a time.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "console/directory_lock.h"
+#include "console/directory_trust.h"
+#include "support/rig.h"
+
+namespace tavorin {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+mode_t modeOfLockFile(const test::TempDir& t) {
+  struct stat st {};
+  EXPECT_EQ(::stat((t.path() + "/" + LOCK_FILE_NAME).c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+TEST(DirectoryTrust, OnlyTheUsersOwnUnsharedDirectoryIsTrusted) {
+  struct Case {
+    mode_t mode;
+    bool trusted;
+    const char* says;  // in the refusal
+  } cases[] = {
+      {0700, true, ""},
+      {0755, true, ""},
+      {0757, false, "chmod go-w"},
+      {01777, false, "chmod go-w"},  // sticky: others still add files
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    test::TempDir t;
+    ASSERT_EQ(::chmod(t.path().c_str(), c.mode), 0);
+    const DirectoryTrust trust = examineDirectory(t.path());
+    EXPECT_EQ(trust.trusted, c.trusted);
+    const std::string text = refusalText(t.path(), trust);
+    EXPECT_TRUE(contains(text, c.says)) << text;
+    EXPECT_EQ(text.empty(), c.trusted);
+    if (!c.trusted) {
+      EXPECT_TRUE(contains(text, t.path())) << text;
+      EXPECT_TRUE(contains(text, "(owner ")) << text;
+      EXPECT_TRUE(contains(shortRefusalText(t.path(), trust), "chmod go-w"));
+    }
+  }
+}
+
+// A second user is simulated by handing the directory (or its group) to nobody, which needs root.
+TEST(DirectoryTrust, SomeoneElsesDirectoryOrGroupIsRefused) {
+  test::TempDir t;
+  if (::chown(t.path().c_str(), 65534, static_cast<gid_t>(-1)) != 0) GTEST_SKIP() << "needs root";
+  DirectoryTrust trust = examineDirectory(t.path());
+  EXPECT_FALSE(trust.trusted);
+  EXPECT_TRUE(contains(refusalText(t.path(), trust), "belongs to someone else"));
+  EXPECT_TRUE(contains(shortRefusalText(t.path(), trust), "not to you"));
+
+  ASSERT_EQ(::chown(t.path().c_str(), ::geteuid(), 65534), 0);
+  ASSERT_EQ(::chmod(t.path().c_str(), 0770), 0);
+  trust = examineDirectory(t.path());
+  EXPECT_FALSE(trust.trusted);
+  EXPECT_TRUE(contains(refusalText(t.path(), trust), "chmod go-w " + t.path()));
+}
+
+TEST(DirectoryTrust, ShortRefusalFitsTheMessageRow) {
+  test::TempDir t;
+  const std::string deep = t.path() + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+  ASSERT_EQ(::mkdir((t.path() + "/" + std::string(60, 'd')).c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(deep.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(deep.c_str(), 0777), 0);
+  const std::string text = shortRefusalText(deep, examineDirectory(deep));
+  EXPECT_LE(text.size(), 80u) << text;
+  EXPECT_TRUE(contains(text, "...eee")) << text;
+}
+
+TEST(DirectoryLock, OneRunAtATime) {
+  test::TempDir t;
+  std::string problem;
+  {
+    DirectoryLock first;
+    ASSERT_TRUE(first.acquire(t.path(), -1, problem)) << problem;
+    EXPECT_GE(first.fd(), 0);
+    DirectoryLock second;
+    EXPECT_FALSE(second.acquire(t.path(), -1, problem));
+    EXPECT_EQ(problem, lockedText(t.path()));
+    EXPECT_TRUE(contains(problem, t.path()));
+
+    // The lock the wrapper hands on is taken as held; any other descriptor is not.
+    DirectoryLock handedOn;
+    EXPECT_TRUE(handedOn.acquire(t.path(), ::dup(first.fd()), problem)) << problem;
+    const int other = ::open((t.path() + "/" + LOCK_FILE_NAME).c_str(), O_RDONLY | O_CLOEXEC);
+    DirectoryLock impostor;
+    EXPECT_FALSE(impostor.acquire(t.path(), other, problem));
+    ::close(other);
+  }
+  DirectoryLock afterwards;  // the lock went with the descriptors that held it
+  EXPECT_TRUE(afterwards.acquire(t.path(), -1, problem)) << problem;
+  EXPECT_EQ(modeOfLockFile(t), 0600u);
+}
+
+}  // namespace
+}  // namespace tavorin
