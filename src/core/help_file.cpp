@@ -96,7 +96,7 @@ bool HelpFile::readRecord(const Os& os, int n, HelpRecord& out) const {
 IoResult HelpFile::writeOptionsRecord(const Os& os, const HelpRecord& record) const {
   if (!isOpen()) return IoResult::fail(EBADF);
   std::string bytes;
-  const IoResult io = os.readFile(path_, bytes);
+  const IoResult io = os.readFile(path_, bytes, HELP_FILE_MAX_BYTES);
   if (!io.ok) return io;
   if (bytes.size() < static_cast<std::size_t>(HELP_RECORD_LENGTH))
     bytes.resize(HELP_RECORD_LENGTH, '\0');

@@ -16,6 +16,9 @@ namespace tavorin {
 inline constexpr int HELP_RECORD_LENGTH = 78;
 inline constexpr int HELP_INDEX_ENTRIES = 96;
 inline constexpr int HELP_FIRST_TEXT_RECORD = 16;
+// The most a whole-file read of help.tv takes: room for 95 topics of over 140 lines each. Shown
+// help is read record by record and never needs more.
+inline constexpr std::size_t HELP_FILE_MAX_BYTES = 1 << 20;
 
 using HelpRecord = FixedText<HELP_RECORD_LENGTH>;
 

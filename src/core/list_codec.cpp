@@ -135,4 +135,12 @@ void decodeList(std::string_view bytes, SessionState& st) {
   repairNumbers(st);
 }
 
+bool holdsMoreThanAList(std::string_view bytes) {
+  std::string_view line;
+  for (int n = 0; n < SLOTS_PER_LIST && takeItemLine(bytes, line);) ++n;
+  while (takeItemLine(bytes, line))
+    if (line.find_first_not_of(" \t\r") != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace tavorin

@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/os.h"
 #include "core/session_state.h"
 
 namespace tavorin {
 
 inline constexpr int ITEM_LINE_LENGTH = 172;
+// The largest file of 100 item lines, and the margin a reader allows beyond it.
+inline constexpr std::size_t LIST_FILE_MAX_BYTES =
+    static_cast<std::size_t>(SLOTS_PER_LIST) * (ITEM_LINE_LENGTH + 2) + READ_MARGIN;
 
 // One item as a 172-character line (no line end).
 std::string formatItemLine(const Item& item);
@@ -24,5 +28,8 @@ std::string encodeList(const SessionState& st);
 // Fills the 100 slots from file bytes, repairing short files and numbers that are not a
 // permutation of 1..100 (see list_codec.cpp).
 void decodeList(std::string_view bytes, SessionState& st);
+// True when the bytes hold more item lines than a list has slots: past the 100th line there is
+// more than blanks, line ends and an end-of-file mark. decodeList would drop those lines.
+bool holdsMoreThanAList(std::string_view bytes);
 
 }  // namespace tavorin

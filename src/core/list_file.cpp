@@ -1,12 +1,16 @@
 // LIST.TV, the menu file of a directory: one 172-character item line per slot, CR LF after each.
 //
-// A LIST.TV that exists but cannot be read (no permission, a directory of that name) is reported
-// and shown as an empty list, and Session::listFileUnreadable keeps saveList from overwriting or
-// deleting it: the user's file is never replaced by a list that was not read from it.
+// A LIST.TV that exists but cannot be read (no permission, a directory or a FIFO of that name,
+// more lines than a list holds) is reported and shown as an empty list, and
+// Session::listFileUnreadable keeps saveList from overwriting or deleting it: the user's file is
+// never replaced by a list that was not read from it. The same holds for every LIST.TV of a
+// directory that others can write to: its items could be anyone's commands.
 
 #include "core/list_file.h"
 
 #include <cerrno>
+
+#include "console/directory_trust.h"
 
 #include "core/item_list.h"
 #include "core/list_codec.h"
@@ -25,6 +29,22 @@ void blankAllSlots(SessionState& st) {
   for (int i = 1; i <= st.itemCount(); ++i) blankItem(st, i, i);
 }
 
+// The list is shown empty and its file left as it is.
+void keepFileUnread(Session& s) {
+  s.listFileUnreadable = true;
+  blankAllSlots(s.st);
+  resetView(s.st);
+}
+
+// False, with the reason shown, when the current directory is not the user's alone.
+bool directoryIsTrusted(Session& s) {
+  const DirectoryTrust trust = examineDirectory(s.pf.os.cwd());
+  if (trust.trusted) return true;
+  keepFileUnread(s);
+  showErrorWait(s, shortRefusalText(s.pf.os.cwd(), trust));
+  return false;
+}
+
 // Creates a fresh list of blank items numbered 1..100 and writes it as the new LIST.TV.
 bool createList(Session& s) {
   blankAllSlots(s.st);
@@ -38,6 +58,7 @@ bool createList(Session& s) {
 // probed: a missing one is written at the next save; one that exists but cannot be read is left
 // alone, as at a load.
 bool reopenList(Session& s) {
+  if (!directoryIsTrusted(s)) return false;
   std::string probe;
   const IoResult r = s.pf.os.readRange(kFileName, 0, 1, probe);
   if (r.ok || r.error == ENOENT) return true;
@@ -50,19 +71,21 @@ bool reopenList(Session& s) {
 
 bool loadList(Session& s, int mode) {
   s.listLoaded = true;
-  if (mode != LOAD_OR_CREATE) return reopenList(s);
   s.listFileUnreadable = false;
+  if (mode != LOAD_OR_CREATE) return reopenList(s);
+  if (!directoryIsTrusted(s)) return false;
   std::string bytes;
-  const IoResult r = s.pf.os.readFile(kFileName, bytes);
-  if (r.ok) {
+  const IoResult r = s.pf.os.readFile(kFileName, bytes, LIST_FILE_MAX_BYTES);
+  if (r.ok && !holdsMoreThanAList(bytes)) {
     decodeList(bytes, s.st);
     return true;
   }
   if (r.error == ENOENT) return createList(s);
-  s.listFileUnreadable = true;
-  blankAllSlots(s.st);
-  resetView(s.st);
-  reportError(s, "Cannot read LIST.TV", r);
+  keepFileUnread(s);
+  if (r.ok || r.error == IO_TOO_LARGE)
+    showErrorWait(s, "LIST.TV holds more than 100 items: not read, kept as it is. Press a key.");
+  else
+    reportError(s, "Cannot read LIST.TV", r);
   return false;
 }
 
@@ -73,6 +96,8 @@ namespace {
 IoResult writeBack(Session& s, const char*& failed) {
   if (isListEmpty(s.st)) {
     failed = "Cannot remove LIST.TV";
+    // A read-only file is the user's word that this menu stays as it is.
+    if (s.pf.os.isReadOnlyFile(kFileName)) return IoResult::fail(IO_READ_ONLY);
     const IoResult r = s.pf.os.removeFile(kFileName);
     return r.error == ENOENT ? IoResult{} : r;
   }
@@ -80,7 +105,7 @@ IoResult writeBack(Session& s, const char*& failed) {
   // tree on a read-only disk can be browsed without complaints.
   const std::string bytes = encodeList(s.st);
   std::string onDisk;
-  if (s.pf.os.readFile(kFileName, onDisk).ok && onDisk == bytes) return {};
+  if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && onDisk == bytes) return {};
   failed = "Cannot write LIST.TV";
   return s.pf.os.writeFile(kFileName, bytes);
 }
@@ -90,7 +115,7 @@ IoResult writeBack(Session& s, const char*& failed) {
 bool saveList(Session& s) {
   if (s.listFileUnreadable) {
     if (isListEmpty(s.st)) return true;  // nothing was added to the list shown; the file stays
-    showErrorWait(s, "LIST.TV was not readable and is kept; this menu is not saved. Press a key.");
+    showErrorWait(s, "LIST.TV was not read and is kept; this menu is not saved. Press a key.");
     return false;
   }
   const char* failed = "";

@@ -2,23 +2,28 @@
 // the next start. A file that cannot be used is set aside as rtrn.bad and the start is fresh.
 #include "core/state_file.h"
 
+#include <cerrno>
+
 #include "core/state_codec.h"
 
 namespace tavorin {
 
 namespace {
 
-// Tells the user at start-up; the frame is not drawn yet, so start-up shows it later.
-void noteUnusable(Session& s, const std::string& why, bool setAside) {
-  s.startNotice = " rtrn.tv damaged: " + why +
-                  (setAside ? "; moved to rtrn.bad, fresh start." : "; fresh start.");
+// Moves an unusable rtrn.tv aside as rtrn.bad (replacing an older one) and tells the user at
+// start-up; the frame is not drawn yet, so start-up shows it later. The file is renamed, never
+// copied: it may be of any size.
+void setAside(Session& s, const std::string& path, const std::string& what) {
+  const bool moved = s.pf.os.renameFile(path, stateDirFile(s.st, "rtrn.bad")).ok;
+  s.startNotice =
+      " rtrn.tv " + what + (moved ? "; moved to rtrn.bad, fresh start." : "; fresh start.");
 }
 
 }  // namespace
 
 bool saveSession(Session& s) {
   const std::string path = stateDirFile(s.st, "rtrn.tv");
-  const IoResult written = s.pf.os.writeFile(path, encodeState(s.st));
+  const IoResult written = s.pf.os.writeFile(path, encodeState(s.st), HANDOVER_FILE);
   if (written.ok) return true;
   showErrorWait(s, " rtrn.tv not saved: " + written.reason() + " (the next start is fresh)");
   return false;
@@ -27,19 +32,16 @@ bool saveSession(Session& s) {
 void restoreSession(Session& s, bool& found) {
   found = false;
   const std::string path = stateDirFile(s.st, "rtrn.tv");
-  if (!s.pf.os.fileExists(path)) return;
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(path, bytes);
+  const IoResult read = s.pf.os.readFile(path, bytes, STATE_FILE_LENGTH + READ_MARGIN);
+  if (!read.ok && read.error == ENOENT) return;
   if (!read.ok) {
-    s.startNotice = " rtrn.tv unreadable: " + read.reason() + "; fresh start.";
+    setAside(s, path, "unreadable: " + read.reason());
     return;
   }
   std::string reason;
   if (!decodeState(bytes, s.st, reason)) {
-    // Keep the damaged file for a look, replacing an older one, unless no copy can be made.
-    const bool setAside =
-        s.pf.os.writeFile(stateDirFile(s.st, "rtrn.bad"), bytes).ok && s.pf.os.removeFile(path).ok;
-    noteUnusable(s, reason, setAside);
+    setAside(s, path, "damaged: " + reason);
     return;
   }
   // A file that cannot be deleted is replaced by the next save; the resumed run is not affected.

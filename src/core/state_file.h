@@ -7,12 +7,14 @@
 
 namespace tavorin {
 
-// Writes rtrn.tv in the state directory, crash-safe, replacing one that is there. False when it
-// could not be written; the user has been told on the message row.
+// Writes rtrn.tv in the state directory as a hand-over file (renamed into place, mode 0600, not
+// waited for on the disk), replacing whatever is there. False when it could not be written; the
+// user has been told on the message row.
 bool saveSession(Session& s);
-// Reads and deletes rtrn.tv; found is false when there is none. A file that cannot be read or
-// holds values outside their ranges is moved to rtrn.bad, found is false, and s.startNotice says
-// so for start-up to show once the frame is drawn.
+// Reads and deletes rtrn.tv; found is false when there is none. A file that cannot be read (or
+// is no regular file, or is larger than the state), or holds values outside their ranges, is
+// renamed to rtrn.bad, found is false, and s.startNotice says so for start-up to show once the
+// frame is drawn.
 void restoreSession(Session& s, bool& found);
 
 }  // namespace tavorin

@@ -95,7 +95,7 @@ void readInsertMode(Session& s) {
 bool loadColorFile(Session& s) {
   const std::string path = stateDirFile(s.st, "color.tv");
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(path, bytes);
+  const IoResult read = s.pf.os.readFile(path, bytes, COLOR_FILE_MAX_BYTES);
   if (!read.ok) {
     s.pf.fatalMessage = "cannot use " + path + ": " + read.reason();
     return false;

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -158,6 +159,28 @@ TEST(StartUp, UnusableStartRefusedWithAReport) {
       {"no color.tv",
        [](Rig& r) { std::filesystem::remove(r.dir.path() + "/color.tv"); },
        {"color.tv", "No such file or directory"},
+       true},
+      // A FIFO must not stop the start in open(), nor /dev/zero fill the memory.
+      {"help.tv a FIFO",
+       [](Rig& r) {
+         std::filesystem::remove(r.dir.path() + "/help.tv");
+         ::mkfifo((r.dir.path() + "/help.tv").c_str(), 0600);
+       },
+       {"help.tv", "not a regular file"},
+       false},
+      {"color.tv a link to /dev/zero",
+       [](Rig& r) {
+         std::filesystem::remove(r.dir.path() + "/color.tv");
+         std::filesystem::create_symlink("/dev/zero", r.dir.path() + "/color.tv");
+       },
+       {"color.tv", "not a regular file"},
+       true},
+      {"color.tv larger than its tables",
+       [](Rig& r) {
+         r.dir.write("color.tv", test::fixtureColorTv());
+         std::filesystem::resize_file(r.dir.path() + "/color.tv", 300 << 20);
+       },
+       {"color.tv", "too large"},
        true},
       {"entry number out of range",
        [](Rig& r) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -290,6 +293,92 @@ TEST(ListFile, UnreadableFileIsReportedAndNeverReplaced) {
   r.s.st.item(1).description.assign("saved here");
   EXPECT_TRUE(saveList(r.s));
   EXPECT_TRUE(r.dir.exists("sub/LIST.TV"));
+}
+
+// A file that cannot be taken whole as a list is never read in part, and never replaced.
+TEST(ListFile, FileThatIsNoListIsRefusedAndKept) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> setUp;
+    const char* says;
+  } cases[] = {
+      {"101 lines", [](Rig& r) { r.dir.write("LIST.TV", numberedFile(101)); }, "more than 100"},
+      {"300 MB",
+       [](Rig& r) {
+         r.dir.write("LIST.TV", numberedFile(100));
+         ASSERT_EQ(::truncate((r.dir.path() + "/LIST.TV").c_str(), 300 << 20), 0);
+       },
+       "more than 100"},
+      {"a FIFO", [](Rig& r) { ASSERT_EQ(::mkfifo((r.dir.path() + "/LIST.TV").c_str(), 0600), 0); },
+       "not a regular file"},
+      {"a link to /dev/zero",
+       [](Rig& r) { ASSERT_EQ(::symlink("/dev/zero", (r.dir.path() + "/LIST.TV").c_str()), 0); },
+       "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    c.setUp(r);
+    struct stat before {};
+    ASSERT_EQ(::lstat((r.dir.path() + "/LIST.TV").c_str(), &before), 0);
+    answerMessage(r);
+    EXPECT_FALSE(loadList(r.s, LOAD_OR_CREATE));
+    EXPECT_NE(r.row(24).find(c.says), std::string::npos) << r.row(24);
+    EXPECT_TRUE(isListEmpty(r.s.st));
+    r.s.st.item(1).description.assign("typed later");
+    answerMessage(r);
+    EXPECT_FALSE(saveList(r.s));
+    struct stat after {};
+    ASSERT_EQ(::lstat((r.dir.path() + "/LIST.TV").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+  }
+  // Blank lines and an end-of-file mark after the 100th line are no items.
+  Rig r;
+  r.dir.write("LIST.TV", numberedFile(100) + "\r\n   \r\n\x1A");
+  EXPECT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  EXPECT_EQ(r.s.st.item(100).description.trimmed(), "item 100");
+}
+
+// The user made the file read-only: the menu is shown, but neither rewritten nor removed.
+TEST(ListFile, ReadOnlyFileIsNeverWrittenOrRemoved) {
+  for (bool emptied : {false, true}) {
+    SCOPED_TRACE(emptied ? "list emptied" : "item changed");
+    Rig r;
+    r.dir.write("LIST.TV", numberedFile(100));
+    ASSERT_EQ(::chmod((r.dir.path() + "/LIST.TV").c_str(), 0444), 0);
+    ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+    if (emptied) {
+      for (int i = 1; i <= 100; ++i) blankItem(r.s.st, i, i);
+    } else {
+      r.s.st.item(1).description.assign("changed");
+    }
+    answerMessage(r);
+    EXPECT_FALSE(saveList(r.s));
+    EXPECT_NE(r.row(24).find("read-only"), std::string::npos) << r.row(24);
+    EXPECT_EQ(r.dir.read("LIST.TV"), numberedFile(100));
+  }
+}
+
+// A menu directory anyone else can write to may hold anyone's commands: its list is not read,
+// nothing is written there, and the message says how to fix it.
+TEST(ListFile, DirectoryOthersCanWriteToIsRefused) {
+  for (int mode : {LOAD_OR_CREATE, REOPEN}) {
+    SCOPED_TRACE(mode);
+    Rig r;
+    r.dir.write("sub/LIST.TV", numberedFile(100));
+    ASSERT_EQ(::chmod((r.dir.path() + "/sub").c_str(), 0777), 0);
+    ASSERT_TRUE(r.pf.os.changeDirectory("sub"));
+    r.s.st.item(1).command.assign("restored");
+    answerMessage(r);
+    EXPECT_FALSE(loadList(r.s, mode));
+    EXPECT_NE(r.row(24).find("chmod go-w"), std::string::npos) << r.row(24);
+    EXPECT_TRUE(isListEmpty(r.s.st));
+    r.s.st.item(2).description.assign("typed later");
+    answerMessage(r);
+    EXPECT_FALSE(saveList(r.s));
+    EXPECT_EQ(r.dir.read("sub/LIST.TV"), numberedFile(100));
+  }
 }
 
 TEST(ListFile, ReopenKeepsTheItemsInMemory) {

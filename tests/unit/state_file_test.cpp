@@ -1,6 +1,8 @@
 #include "core/state_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -239,15 +241,54 @@ TEST(StateFile, DamagedFileIsSetAsideAndStartIsFresh) {
   }
 }
 
+// Whatever stands in for rtrn.tv is moved aside without being read whole: a FIFO must not stop
+// the start, /dev/zero or a huge file must not fill the memory.
+TEST(StateFile, SpecialOrHugeFileIsMovedAsideUnread) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero",
+       [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
+      {"300 MB",
+       [](const std::string& p) {
+         std::FILE* f = std::fopen(p.c_str(), "w");
+         ASSERT_NE(f, nullptr);
+         std::fclose(f);
+         ASSERT_EQ(::truncate(p.c_str(), 300 << 20), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateRig r;
+    c.make(r.dir.path() + "/rtrn.tv");
+    struct stat before {};
+    ASSERT_EQ(::lstat((r.dir.path() + "/rtrn.tv").c_str(), &before), 0);
+    bool found = true;
+    restoreSession(r.s, found);
+    EXPECT_FALSE(found);
+    EXPECT_NE(r.s.startNotice.find("rtrn.bad"), std::string::npos) << r.s.startNotice;
+    struct stat aside {};
+    ASSERT_EQ(::lstat((r.dir.path() + "/rtrn.bad").c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino);  // renamed, not copied
+    EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+  }
+}
+
 TEST(StateFile, SaveThenRestoreReadsAndDeletes) {
   StateRig r;
   SessionState saved = distinctState();
   saved.stateDir = r.s.st.stateDir;
   saved.startDir = r.s.st.startDir;
   r.s.st = saved;
-  r.dir.write("rtrn.tv", "a present file is replaced");
+  r.dir.write("rtrn.tv", "a present file is replaced, its mode too");
+  ASSERT_EQ(::chmod((r.dir.path() + "/rtrn.tv").c_str(), 0), 0);
   EXPECT_TRUE(saveSession(r.s));
   EXPECT_EQ(r.dir.read("rtrn.tv"), encodeState(saved));
+  struct stat st {};
+  ASSERT_EQ(::stat((r.dir.path() + "/rtrn.tv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 
   StateRig next;
   next.dir.write("rtrn.tv", r.dir.read("rtrn.tv"));
