@@ -1,7 +1,6 @@
 #include "commands/batch_editor.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #include "console/text_utils.h"
@@ -13,9 +12,9 @@ namespace tavorin {
 
 namespace {
 
-constexpr char kEndOfFile = '\x1A';
-constexpr int kNameCommandLimit = 64;  // a name in the start directory uses this much of it
 constexpr int kBatchHelpTopic = 1001;
+constexpr int kMessageCannotCreate = 4;
+constexpr int kMessageTooLarge = 5;
 
 // Slots of the window.
 constexpr int kSlotPrompt = slot::Prompt;
@@ -24,49 +23,12 @@ constexpr int kSlotTitle = slot::DialogCaption;
 constexpr int kSlotLine = slot::DialogLabel;
 constexpr int kSlotCurrent = slot::Field;
 
-// The buffer and what loading found.
-struct BatchBuffer {
-  BatchLines lines;
-  int count = 1;      // lines in the file, 1..100
-  int saveFloor = 1;  // the least number of records a save writes
-};
-
-// Splits the bytes of a file into lines. False when the file cannot be held whole: more than 100
-// lines, or a line with anything but blanks beyond column 78.
-bool parseBatchText(std::string_view bytes, BatchBuffer& buf) {
-  // A file written on a PC may end with the end-of-file mark Ctrl-Z; it is not a line.
-  const std::size_t eof = bytes.find_last_not_of("\r\n");
-  if (eof != std::string_view::npos && bytes[eof] == kEndOfFile) bytes = bytes.substr(0, eof);
-  int n = 0;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (n == BATCH_MAX_LINES) return false;
-    if (line.size() > BATCH_LINE_WIDTH &&
-        line.find_first_not_of(' ', BATCH_LINE_WIDTH) != std::string_view::npos)
-      return false;
-    buf.lines[++n].assign(line);
-  }
-  // A file with no lines at all is edited as one blank line.
-  buf.count = std::max(n, 1);
-  buf.saveFloor = n == BATCH_MAX_LINES ? BATCH_MAX_LINES : 1;
-  return true;
-}
-
-std::string formatBatchText(const BatchLines& lines, int records) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(records) * (BATCH_LINE_WIDTH + 2));
-  for (int i = 1; i <= records; ++i) {
-    out.append(lines[i].view());
-    out.append("\r\n");
-  }
-  return out;
-}
-
-std::string trimmedTo(const char* text, int width) {
-  return std::string(text, static_cast<std::size_t>(lastNonBlank(width, text)));
+// "before NAME after" within the message row: a long name is shortened from the left.
+std::string aboutFile(std::string_view before, std::string name, std::string_view after) {
+  constexpr std::size_t kColumns = 80;
+  const std::size_t room = kColumns - std::min(kColumns - 8, before.size() + after.size());
+  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  return std::string(before) + name + std::string(after);
 }
 
 class BatchEditor : private ScrollWindowPainter {
@@ -87,33 +49,32 @@ class BatchEditor : private ScrollWindowPainter {
  private:
   // False when there is nothing to edit; the reason has been shown.
   bool load() {
-    std::string bytes;
-    const IoResult read = s_.pf.os.readFile(name_, bytes);
-    if (!read.ok && read.error == ENOENT) return create();
-    if (!read.ok) {
-      showMessageWait(s_, 4);
-      return false;
+    const BatchLoadResult loaded = loadBatchFile(s_.pf.os, name_, buf_);
+    switch (loaded.outcome) {
+      case BatchLoad::CannotCreate:
+        showMessageWait(s_, kMessageCannotCreate);
+        return false;
+      case BatchLoad::TooLarge:
+        showMessageWait(s_, kMessageTooLarge);
+        return false;
+      case BatchLoad::Unreadable:
+        showErrorWait(s_, aboutFile("Cannot read the batch file ", shownName(),
+                                    ": " + loaded.io.reason() + ". Press any key."));
+        return false;
+      case BatchLoad::Loaded:
+      case BatchLoad::Created:
+        break;
     }
-    if (!parseBatchText(bytes, buf_)) {
-      showMessageWait(s_, 5);
-      return false;
-    }
+    if (loaded.readOnly)
+      showErrorWait(
+          s_, aboutFile("", shownName(), " is read-only: changes cannot be saved. Press a key."));
     w_.count = buf_.count;
     w_.home();
     return true;
   }
 
-  // A new file exists on disk, empty, from the moment the editor opens it.
-  bool create() {
-    if (!s_.pf.os.writeFile(name_, "").ok) {
-      showMessageWait(s_, 4);
-      return false;
-    }
-    w_.count = 2;
-    buf_.saveFloor = 2;
-    w_.home();
-    return true;
-  }
+  // The file's name as the user knows it: a POSIX path.
+  std::string shownName() const { return s_.pf.os.toPosix(name_); }
 
   void editLoop() {
     redraw();
@@ -217,8 +178,8 @@ class BatchEditor : private ScrollWindowPainter {
 
   // False, with the reason shown, when the file could not be written.
   bool save() {
-    const int records = std::max(buf_.saveFloor, w_.count);
-    const IoResult written = s_.pf.os.writeFile(name_, formatBatchText(buf_.lines, records));
+    buf_.count = w_.count;
+    const IoResult written = saveBatchFile(s_.pf.os, name_, buf_);
     if (!written.ok)
       showErrorWait(s_, "Batch file not saved: " + written.reason() + ".  Press any key.");
     return written.ok;
@@ -228,23 +189,11 @@ class BatchEditor : private ScrollWindowPainter {
   std::string name_;
   int titleRow_;
   int bottomRow_;
-  BatchBuffer buf_;
-  ScrollWindow w_;  // count is the number of lines, sel the current line
+  BatchBuffer buf_;  // its count is taken from w_ when saving
+  ScrollWindow w_;   // count is the number of lines, sel the current line
 };
 
 }  // namespace
-
-std::string batchFileName(const FixedText<78>& command, const FixedText<64>& stateDir) {
-  int position = 0;
-  findText(command.data(), command.kWidth, "\\", 1, position);
-  if (position == 0) findText(command.data(), command.kWidth, "/", 1, position);
-  if (position != 0) return command.trimmed();
-  int lead = 0, last = 0;
-  lastNonBlank(kNameCommandLimit, lead, last, command.data());
-  std::string name = trimmedTo(stateDir.data(), stateDir.kWidth);
-  if (last > 0) name.append(command.data() + lead, static_cast<std::size_t>(last - lead));
-  return name;
-}
 
 void drawBatchWindow(Session& s, const BatchLines& lines, int titleRow, int firstShown,
                      int lastShown, int currentLine, int lineCount) {

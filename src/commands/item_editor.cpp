@@ -66,12 +66,6 @@ char* fieldText(Item& item, int k) {
   }
 }
 
-bool namesBatchFile(const Item& item) {
-  int position = 0;
-  findText(item.command.data(), item.command.kWidth, ".BAT", 4, position);
-  return position != 0;
-}
-
 void drawHeader(Session& s, int row) {
   s.caption(row, kEditCaption, kSlotTitle, kSlotRule);
 }
@@ -90,7 +84,7 @@ class ItemForm {
   bool run() {
     showForm();
     for (;;) {
-      if (field_ == kBatchField && !namesBatchFile(work_)) {
+      if (field_ == kBatchField && !namesBatchFile(work_.command)) {
         field_ = cameUpFromFirst_ ? 4 : 1;
         cameUpFromFirst_ = false;
         continue;

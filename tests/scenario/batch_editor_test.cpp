@@ -1,6 +1,8 @@
 #include "commands/batch_editor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -83,11 +85,13 @@ TEST(BatchFileName, FromTheCommand) {
   } cases[] = {
       {"run.bat", "\\menus\\", "\\menus\\run.bat"},
       {"run.bat", "\\", "\\run.bat"},  // start directory at the root
-      {"run.bat two   ", "\\m\\", "\\m\\run.bat two"},
+      // The first word names the file; the rest are its arguments.
+      {"run.bat two   ", "\\m\\", "\\m\\run.bat"},
       {"   run.bat", "\\m\\", "\\m\\run.bat"},
-      {"C:\\UTIL\\GO.BAT /X   ", "\\m\\", "C:\\UTIL\\GO.BAT /X"},
+      {"C:\\UTIL\\GO.BAT /X   ", "\\m\\", "C:\\UTIL\\GO.BAT"},
       {"sub\\go.bat", "\\m\\", "sub\\go.bat"},
-      {"scripts/go.bat x", "\\m\\", "scripts/go.bat x"},
+      {"scripts/go.bat x", "\\m\\", "scripts/go.bat"},
+      {"hello.bat a\\b", "\\m\\", "\\m\\hello.bat"},
       {"/home/ann/go.bat", "\\m\\", "/home/ann/go.bat"},
   };
   for (const auto& c : cases)
@@ -193,27 +197,63 @@ TEST(BatchEditor, RefusesAFileItCannotHoldWhole) {
   EXPECT_EQ(r.dir.read("wide.bat"), records({std::string(78, 'a')}));
 }
 
-TEST(BatchEditor, NameThatCannotBeOpenedShowsMessage4) {
+// What the message row says when there is nothing to edit; the file is left as it was.
+TEST(BatchEditor, FileThatCannotBeEditedSaysWhy) {
   struct Case {
     const char* name;
     const char* command;
+    const char* says;
   } cases[] = {
-      {"a directory", "sub.bat"},
-      {"a missing directory on the path", "nodir\\x.bat"},
+      {"a directory", "sub.bat", "sub.bat: Is a directory"},
+      {"a FIFO", "fifo.bat", "fifo.bat: not a regular file"},
+      {"a link to /dev/zero", "zero.bat", "zero.bat: not a regular file"},
+      {"300 MB", "huge.bat", "too large to edit"},
+      {"a missing directory on the path", "nodir\\x.bat", "cannot open or create"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     BatchRig r;
     r.dir.mkdir("sub.bat");
+    ASSERT_EQ(::mkfifo((r.dir.path() + "/fifo.bat").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (r.dir.path() + "/zero.bat").c_str()), 0);
+    r.dir.write("huge.bat", "");
+    ASSERT_EQ(::truncate((r.dir.path() + "/huge.bat").c_str(), 300 << 20), 0);
     r.keys.type(std::vector<std::uint16_t>{});
     r.keys.type({key::Esc});
     r.edit(c.command);
-    EXPECT_EQ(r.text(24, 1, 21), "cannot open or create");
-    EXPECT_TRUE(std::filesystem::is_directory(r.dir.path() + "/sub.bat"));
+    EXPECT_NE(r.row(24).find(c.says), std::string::npos) << r.row(24);
     EXPECT_TRUE(std::filesystem::is_empty(r.dir.path() + "/sub.bat"));
+    EXPECT_EQ(std::filesystem::file_size(r.dir.path() + "/huge.bat"), 300u << 20);
     EXPECT_FALSE(r.dir.exists("nodir"));
+    EXPECT_TRUE(r.keys.empty());
     for (int row = 17; row <= 23; ++row) EXPECT_EQ(r.row(row), std::string(80, ' ')) << row;
   }
+}
+
+// A batch file reached through a link is saved into the real file, and the link stays; a file
+// the user made read-only is shown with a notice and not overwritten.
+TEST(BatchEditor, SavesThroughALinkAndKeepsAReadOnlyFile) {
+  {
+    BatchRig r;
+    r.dir.write("scripts/real.bat", "a\n");
+    ASSERT_EQ(::symlink("scripts/real.bat", (r.dir.path() + "/go.bat").c_str()), 0);
+    r.keys.type({ch('z'), key::Enter});
+    r.edit("go.bat");
+    EXPECT_TRUE(std::filesystem::is_symlink(r.dir.path() + "/go.bat"));
+    EXPECT_EQ(r.dir.read("scripts/real.bat"), record("z"));
+  }
+  BatchRig r;
+  r.dir.write("ro.bat", "a\n");
+  ASSERT_EQ(::chmod((r.dir.path() + "/ro.bat").c_str(), 0444), 0);
+  r.keys.type(std::vector<std::uint16_t>{});
+  r.keys.type({key::Esc});  // dismisses the notice
+  r.keys.type({ch('z'), key::Enter});
+  r.keys.type(std::vector<std::uint16_t>{});
+  r.keys.type({key::Esc});  // dismisses the refusal
+  r.keys.type({key::Esc});
+  r.edit("ro.bat");
+  EXPECT_EQ(r.dir.read("ro.bat"), "a\n");
+  EXPECT_TRUE(r.keys.empty());
 }
 
 TEST(BatchEditor, WindowTitleAndArrows) {
