@@ -14,6 +14,10 @@ int findChar(const char* text, int length, char what) {
   return position;
 }
 
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool blankBefore(const char* text, int end) {
   for (int p = 1; p <= end; ++p)
     if (text[p - 1] != ' ') return false;
@@ -89,7 +93,8 @@ CommandLayout analyseCommand(const CommandText& command) {
   const char* text = command.data();
   CommandLayout layout;
   layout.colon = findChar(text, COMMAND_WIDTH, ':');
-  if (layout.colon > 0 && blankBefore(text, layout.colon - 2)) {
+  // Only a letter names a drive: "7:00 reminder" and ":x" have none.
+  if (layout.colon > 1 && isLetter(text[layout.colon - 2]) && blankBefore(text, layout.colon - 2)) {
     layout.drivePrefix = true;
     layout.driveLetter = driveLetterAt(text, layout.colon);
   }

@@ -14,7 +14,7 @@ using CommandText = FixedText<COMMAND_WIDTH>;
 // Positions in an item's command, 1-based, 0 when absent.
 struct CommandLayout {
   int colon = 0;             // the first ":"
-  bool drivePrefix = false;  // only blanks before the letter in front of the colon
+  bool drivePrefix = false;  // a letter A-Z (either case) in front of the colon, only blanks before
   char driveLetter = 0;      // 'A' or 'B' (either case in the command), else 0
   int firstBackslash = 0;    // of the program path; 0 when the command's first word has none
   int pathLimit = 0;         // backslashes at or past it belong to the arguments

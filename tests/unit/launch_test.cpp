@@ -65,6 +65,10 @@ TEST(LaunchScript, LinesForEachKindOfCommand) {
        {"echo off", "command/c WP.EXE C:LETTER", "pause 'strike a key'"}},
       {"ECHO A\rB\nC", 'N', 'N', "", {"echo off", "command/c ECHO A B C"}},
       {"", 'N', 'N', "ls\n-l", {"echo off", "command/c ls -l"}},
+      // Only a letter before the colon names a drive.
+      {"7:00 reminder", 'N', 'N', "", {"echo off", "command/c 7:00 reminder"}},
+      {":x", 'N', 'N', "", {"echo off", "command/c :x"}},
+      {"  z:TOOL", 'N', 'N', "", {"echo off", "  z:", "command/c   z:TOOL"}},
   };
   for (const auto& c : cases) {
     const CommandText command(c.command);
