@@ -37,6 +37,9 @@ class ScriptRunnerTest : public ::testing::Test {
     ::chmod((dir.path() + "/tool").c_str(), 0755);
     dir.write("printf", "not a program\n");  // not executable: the search path's printf runs
     dir.write("JOB.BAT", "@echo off\r\necho 'one' > one.txt\r\necho \"$1\" > arg.txt\r\n\x1a");
+    dir.write("DOS.BAT",
+              "@echo off\r\nREM $(echo planted > rem.txt)\r\nif true; then\r\n  rem\r\nfi\r\n"
+              "cls\r\npause 'go on'\r\n@pause\r\necho on\r\necho \"after $1\"\r\n");
   }
   int run(const std::string& script, const std::string& start = "") {
     ScriptRunner runner(host, start.empty() ? dir.path() : dir.path() + "/" + start);
@@ -73,6 +76,8 @@ TEST_F(ScriptRunnerTest, RunsCommandsInTheScriptsDirectory) {
       {"batch file lines", "command/c JOB.BAT\r\n", "", "one.txt", "one\n"},
       {"batch echo off dropped", "command/c JOB.BAT > log.txt\r\n", "", "log.txt", ""},
       {"batch by PC path", "command/c $T\\JOB.BAT second\r\n", "sub", "sub/arg.txt", "second\n"},
+      {"batch words as in rcmd.bat", "command/c DOS.BAT x < /dev/null > dos.txt\r\n", "", "dos.txt",
+       "go on \nPress any key to continue . . . \nafter x\n"},
       {"missing batch file goes on", "command/c NOPE.BAT\r\ncommand/c echo z > z.txt", "", "z.txt",
        "z\n"},
   };
@@ -82,6 +87,17 @@ TEST_F(ScriptRunnerTest, RunsCommandsInTheScriptsDirectory) {
     ASSERT_TRUE(dir.exists(c.file));
     EXPECT_EQ(dir.read(c.file), c.content);
   }
+  EXPECT_FALSE(dir.exists("rem.txt"));  // a remark is not run
+}
+
+// A program someone else may have put into a directory they can write to is not run for a bare
+// name: there the name is looked up on the search path alone.
+TEST_F(ScriptRunnerTest, CurrentDirectoryFirstOnlyWhereNoOneElseWrites) {
+  dir.write("shared/tool", "#!/bin/sh\necho planted > tool.out\n");
+  ::chmod((dir.path() + "/shared/tool").c_str(), 0755);
+  ::chmod((dir.path() + "/shared").c_str(), 0777);
+  run("command/c tool\r\n", "shared");
+  EXPECT_FALSE(dir.exists("shared/tool.out"));
 }
 
 TEST_F(ScriptRunnerTest, ExitEndsTheScript) {

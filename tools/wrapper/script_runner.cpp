@@ -23,13 +23,6 @@ bool commandArgument(std::string_view line, std::string_view& argument) {
   return true;
 }
 
-std::string_view withoutQuotes(std::string_view text) {
-  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') &&
-      text.back() == text.front())
-    return text.substr(1, text.size() - 2);
-  return text;
-}
-
 // What follows the first word.
 std::string_view argumentOf(std::string_view line, std::size_t wordLength) {
   return trimBlanks(line.substr(wordLength));
@@ -84,8 +77,7 @@ void ScriptRunner::changeDirectory(std::string_view path) {
 }
 
 void ScriptRunner::pause(std::string_view text) {
-  text = withoutQuotes(text);
-  host_.pause(text.empty() ? std::string_view("Press any key to continue . . .") : text);
+  host_.pause(pausePrompt(text));
 }
 
 void ScriptRunner::runCommandLine(std::string_view command) {

@@ -53,4 +53,11 @@ bool startsWithWord(std::string_view text, std::string_view word, std::string_vi
   return isBlank(next) || delimiters.find(next) != std::string_view::npos;
 }
 
+std::string_view pausePrompt(std::string_view text) {
+  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') &&
+      text.back() == text.front())
+    text = text.substr(1, text.size() - 2);
+  return text.empty() ? std::string_view("Press any key to continue . . .") : text;
+}
+
 }  // namespace tavorin

@@ -17,5 +17,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // True when text starts with word (any case) and the word ends there: at the end of text, at a
 // blank, or at one of the characters of delimiters.
 bool startsWithWord(std::string_view text, std::string_view word, std::string_view delimiters = {});
+// What "pause TEXT" shows: TEXT without the quotes around it, or the usual prompt for no TEXT.
+std::string_view pausePrompt(std::string_view text);
 
 }  // namespace tavorin
