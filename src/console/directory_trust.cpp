@@ -73,13 +73,13 @@ std::string refusalText(const std::string& posixPath, const DirectoryTrust& trus
 std::string shortRefusalText(const std::string& posixPath, const DirectoryTrust& trust) {
   if (trust.trusted) return {};
   constexpr std::size_t kColumns = 80;
-  std::string before = "Menu not opened: ", after;
+  std::string before = "Not opened: ", after;
   if (trust.error != 0) {
     after = ": " + std::string(std::strerror(trust.error));
   } else if (trust.foreignOwner) {
     after = " belongs to " + trust.owner + ", not to you";
   } else {
-    before += "others may write to it (mode " + octal(trust.mode) + "). Fix: chmod go-w ";
+    before = "Not opened, others may write to it (" + octal(trust.mode) + "): chmod go-w ";
   }
   std::string path = posixPath;
   const std::size_t fixed = before.size() + after.size();
