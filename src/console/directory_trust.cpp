@@ -46,12 +46,13 @@ DirectoryTrust examineDirectory(const std::string& posixPath) {
     return t;
   }
   const uid_t me = ::geteuid();
-  t.owner = userName(st.st_uid);
   t.mode = st.st_mode & 07777;
   t.foreignOwner = st.st_uid != me && st.st_uid != 0;
   const bool othersWrite = (st.st_mode & S_IWOTH) != 0;
   const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && !isPrivateGroupOfUser(st.st_gid, me);
   t.trusted = !t.foreignOwner && !othersWrite && !groupWrites;
+  // The name is looked up only for a refusal: a trusted directory costs one stat.
+  if (!t.trusted) t.owner = userName(st.st_uid);
   return t;
 }
 

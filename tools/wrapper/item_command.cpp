@@ -110,8 +110,8 @@ std::string shellLineFor(std::string_view command, const Os& os, std::string& no
   const std::string_view word = firstWord(command);
   const std::string_view rest = command.substr(word.size());
   if (isBatchName(word)) return batchLine(word, rest, os, note);
-  if (isPlainName(word) && examineDirectory(os.cwd()).trusted &&
-      isExecutableFile(os.cwd() + "/" + std::string(word)))
+  if (isPlainName(word) && isExecutableFile(os.cwd() + "/" + std::string(word)) &&
+      examineDirectory(os.cwd()).trusted)
     return "./" + std::string(command);
   return std::string(command);
 }
