@@ -15,7 +15,7 @@ struct DirectoryTrust {
   bool trusted = false;
   int error = 0;              // errno when the directory could not be examined, else 0
   bool foreignOwner = false;  // owned by someone else
-  std::string owner;          // the owner's name, or the number when it has none
+  std::string owner;          // of an untrusted one: the owner's name, or the number
   mode_t mode = 0;            // the permission bits
 };
 
