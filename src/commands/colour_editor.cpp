@@ -112,7 +112,7 @@ class ColourEditor : private ScrollWindowPainter {
   // Reads and checks the whole file (the limits of the tables included); false, with the reason
   // shown, when it cannot be read or is damaged.
   bool readSource(ColorSource& source, bool saving) {
-    const IoResult read = s_.pf.os.readFile(path_, bytes_);
+    const IoResult read = s_.pf.os.readFile(path_, bytes_, COLOR_FILE_MAX_BYTES);
     if (!read.ok) {
       showFileError(s_, saving ? "not saved" : "cannot be read", read.reason());
       return false;

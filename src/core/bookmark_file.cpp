@@ -13,7 +13,8 @@ constexpr std::string_view kFileName = "bookmark.tv";
 
 BookmarkRead readBookmarkFile(Session& s, BookmarkFile& file) {
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(stateDirFile(s.st, kFileName), bytes);
+  const IoResult read =
+      s.pf.os.readFile(stateDirFile(s.st, kFileName), bytes, BOOKMARK_FILE_LENGTH + READ_MARGIN);
   if (!read.ok && read.error == ENOENT) return BookmarkRead::Missing;
   if (!read.ok) {
     showErrorWait(s, "bookmark.tv cannot be read: " + read.reason() + ". Press a key.");

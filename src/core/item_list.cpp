@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/clipboard_codec.h"
+#include "core/list_codec.h"
 
 namespace tavorin {
 
@@ -130,7 +131,7 @@ IoResult writeClipboard(Session& s, Clipboard which) {
 
 IoResult pasteClipboard(Session& s, Clipboard which, int from, int to) {
   std::string bytes;
-  const IoResult r = s.pf.os.readFile(clipboardFile(s.st, which), bytes);
+  const IoResult r = s.pf.os.readFile(clipboardFile(s.st, which), bytes, LIST_FILE_MAX_BYTES);
   if (r.ok) pasteItems(s.st, which, decodeClipboard(bytes, to - from + 1), from, to);
   return r;
 }
@@ -138,7 +139,8 @@ IoResult pasteClipboard(Session& s, Clipboard which, int from, int to) {
 IoResult insertFromCut(Session& s, int n) {
   SessionState& st = s.st;
   std::string bytes;
-  const IoResult r = s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes);
+  const IoResult r =
+      s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes, LIST_FILE_MAX_BYTES);
   n = roomFrom(st, n);
   if (!r.ok || n == 0) return r;
   shiftDown(st, n);

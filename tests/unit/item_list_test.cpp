@@ -1,6 +1,8 @@
 #include "core/item_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -178,6 +180,13 @@ TEST(Clipboard, PasteFromTheCopyFile) {
 
   const SessionState before = r.s.st;
   EXPECT_FALSE(pasteClipboard(r.s, Clipboard::Cut, 1, 3).ok);  // no cut.tv
+  EXPECT_EQ(slotsOf(r.s.st), slotsOf(before));
+
+  // A FIFO is refused at once; a file larger than any list is not read.
+  ASSERT_EQ(::mkfifo((r.dir.path() + "/cut.tv").c_str(), 0600), 0);
+  EXPECT_EQ(pasteClipboard(r.s, Clipboard::Cut, 1, 3).error, IO_NOT_REGULAR_FILE);
+  ASSERT_EQ(::truncate((r.dir.path() + "/cpy.tv").c_str(), 300 << 20), 0);
+  EXPECT_EQ(pasteClipboard(r.s, Clipboard::Copy, 1, 3).error, IO_TOO_LARGE);
   EXPECT_EQ(slotsOf(r.s.st), slotsOf(before));
 }
 

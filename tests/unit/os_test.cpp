@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 
 #include "console/command.h"
+#include "support/file_size_limit.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -225,27 +224,6 @@ TEST(Os, WriteFollowsALinkToTheRealFile) {
   EXPECT_EQ(namesIn(t.path() + "/real"), (std::set<std::string>{"new", "target"}));
 }
 
-// Limits the size of files this process may write while it lives: a write past it fails with
-// EFBIG instead of raising SIGXFSZ. Works for root too, unlike file permissions.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 // Every name of a hard-linked file sees the new content; a failed write puts the old one back.
 TEST(Os, HardLinkedFileIsWrittenInPlace) {
   test::TempDir t;
@@ -263,7 +241,7 @@ TEST(Os, HardLinkedFileIsWrittenInPlace) {
 
   IoResult failed;
   {
-    FileSizeLimit limit(100);
+    test::FileSizeLimit limit(100);
     failed = os.writeFile("a", std::string(200, 'x'));
   }
   EXPECT_FALSE(failed.ok);
