@@ -111,8 +111,8 @@ bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& rea
     return false;
   }
   for (const auto& topic : source.topics) {
-    if (topic.topic < 1) {
-      reason = "topic number " + std::to_string(topic.topic) + " is not a positive number";
+    if (topic.topic == 0) {
+      reason = "a topic numbered 0 would end the index";
       return false;
     }
   }

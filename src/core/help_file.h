@@ -58,7 +58,8 @@ struct HelpSource {
   std::vector<HelpTopic> topics;
 };
 // Builds the binary file: records 1-3, the index (topics in order, then an end marker), the text.
-// False with a reason when more than 95 topics are given.
+// False with a reason when more than 95 topics are given or a topic is numbered 0 (the end
+// marker's number).
 bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& reason);
 // Reads a binary file back into topics; false with a reason when it is not a help file.
 bool decodeHelpFile(std::string_view bytes, HelpSource& out, std::string& reason);

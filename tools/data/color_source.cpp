@@ -36,7 +36,7 @@ std::string hex(std::int32_t value) {
 
 class ColorParser {
  public:
-  explicit ColorParser(ColorSource& out) : out_(out) {}
+  ColorParser(ColorSource& out, SourceWarnings& warnings) : out_(out), warnings_(warnings) {}
 
   bool line(const SourceLine& line, SourceError& error) {
     const std::string_view text = trimBlanks(line.text);
@@ -109,10 +109,13 @@ class ColorParser {
                                 std::to_string(COLOUR_ENTRIES)};
       return false;
     }
+    // The file may name an entry twice (the later record sets the colours); the colour editor
+    // then lists both. Accepted, so that every file Tavorin reads has a text form.
     for (const auto& other : out_.entries) {
       if (other.number == entry.number) {
-        error = {line.number, "entry " + std::to_string(entry.number) + " is given twice"};
-        return false;
+        warnings_.push_back({line.number, "entry " + std::to_string(entry.number) +
+                                              " is given twice; this later one sets its colours"});
+        break;
       }
     }
     if (out_.entries.size() >= static_cast<std::size_t>(COLOUR_ENTRIES)) {
@@ -190,40 +193,104 @@ class ColorParser {
   }
 
   ColorSource& out_;
+  SourceWarnings& warnings_;
   Section section_ = Section::None;
   int totalLines_ = 0;
   int messageLine_ = 0;
   bool messageHasText_ = false;
 };
 
+// The bytes of each record that Tavorin reads, by record: [from, to).
+struct UsedBytes {
+  std::string what;
+  int from = 0, to = COLOR_RECORD_LENGTH;
+};
+
+std::vector<UsedBytes> recordLayout(const ColorSource& source) {
+  std::vector<UsedBytes> layout{{"the group count", 4, 8}, {"the colour entry count", 0, 4}};
+  for (const auto& e : source.entries)
+    layout.push_back({"colour entry " + std::to_string(e.number), 0, 56});
+  for (std::size_t j = 0; j < source.groups.size(); ++j) {
+    layout.push_back({"the header of group " + std::to_string(j + 1), 0, 4});
+    for (std::size_t n = 0; n < source.groups[j].size(); ++n) layout.push_back({"a line", 0, 80});
+  }
+  layout.push_back({"the message count", 0, 4});
+  for (std::size_t n = 0; n < source.messages.size(); ++n) layout.push_back({"a message", 0, 80});
+  return layout;
+}
+
+// The build writes zeros where a record holds nothing Tavorin reads, and nothing after the last
+// message: a file with other bytes there cannot come back byte for byte, and the note says so.
+void noteUnusedBytes(std::string_view file, const ColorSource& source, DumpNotes& notes) {
+  const std::vector<UsedBytes> layout = recordLayout(source);
+  int first = 0, count = 0;
+  for (std::size_t r = 0; r < layout.size(); ++r) {
+    const std::string_view record = file.substr(r * COLOR_RECORD_LENGTH, COLOR_RECORD_LENGTH);
+    for (int b = 0; b < COLOR_RECORD_LENGTH; ++b) {
+      if (b >= layout[r].from && b < layout[r].to) continue;
+      if (record[static_cast<std::size_t>(b)] == '\0') continue;
+      if (count++ == 0) first = static_cast<int>(r);
+      break;
+    }
+  }
+  if (count > 0) {
+    const UsedBytes& u = layout[static_cast<std::size_t>(first)];
+    notes.push_back("record " + std::to_string(first + 1) + " (" + u.what +
+                    ") holds data outside bytes " + std::to_string(u.from) + "-" +
+                    std::to_string(u.to - 1) +
+                    ", which Tavorin does not read; the text leaves it out and the build writes "
+                    "zeros there" +
+                    moreText(count - 1, "record"));
+  }
+  const std::size_t end = layout.size() * COLOR_RECORD_LENGTH;
+  if (file.size() > end)
+    notes.push_back("the file goes on for " + std::to_string(file.size() - end) +
+                    " bytes after its last message record; Tavorin does not read them and the "
+                    "text leaves them out");
+}
+
 }  // namespace
 
-bool parseColorSource(std::string_view file, ColorSource& out, SourceError& error) {
+bool parseColorSource(std::string_view file, ColorSource& out, SourceError& error,
+                      SourceWarnings& warnings) {
   out = ColorSource{};
-  ColorParser parser(out);
+  ColorParser parser(out, warnings);
   for (const auto& line : splitLines(file))
     if (!parser.line(line, error)) return false;
   return parser.finish(error);
 }
 
-std::string dumpColorSource(const ColorSource& source) {
+std::string dumpColorSource(std::string_view fileBytes, const ColorSource& source,
+                            DumpNotes& notes) {
   std::string out =
       "# color.tv in readable form; build it with: tavorin-data build-color THIS-FILE color.tv\n"
       "# entry K bw=HH mono=HH colour=HH name=TEXT  (attributes in hexadecimal)\n"
       "# group J / message N, each followed by its \"|\" text lines\n\n";
+  int record = 3;
   for (const auto& e : source.entries) {
+    const std::string where = "record " + std::to_string(record++) + " (colour entry " +
+                              std::to_string(e.number) + ") name";
     out += "entry " + std::to_string(e.number) + " bw=" + hex(e.attr[0]) +
            " mono=" + hex(e.attr[1]) + " colour=" + hex(e.attr[2]) +
-           " name=" + encodeTrimmed(e.name.view()) + "\n";
+           " name=" + dumpText(e.name.view(), where, notes) + "\n";
   }
   for (std::size_t j = 0; j < source.groups.size(); ++j) {
     out += "\ngroup " + std::to_string(j + 1) + "\n";
-    for (const auto& line : source.groups[j]) out += "|" + encodeTrimmed(line.view()) + "\n";
+    ++record;
+    for (std::size_t n = 0; n < source.groups[j].size(); ++n) {
+      const std::string where = "record " + std::to_string(record++) + " (group " +
+                                std::to_string(j + 1) + " line " + std::to_string(n + 1) + ")";
+      out += "|" + dumpText(source.groups[j][n].view(), where, notes) + "\n";
+    }
   }
+  ++record;
   for (std::size_t n = 0; n < source.messages.size(); ++n) {
+    const std::string where =
+        "record " + std::to_string(record++) + " (message " + std::to_string(n + 1) + ")";
     out += "\nmessage " + std::to_string(n + 1) + "\n";
-    out += "|" + encodeTrimmed(source.messages[n].view()) + "\n";
+    out += "|" + dumpText(source.messages[n].view(), where, notes) + "\n";
   }
+  noteUnusedBytes(fileBytes, source, notes);
   return out;
 }
 

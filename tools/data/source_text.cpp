@@ -1,4 +1,6 @@
 // Lines and escapes of the readable source files.
+#include <cstdint>
+
 #include "console/cp437.h"
 #include "data_tool.h"
 
@@ -50,6 +52,47 @@ bool showsAsUtf8(unsigned char byte) {
   return byte != 0xFF && unicodeToCp437(cp437ToUnicode(byte)) == byte;
 }
 
+std::string hexByte(unsigned char byte) {
+  std::string out;
+  appendHex(out, byte);
+  return out;
+}
+
+const char* forbiddenName(char byte) {
+  switch (byte) {
+    case '\r':
+      return "a carriage return";
+    case '\n':
+      return "a line feed";
+    case '\0':
+      return "a NUL byte";
+    default:
+      return "an end-of-file mark (Ctrl-Z)";
+  }
+}
+
+// The UTF-8 character at text[i] as its code page 437 byte, appended to out; i moves past it.
+bool decodeCharacter(const SourceLine& line, std::string_view text, std::size_t& i,
+                     std::string& out, SourceError& error) {
+  char32_t ch = 0;
+  const std::size_t length = utf8Sequence(text.substr(i), ch);
+  if (length == 0) {
+    error = {line.number, "column " + std::to_string(i + 1) +
+                              ": not UTF-8 text (write a code page 437 byte as \\xHH)"};
+    return false;
+  }
+  const int byte = unicodeToCp437(ch);
+  if (byte < 0) {
+    error = {line.number, "column " + std::to_string(i + 1) + ": \"" +
+                              std::string(text.substr(i, length)) +
+                              "\" is not a code page 437 character"};
+    return false;
+  }
+  out += static_cast<char>(byte);
+  i += length;
+  return true;
+}
+
 }  // namespace
 
 std::string_view trimBlanks(std::string_view text) {
@@ -63,6 +106,21 @@ bool takeWord(std::string_view text, std::string_view word, std::string_view& re
   if (text.size() > word.size() && text[word.size()] != ' ' && text[word.size()] != '\t')
     return false;
   rest = trimBlanks(text.substr(word.size()));
+  return true;
+}
+
+bool parseInt32(std::string_view text, std::int32_t& out) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 10) return false;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(value);
   return true;
 }
 
@@ -100,31 +158,22 @@ bool decodeText(const SourceLine& line, std::string_view text, std::string& out,
                 SourceError& error) {
   out.clear();
   for (std::size_t i = 0; i < text.size();) {
+    const std::size_t column = i + 1;
     if (isEscape(text, i)) {
       out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
       i += 4;
-      continue;
-    }
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
+    } else if (static_cast<unsigned char>(text[i]) < 0x80) {
       out += text[i++];
-      continue;
-    }
-    char32_t ch = 0;
-    const std::size_t length = utf8Sequence(text.substr(i), ch);
-    if (length == 0) {
-      error = {line.number, "column " + std::to_string(i + 1) +
-                                ": not UTF-8 text (write a code page 437 byte as \\xHH)"};
+    } else if (!decodeCharacter(line, text, i, out, error)) {
       return false;
     }
-    const int byte = unicodeToCp437(ch);
-    if (byte < 0) {
-      error = {line.number, "column " + std::to_string(i + 1) + ": \"" +
-                                std::string(text.substr(i, length)) +
-                                "\" is not a code page 437 character"};
+    // Also a character that stands for one of them, such as the glyph of 0Ah.
+    if (isForbiddenTextByte(out.back())) {
+      error = {line.number, "column " + std::to_string(column) + ": " +
+                                hexByte(static_cast<unsigned char>(out.back())) + " is " +
+                                forbiddenName(out.back()) + ", which no text may hold"};
       return false;
     }
-    out += static_cast<char>(byte);
-    i += length;
   }
   return true;
 }
@@ -143,9 +192,33 @@ std::string encodeText(std::string_view bytes) {
   return out;
 }
 
-std::string encodeTrimmed(std::string_view bytes) {
-  while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-  return encodeText(bytes);
+std::string moreText(int n, std::string_view thing) {
+  if (n <= 0) return {};
+  return n == 1 ? " (as does 1 more " + std::string(thing) + ")"
+                : " (as do " + std::to_string(n) + " more " + std::string(thing) + "s)";
+}
+
+bool isForbiddenTextByte(char byte) {
+  return byte == '\r' || byte == '\n' || byte == '\0' || byte == '\x1A';
+}
+
+std::string dumpText(std::string_view bytes, const std::string& where, DumpNotes& notes,
+                     bool leadingEscape) {
+  std::string text(bytes);
+  int forbidden = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!isForbiddenTextByte(text[i])) continue;
+    if (forbidden++ == 0)
+      notes.push_back(where + ": column " + std::to_string(i + 1) + " holds " +
+                      hexByte(static_cast<unsigned char>(text[i])) + ", " + forbiddenName(text[i]) +
+                      ", which no text may hold; the text has a blank in its place");
+    text[i] = ' ';
+  }
+  if (forbidden > 0) notes.back() += moreText(forbidden - 1, "column");
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (leadingEscape && !text.empty() && text.front() == ' ')
+    return "\\x20" + encodeText(text.substr(1));
+  return encodeText(text);
 }
 
 }  // namespace tavorin::data
