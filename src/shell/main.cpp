@@ -10,13 +10,44 @@
 #include "console/terminal.h"
 #include "core/session.h"
 #include "shell/startup.h"
+#include "tavorin_version.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: tavorin-menu\n"
+    "       tavorin-menu --help | --version\n"
+    "\n"
+    "The Tavorin menu program. It runs in the current directory, the menu directory holding\n"
+    "LIST.TV, color.tv and help.tv; a launch writes rcmd.bat there and ends. Start it through\n"
+    "the tavorin wrapper, which runs rcmd.bat and starts the menu again: see tavorin(1).\n";
+
+// --help and --version answer and end with 0; anything else on the command line is refused
+// with 2. A negative result means: no arguments, run the menu.
+int commandLine(int argc, char** argv) {
+  if (argc < 2) return -1;
+  const std::string first = argv[1];
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    std::printf("tavorin-menu %s\n%s\n", TAVORIN_VERSION, TAVORIN_COPYRIGHT);
+    return 0;
+  }
+  if (first.size() > 1 && first.front() == '-' && first != "--help" && first != "--version")
+    std::fprintf(stderr, "tavorin-menu: unknown option '%s'\n", first.c_str());
+  else
+    std::fprintf(stderr, "tavorin-menu: takes no arguments; start it through tavorin\n");
+  std::fputs("Try 'tavorin-menu --help' for more information.\n", stderr);
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tavorin;
-  if (argc > 1) {
-    std::fprintf(stderr, "%s takes no arguments; start it through the tavorin wrapper.\n", argv[0]);
-    return 2;
-  }
+  if (const int status = commandLine(argc, argv); status >= 0) return status;
   std::string cwd;
   int cwdError = 0;
   if (!Os::processDirectory(cwd, cwdError)) {

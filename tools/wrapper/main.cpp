@@ -11,6 +11,7 @@
 
 #include "console/directory_lock.h"
 #include "console/directory_trust.h"
+#include "tavorin_version.h"
 #include "wrapper/install_paths.h"
 #include "wrapper/menu_dir.h"
 #include "wrapper/restart_loop.h"
@@ -42,7 +43,8 @@ constexpr const char* HELP_TEXT =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
-    "Exit status: 0 after QUIT, the menu's status when it fails, 2 for a wrong command line.\n";
+    "Exit status: 0 after QUIT, the menu's status when it fails, 2 for a wrong command line.\n"
+    "The keys, the files and the environment are described in tavorin(1) and tavorin(5).\n";
 
 struct Arguments {
   bool help = false;
@@ -62,7 +64,7 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
     } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && a.size() > 1 && a.front() == '-') {
-      std::fprintf(stderr, "tavorin: unknown option %s\n", a.c_str());
+      std::fprintf(stderr, "tavorin: unknown option '%s'\n", a.c_str());
       return false;
     } else if (haveDir) {
       std::fprintf(stderr, "tavorin: only one menu directory can be given\n");
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
   Arguments args;
   if (!parseArguments(argc, argv, args)) {
     std::fputs(USAGE, stderr);
+    std::fputs("Try 'tavorin --help' for more information.\n", stderr);
     return 2;
   }
   if (args.help) {
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.version) {
-    std::printf("tavorin %s\n", TAVORIN_VERSION);
+    std::printf("tavorin %s\n%s\n", TAVORIN_VERSION, TAVORIN_COPYRIGHT);
     return 0;
   }
 
