@@ -7,6 +7,14 @@
 
 #include <string_view>
 
+// Relative to the directory of the installed wrapper; the build passes the installed layout.
+#ifndef TAVORIN_DATA_FROM_BIN
+#define TAVORIN_DATA_FROM_BIN "../share/tavorin"
+#endif
+#ifndef TAVORIN_LIBEXEC_FROM_BIN
+#define TAVORIN_LIBEXEC_FROM_BIN "../libexec/tavorin"
+#endif
+
 namespace tavorin {
 
 namespace {
@@ -51,6 +59,15 @@ std::string searchPath(const std::string& name) {
   }
 }
 
+// dir joined with a relative path, its leading ".." steps taken lexically.
+std::string relativeTo(std::string dir, std::string_view rel) {
+  while (rel.substr(0, 3) == "../") {
+    dir = parentOf(dir);
+    rel.remove_prefix(3);
+  }
+  return (dir == "/" ? "" : dir) + "/" + std::string(rel);
+}
+
 }  // namespace
 
 std::string executableDirectory(const char* argv0) {
@@ -64,9 +81,8 @@ std::string executableDirectory(const char* argv0) {
 
 std::vector<std::string> installDirectories(const std::string& executableDir) {
   if (executableDir.empty()) return {};
-  const std::string prefix = parentOf(executableDir);
-  const std::string base = prefix == "/" ? "" : prefix;
-  return {executableDir, base + "/share/tavorin", base + "/libexec/tavorin"};
+  return {executableDir, relativeTo(executableDir, TAVORIN_DATA_FROM_BIN),
+          relativeTo(executableDir, TAVORIN_LIBEXEC_FROM_BIN)};
 }
 
 std::string findInstalled(const std::vector<std::string>& dirs, const std::string& name,

@@ -1,6 +1,7 @@
 // Where the wrapper finds the menu program and the default data files: beside its own executable,
-// then in ../share/tavorin and ../libexec/tavorin relative to it. The build puts everything beside
-// the wrapper; an installation may spread it over bin/, share/tavorin/ and libexec/tavorin/.
+// then in the installed data and libexec directories relative to it (../share/tavorin and
+// ../libexec/tavorin unless the build was configured otherwise). The build puts everything beside
+// the wrapper; an installation spreads it over bin/, share/tavorin/ and libexec/tavorin/.
 #pragma once
 
 #include <string>

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack from the build directory, it holds the programs, the default
+# data files, the man pages and the copyright in their Debian places, names its dependencies, and
+# its tavorin runs from a root unpacked with dpkg -x.
+# Usage: test_package.sh BUILD_DIR. Exits 77 (skipped) where the Debian tools are not installed.
+set -uo pipefail
+build=$(cd "$1" && pwd)
+for tool in dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+fail() { echo "FAILED: $*" >&2; failed=1; }
+
+if ! cpack -G DEB -B "$tmp/out" --config "$build/CPackConfig.cmake" \
+  -D CPACK_PACKAGING_INSTALL_PREFIX=/usr >"$tmp/cpack.log" 2>&1; then
+  cat "$tmp/cpack.log" >&2
+  echo "FAILED: cpack" >&2
+  exit 1
+fi
+deb=$(ls "$tmp"/out/*.deb)
+version=$("$build/tavorin" --version | head -1)
+
+contents=$(dpkg-deb -c "$deb")
+for f in usr/bin/tavorin usr/bin/tavorin-data usr/libexec/tavorin/tavorin-menu \
+  usr/share/tavorin/color.tv usr/share/tavorin/help.tv usr/share/tavorin/starter/LIST.TV \
+  usr/share/tavorin/starter/001/LIST.TV usr/share/man/man1/tavorin.1.gz \
+  usr/share/man/man1/tavorin-data.1.gz usr/share/man/man5/tavorin.5.gz \
+  usr/share/doc/tavorin/copyright; do
+  grep -qE " \./$f\$" <<<"$contents" || fail "$f not in the package"
+done
+grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/tavorin$' <<<"$contents" ||
+  fail "usr/bin/tavorin is not an executable owned by root"
+! grep -q 'usr/local' <<<"$contents" || fail "files under usr/local"
+
+[ "$(dpkg-deb -f "$deb" Package)" = tavorin ] || fail "package name"
+[ "tavorin $(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not the program's"
+dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependency on libc6"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
+dpkg-deb -f "$deb" Description | grep -q 'menu launcher' || fail "no description"
+grep -q 'Expat' <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tavorin/copyright) ||
+  fail "copyright names no licence"
+
+dpkg -x "$deb" "$tmp/root"
+[ "$("$tmp/root/usr/bin/tavorin" --version | head -1)" = "$version" ] ||
+  fail "the unpacked tavorin does not answer --version"
+[ "$("$tmp/root/usr/bin/tavorin-data" --version | head -1)" = "tavorin-data ${version#tavorin }" ] ||
+  fail "the unpacked tavorin-data does not answer --version"
+
+[ "$failed" -eq 0 ] && echo "package: all checks passed"
+exit "$failed"
