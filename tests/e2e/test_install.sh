@@ -23,7 +23,7 @@ for f in bin/tavorin bin/tavorin-data libexec/tavorin/tavorin-menu; do
 done
 for f in share/tavorin/color.tv share/tavorin/help.tv share/tavorin/starter/LIST.TV \
   share/tavorin/starter/001/LIST.TV share/man/man1/tavorin.1.gz share/man/man1/tavorin-data.1.gz \
-  share/man/man5/tavorin.5.gz share/doc/tavorin/copyright; do
+  share/man/man5/tavorin.5.gz share/doc/tavorin/copyright share/doc/tavorin/changelog.gz; do
   check "$f installed" test -f "$root/$f"
 done
 check "the menu program is not on the PATH" test ! -e "$root/bin/tavorin-menu"

@@ -27,7 +27,7 @@ for f in usr/bin/tavorin usr/bin/tavorin-data usr/libexec/tavorin/tavorin-menu \
   usr/share/tavorin/color.tv usr/share/tavorin/help.tv usr/share/tavorin/starter/LIST.TV \
   usr/share/tavorin/starter/001/LIST.TV usr/share/man/man1/tavorin.1.gz \
   usr/share/man/man1/tavorin-data.1.gz usr/share/man/man5/tavorin.5.gz \
-  usr/share/doc/tavorin/copyright; do
+  usr/share/doc/tavorin/copyright usr/share/doc/tavorin/changelog.gz; do
   grep -qE " \./$f\$" <<<"$contents" || fail "$f not in the package"
 done
 grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/tavorin$' <<<"$contents" ||
@@ -43,6 +43,9 @@ grep -q 'Expat' <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tavor
   fail "copyright names no licence"
 
 dpkg -x "$deb" "$tmp/root"
+top=$(gzip -dc "$tmp/root/usr/share/doc/tavorin/changelog.gz" | head -1)
+[ "$top" = "tavorin (${version#tavorin }) unstable; urgency=medium" ] ||
+  fail "the changelog's newest entry is not for this version: $top"
 [ "$("$tmp/root/usr/bin/tavorin" --version | head -1)" = "$version" ] ||
   fail "the unpacked tavorin does not answer --version"
 [ "$("$tmp/root/usr/bin/tavorin-data" --version | head -1)" = "tavorin-data ${version#tavorin }" ] ||

@@ -328,6 +328,25 @@ TEST(DataTool, WhatIsNoTreeIsRefusedWithoutWaiting) {
   }
 }
 
+TEST(DataTool, AReplacedFileKeepsItsModeAndALinkStaysALink) {
+  test::TempDir dir;
+  dir.write("h.txt", "topic 101\n|new text\n");
+  dir.write("kept.tv", "old");
+  ASSERT_EQ(::chmod((dir.path() + "/kept.tv").c_str(), 0600), 0);
+  dir.write("target.tv", "old");
+  fs::create_symlink("target.tv", dir.path() + "/link.tv");
+  ASSERT_EQ(runTool(dir, "build-help h.txt kept.tv").status, 0);
+  ASSERT_EQ(runTool(dir, "build-help h.txt link.tv").status, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() + "/kept.tv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_TRUE(fs::is_symlink(dir.path() + "/link.tv"));
+  EXPECT_EQ(dir.read("target.tv"), dir.read("kept.tv"));
+  EXPECT_NE(dir.read("kept.tv"), "old");
+  for (const auto& f : filesUnder(dir.path()))
+    EXPECT_EQ(f.find("tavorin-"), std::string::npos) << "temporary file left: " << f;
+}
+
 TEST(DataTool, DumpOfADamagedFileNamesTheRecord) {
   test::TempDir dir;
   dir.write("bad.tv", test::defaultColorTv().substr(0, 1000));
