@@ -36,11 +36,14 @@ grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/tavorin$' <<<"$contents" ||
 
 [ "$(dpkg-deb -f "$deb" Package)" = tavorin ] || fail "package name"
 [ "tavorin $(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not the program's"
-dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependency on libc6"
+# Each field read whole before it is searched: grep -q would end the pipe early.
+depends=$(dpkg-deb -f "$deb" Depends)
+description=$(dpkg-deb -f "$deb" Description)
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tavorin/copyright)
+grep -q 'libc6' <<<"$depends" || fail "no dependency on libc6"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
-dpkg-deb -f "$deb" Description | grep -q 'menu launcher' || fail "no description"
-grep -q 'Expat' <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tavorin/copyright) ||
-  fail "copyright names no licence"
+grep -q 'menu launcher' <<<"$description" || fail "no description"
+grep -q 'Expat' <<<"$copyright" || fail "copyright names no licence"
 
 dpkg -x "$deb" "$tmp/root"
 top=$(gzip -dc "$tmp/root/usr/share/doc/tavorin/changelog.gz" | head -1)
