@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/directory_lock.h"
 #include "core/color_file.h"
 #include "core/help_file.h"
 #include "core/item_list.h"
@@ -294,6 +295,15 @@ TEST(DataTool, AnExistingTreeIsReplacedOnlyWithForce) {
   EXPECT_EQ(runTool(stateOnly, "build-menu new.txt menus").status, 1);
   EXPECT_FALSE(stateOnly.exists("menus/LIST.TV"));
 
+  {
+    DirectoryLock running;  // a run of Tavorin on the tree
+    std::string problem;
+    ASSERT_TRUE(running.acquire(dir.path() + "/menus", -1, problem)) << problem;
+    const ToolRun inUse = runTool(dir, "build-menu --force new.txt menus");
+    EXPECT_EQ(inUse.status, 1);
+    EXPECT_NE(inUse.err.find("in use"), std::string::npos) << inUse.err;
+    EXPECT_EQ(dir.read("menus/LIST.TV"), before);
+  }
   ASSERT_EQ(runTool(dir, "build-menu --force new.txt menus").status, 0);
   EXPECT_NE(dir.read("menus/LIST.TV"), before);
   EXPECT_FALSE(dir.exists("menus/002/LIST.TV"));

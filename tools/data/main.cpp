@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/directory_lock.h"
 #include "data_tool.h"
 #include "tavorin_version.h"
 
@@ -150,8 +151,14 @@ int buildMenu(const std::string& src, const std::string& dir, bool force) {
   SourceWarnings warnings;
   if (!parseMenuSource(text, menus, error, warnings)) return failAt(src, error);
   warn(src, warnings);
-  std::vector<std::vector<int>> existing;
+  // A tree in use by a run of Tavorin is not built over: the run would write its list and state
+  // back over the new tree. Its lock is held until the new tree is complete.
+  DirectoryLock lock;
   std::string reason;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !lock.acquire(dir, -1, reason))
+    return fail(reason + "; nothing was written");
+  std::vector<std::vector<int>> existing;
   if (!findMenuFiles(dir, existing, reason)) return fail(reason);
   const std::string state = dir + "/" + kStateFile;
   const bool hasState = exists(state);
