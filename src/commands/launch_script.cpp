@@ -58,10 +58,10 @@ void findProgramPath(const char* text, CommandLayout& layout) {
   layout.nameStart = lastFound + 1;
 }
 
-// Appends one script line. A CR, LF or NUL typed into a command or the parameters would end the
-// line early or cut it, so each becomes a blank.
+// Appends one script line. A CR, LF, NUL or Ctrl-Z in a command or the parameters would end the
+// line early, cut it or end the script, so each becomes a blank.
 void appendLine(std::string& out, std::string_view content) {
-  for (char c : content) out += c == '\r' || c == '\n' || c == '\0' ? ' ' : c;
+  for (char c : content) out += isLineBreakingCode(c) ? ' ' : c;
   out += "\r\n";
 }
 

@@ -10,6 +10,18 @@ inline bool isNonBlank(char c) {
   return static_cast<unsigned char>(c) >= 0x21;
 }
 
+// CR, LF, NUL and Ctrl-Z (1Ah): codes that end or cut a line of a text file (Ctrl-Z at a line's
+// start ends the file). No text field holds them, and every writer of a line-based file blanks
+// them, so a field always stays one line.
+inline bool isLineBreakingCode(char c) {
+  return c == '\r' || c == '\n' || c == '\0' || c == '\x1A';
+}
+// Replaces every line-breaking code of text(1..n) by a blank.
+inline void blankLineBreakingCodes(char* text, int n) {
+  for (int i = 0; i < n; ++i)
+    if (isLineBreakingCode(text[i])) text[i] = ' ';
+}
+
 // last: position of the last non-blank byte of text(1..n), 0 when none; lead: position of the first
 // non-blank byte minus 1, n when none.
 void lastNonBlank(int n, int& lead, int& last, const char* text);

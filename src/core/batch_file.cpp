@@ -66,11 +66,15 @@ bool parseBatchText(std::string_view bytes, BatchBuffer& buf) {
   return true;
 }
 
+// A CR, LF, NUL or Ctrl-Z left in a line (read from the file as it was) is written as a blank, so
+// that each line stays one command.
 std::string formatBatchText(const BatchLines& lines, int records) {
   std::string out;
   out.reserve(static_cast<std::size_t>(records) * (BATCH_LINE_WIDTH + 2));
   for (int i = 1; i <= records; ++i) {
+    const std::size_t start = out.size();
     out.append(lines[i].view());
+    blankLineBreakingCodes(out.data() + start, BATCH_LINE_WIDTH);
     out.append("\r\n");
   }
   return out;

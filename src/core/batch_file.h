@@ -40,7 +40,7 @@ std::string batchFileName(const FixedText<78>& command, const FixedText<64>& sta
 // lines, or a line with anything but blanks beyond column 78. A file without lines is one blank
 // line; a file of 100 lines is saved with 100 records.
 bool parseBatchText(std::string_view bytes, BatchBuffer& buf);
-// Lines 1..records as the file's bytes.
+// Lines 1..records as the file's bytes; CR, LF, NUL and Ctrl-Z within a line are written as blanks.
 std::string formatBatchText(const BatchLines& lines, int records);
 
 enum class BatchLoad {

@@ -1,5 +1,8 @@
 // LIST.TV's bytes: one 172-character item line per slot, CR LF after each.
 //
+// Every line written holds its fields and nothing that ends a line: a CR, LF, NUL or Ctrl-Z in
+// a field is written as a blank.
+//
 // Reading is forgiving, because the file is plain text a user may edit: lines may end in CR LF or
 // LF, short lines count as padded with blanks, a Ctrl-Z at the start of a line ends the file, and
 // only the first 100 lines are read. The numbers must be a permutation of 1..100, so a damaged file
@@ -91,6 +94,8 @@ std::string formatItemLine(const Item& item) {
   line[kParametersCol - 1] = item.parameters;
   line[kBatchFileCol - 1] = item.batchFile;
   line[kPauseCol - 1] = item.pause;
+  // A line break inside a field would shift every later item by a line when the file is read.
+  blankLineBreakingCodes(line.data(), ITEM_LINE_LENGTH);
   return line;
 }
 

@@ -4,7 +4,8 @@
 //
 // A file read back is checked before any of it is used: every value that later serves as a row,
 // a slot or a table index must lie inside its table, so a damaged file is set aside (rtrn.bad)
-// and the program starts afresh rather than draw or index outside its tables.
+// and the program starts afresh rather than draw or index outside its tables. Line breaks in the
+// item texts and level titles are blanked as they are read.
 #include "core/state_codec.h"
 
 #include <array>
@@ -200,6 +201,25 @@ void decodeTexts(const ImageReader& r, SessionState& st) {
     st.promptGroup[g] = r.i32(kPromptGroup + 4 * static_cast<std::size_t>(g - 1));
 }
 
+// The texts that reach LIST.TV (item fields) or become level titles hold no CR, LF, NUL or
+// Ctrl-Z: any found in the image is read as a blank, so one item stays one line of its file.
+void blankLineBreaks(SessionState& st) {
+  auto blank = [](char& c) {
+    if (isLineBreakingCode(c)) c = ' ';
+  };
+  for (int k = 1; k <= SLOTS_PER_LIST; ++k) {
+    Item& item = st.items[k];
+    blankLineBreakingCodes(item.reserved.data(), item.reserved.kWidth);
+    blankLineBreakingCodes(item.description.data(), item.description.kWidth);
+    blankLineBreakingCodes(item.command.data(), item.command.kWidth);
+    blank(item.parameters);
+    blank(item.batchFile);
+    blank(item.pause);
+  }
+  for (int k = 1; k <= MAX_LEVELS; ++k)
+    blankLineBreakingCodes(st.levelTitle[k].data(), st.levelTitle[k].kWidth);
+}
+
 // --- Checks of a decoded image ---
 
 bool inRange(std::int32_t v, std::int32_t lo, std::int32_t hi) {
@@ -334,6 +354,7 @@ bool decodeState(std::string_view bytes, SessionState& st, std::string& reason) 
   decodeLevels(r, restored);
   decodeTexts(r, restored);
   if (!checkState(restored, reason)) return false;
+  blankLineBreaks(restored);
   st = restored;
   return true;
 }

@@ -44,7 +44,7 @@ bool isEndingEvent(int event) {
 }
 
 // The character a field of this kind takes for a typed code, or -1 when it drops the key.
-int filterCharacter(int kind, int code) {
+int characterForKind(int kind, int code) {
   switch (kind) {
     case FIELD_TEXT:
       return code;
@@ -59,6 +59,13 @@ int filterCharacter(int kind, int code) {
     default:
       return -1;
   }
+}
+
+// A field never takes CR, LF, NUL or Ctrl-Z (also when typed as their code page glyphs, such as
+// the one of 0Ah): a field is one line of a text file.
+int filterCharacter(int kind, int code) {
+  const int taken = characterForKind(kind, code);
+  return taken >= 0 && isLineBreakingCode(static_cast<char>(taken)) ? -1 : taken;
 }
 
 // One call of editField. Positions are 1-based into text(1..width).

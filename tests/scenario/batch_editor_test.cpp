@@ -147,6 +147,16 @@ TEST(BatchEditor, SavesWhatWasEdited) {
        {key::End, key::Down, key::CtrlI, key::Enter},
        records(numberedLines(100))},
       {"Enter does not split the line", lfText({"ab"}), {key::Right, key::Enter}, records({"ab"})},
+      // A lone CR, a NUL or a Ctrl-Z read inside a line would split or end it once saved.
+      {"line breaks inside a line are saved as blanks",
+       std::string("a\rb\nc\0d\x1A"
+                   "e\n",
+                   10),
+       {key::Enter},
+       records({"a b", "c d e"})},
+      {"a line break typed is not taken", std::nullopt,
+       std::vector{ch('a'), ch('\n'), ch('\r'), ch('\x1A'), ch('b'), key::Enter},
+       records({"ab", ""})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

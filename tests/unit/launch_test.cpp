@@ -63,7 +63,12 @@ TEST(LaunchScript, LinesForEachKindOfCommand) {
        'Y',
        "",
        {"echo off", "command/c WP.EXE C:LETTER", "pause 'strike a key'"}},
-      {"ECHO A\rB\nC", 'N', 'N', "", {"echo off", "command/c ECHO A B C"}},
+      {"ECHO A\rB\nC\x1A"
+       "D",
+       'N',
+       'N',
+       "",
+       {"echo off", "command/c ECHO A B C D"}},
       {"", 'N', 'N', "ls\n-l", {"echo off", "command/c ls -l"}},
       // Only a letter before the colon names a drive.
       {"7:00 reminder", 'N', 'N', "", {"echo off", "command/c 7:00 reminder"}},

@@ -80,6 +80,34 @@ TEST(ItemLine, ExactColumns) {
   EXPECT_EQ(parseItemLine(line), sampleItem());
 }
 
+// A line break in any field would split the item's line: the next load would shift every later
+// item by a line and drop the last one.
+TEST(ItemLine, LineBreakingCodesAreWrittenAsBlanks) {
+  for (const char code : {'\r', '\n', '\0', '\x1A'}) {
+    SCOPED_TRACE(static_cast<int>(code));
+    SessionState st;
+    Item& item = st.item(1);
+    item.description.assign("one two");
+    item.description.at(4) = code;
+    item.command.assign(std::string(1, code) + "ls");
+    item.reserved.at(1) = code;
+    item.pause = code;
+    st.item(100).description.assign("last");
+    const std::string line = formatItemLine(item);
+    EXPECT_EQ(line.substr(13, 7), "one two");
+    EXPECT_EQ(line.substr(91, 3), " ls");
+    EXPECT_EQ(line[5], ' ');
+    EXPECT_EQ(line[171], ' ');
+
+    const std::string bytes = encodeList(st);
+    ASSERT_EQ(bytes.size(), 100u * 174u);
+    SessionState reread;
+    decodeList(bytes, reread);
+    EXPECT_EQ(reread.item(1).description.trimmed(), "one two");
+    EXPECT_EQ(reread.item(100).description.trimmed(), "last");
+  }
+}
+
 TEST(ItemLine, NumberFieldCountsBlanksAsZeros) {
   const std::pair<const char*, int> cases[] = {
       {"    7", 7}, {"   12", 12},  {"12   ", 12000}, {" 1 2 ", 1020}, {"  100", 100},

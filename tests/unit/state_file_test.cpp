@@ -217,6 +217,26 @@ TEST(StateFile, DecodeRefusesValuesOutsideTheirRanges) {
   }
 }
 
+// An image from elsewhere may hold line breaks in the texts that reach LIST.TV: they are read as
+// blanks, everything else as it is.
+TEST(StateFile, DecodeBlanksLineBreaksInItemTextsAndTitles) {
+  SessionState st = distinctState();
+  st.items[4].description.assign("two\r\nlines");
+  st.items[4].command.assign(std::string("ls\0-l", 5));
+  st.items[4].reserved.assign("\x1A");
+  st.items[4].pause = '\n';
+  st.levelTitle[2].assign("title\nhere");
+  SessionState restored;
+  std::string reason;
+  ASSERT_TRUE(decodeState(encodeState(st), restored, reason)) << reason;
+  EXPECT_EQ(restored.items[4].description.trimmed(), "two  lines");
+  EXPECT_EQ(restored.items[4].command.trimmed(), "ls -l");
+  EXPECT_TRUE(restored.items[4].reserved.isBlank());
+  EXPECT_EQ(restored.items[4].pause, ' ');
+  EXPECT_EQ(restored.levelTitle[2].trimmed(), "title here");
+  EXPECT_EQ(restored.items[5], st.items[5]);
+}
+
 struct StateRig : test::Rig {
   StateRig() : test::Rig(false) {
     s.st.stateDir.assign(dir.pcPath() + "\\");
