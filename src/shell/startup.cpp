@@ -8,6 +8,7 @@
 #include "console/text_utils.h"
 #include "core/color_file.h"
 #include "core/item_list.h"
+#include "core/level_walk.h"
 #include "core/list_file.h"
 #include "core/state_file.h"
 #include "screens/frame.h"
@@ -121,13 +122,31 @@ bool startFresh(Session& s) {
   return true;
 }
 
-// Draws the titles of the levels above the current one while walking down from the start
-// directory into the current level's directory.
+// Walks down from the start directory into the saved level's directory and draws the titles of
+// the levels above the one reached. A directory that cannot be entered is named in the notice
+// shown once the list is drawn.
 void walkDownToLevel(Session& s) {
-  for (int i = 1; i < s.st.level; ++i) {
+  LevelWalk walk;
+  walk.depth = s.st.level;
+  walk.dirOf = [&s](int k) { return s.st.levelDir[k]; };
+  const WalkResult walked = walkDownLevels(s, walk);
+  if (walked.reached == 0) s.st.level = 1;  // the start directory itself went away
+  for (int i = 1; i < s.st.level; ++i)
     s.text(2, 79, i + 2, s.st.levelTitle[i].view(), kSlotLevelTitle);
-    s.run("cd " + s.st.levelDir[i + 1].trimmed());
-  }
+  if (!walked.complete(walk)) s.startNotice = blockedDirectoryNotice(walked);
+}
+
+// A saved level whose directory (or one on the way to it) is gone: the program stays at the
+// deepest level it entered, with that level's own list and the item that leads on selected, as
+// Esc from the level below would have left it. The saved items belonged to the level that is
+// gone and are not written here.
+void stopAboveMissingLevel(Session& s) {
+  SessionState& st = s.st;
+  loadList(s, LOAD_OR_CREATE);
+  const LevelRecord& here = st.levels[st.level];
+  st.current = here.savedCurrent;
+  st.top = here.savedTop;
+  st.bottom = here.savedBottom;
 }
 
 struct StartLocation {
@@ -144,9 +163,14 @@ void resume(Session& s, const StartLocation& measured) {
   s.st.startDir = measured.dir;
   s.st.stateDir = measured.stateDir;
   if (s.st.launched == 0) showSplash(s);
+  const int savedLevel = s.st.level;
   walkDownToLevel(s);
   drawTitleAndMenuBars(s);
-  loadList(s, REOPEN);
+  if (s.st.level == savedLevel) {
+    loadList(s, REOPEN);
+  } else {
+    stopAboveMissingLevel(s);
+  }
 }
 
 // A notice left by the state restore (a damaged state file set aside), shown over the drawn list.

@@ -56,4 +56,25 @@ check "titles again" row_has 3 "Projects"
 check "level 2 title again" row_has 4 "Archive"
 send M-q
 check "QUIT again" wait_exit
+end_session
+
+# The level-3 directory is moved away between runs: the start stops at level 2, says so, and Esc
+# and QUIT afterwards keep every menu's list in its own directory.
+mv "$menu/001/001" "$E2E_TMP/moved"
+start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
+check "splash before the walk" wait_for "Press any key to continue"
+send Space
+check "the missing directory is named" wait_for "Cannot enter $menu/001/001: the menu above it is shown."
+check "level 2 with its own list" row_has 4 "Archive"
+check "level 1 title above it" row_has 3 "Projects"
+send Space
+send Escape
+check "Esc goes up to level 1" wait_for "Enter: open/run"
+check "the top menu" row_has 3 "Projects"
+send Escape M-q
+check "QUIT ends the wrapper" wait_exit
+check "top list kept" grep -q "Projects" "$menu/LIST.TV"
+check "level 2 list kept" grep -q "Archive" "$menu/001/LIST.TV"
+check "moved list untouched" grep -q "Old letters" "$E2E_TMP/moved/LIST.TV"
+check "no list outside the tree" test ! -e "$E2E_TMP/LIST.TV"
 finish

@@ -269,6 +269,49 @@ TEST(StartUp, ResumeWalksDownAndShowsTheSplashOnlyAfterQuit) {
   }
 }
 
+// The saved level's directory, or one on the way to it, is gone (moved or removed between runs):
+// the resume stops at the deepest level it can enter, says which directory it could not, and
+// that level's list, view and directory belong together, so Esc and QUIT write every list to its
+// own place.
+TEST(StartUp, ResumeStopsAboveADirectoryThatIsGone) {
+  const std::string top = test::listFile({{7, "Tools", ""}});
+  const std::string tools = test::listFile({{3, "Compiler", "cc"}, {7, "Editors", ""}});
+  const struct {
+    const char* name;
+    const char* made;  // directories that still exist
+    int level;
+    std::string cwd, gone;
+    const char* preview;  // the selected item, on the row above the list
+  } cases[] = {
+      {"level 3 gone", "007", 2, "/007", "/007/012", "Editors"},
+      {"level 2 gone", "", 1, "", "/007", "Tools"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRig r;
+    r.dir.write("LIST.TV", top);
+    if (*c.made != '\0') r.dir.write(std::string(c.made) + "/LIST.TV", tools);
+    r.dir.write("rtrn.tv", savedAtLevel3(1));
+    ASSERT_FALSE(test::runStartUp(r));  // waits on the notice
+    EXPECT_EQ(r.s.st.level, c.level);
+    EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + c.cwd);
+    EXPECT_EQ(r.s.st.current, 7);
+    EXPECT_EQ(trimmed(r.text(r.s.st.headerRow() - 1, 2, 79)), c.preview);
+    EXPECT_EQ(r.text(r.s.st.headerRow(), 1, 6), " List ");
+    EXPECT_EQ(trimmed(r.row(24)),
+              "Cannot enter " + r.dir.path() + c.gone + ": the menu above it is shown.");
+    r.keys.type({ch('x')});
+    r.keys.type({key::Esc, key::AltQ});
+    EXPECT_TRUE(test::continueMainLoop(r));
+    EXPECT_EQ(shutDown(r.s), 0);
+    EXPECT_EQ(r.dir.read("LIST.TV"), top);
+    if (*c.made != '\0') {
+      EXPECT_EQ(r.dir.read("007/LIST.TV"), tools);
+    }
+    EXPECT_FALSE(r.dir.exists("007/012"));
+  }
+}
+
 TEST(StartUp, ResumeKeepsTheStartDirectoryItWasFoundIn) {
   StartRig r;
   SessionState st;

@@ -1,0 +1,55 @@
+#include "core/level_walk.h"
+
+#include "console/command.h"
+#include "console/screen.h"
+
+namespace tavorin {
+
+namespace {
+
+bool runCd(Session& s, const std::string& line) {
+  int status = 0;
+  runCommand(s.pf, line, status);
+  return status == 0;
+}
+
+void stopAt(Session& s, WalkResult& result, const std::string& pcDir, std::string below) {
+  result.blocked = s.pf.os.toPosix(pcDir);
+  result.blockedPath = std::move(below);
+}
+
+}  // namespace
+
+WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
+  WalkResult result;
+  const std::string start = s.st.startDir.trimmed();
+  if (!runCd(s, "cd " + start)) {
+    stopAt(s, result, start, ".");
+    return result;
+  }
+  std::string below;
+  for (int k = 1;; ++k) {
+    result.reached = k;
+    s.st.level = k;
+    if (walk.atLevel) walk.atLevel(k);
+    if (k >= walk.depth) return result;
+    const FixedText<3> name = walk.dirOf(k + 1);
+    below += (below.empty() ? "" : "/") + name.trimmed();
+    if (walk.createMissing) s.pf.os.makeDirectory(name.view());
+    if (!runCd(s, "cd " + name.trimmed())) {
+      stopAt(s, result, name.trimmed(), below);
+      return result;
+    }
+    s.st.levelDir[k + 1] = name;
+  }
+}
+
+std::string blockedDirectoryNotice(const WalkResult& result) {
+  static constexpr std::string_view kPrefix = "Cannot enter ";
+  static constexpr std::string_view kSuffix = ": the menu above it is shown.";
+  const std::size_t room = SCREEN_COLS - kPrefix.size() - kSuffix.size();
+  const std::string& path = result.blocked.size() <= room ? result.blocked : result.blockedPath;
+  return std::string(kPrefix) + path + std::string(kSuffix);
+}
+
+}  // namespace tavorin
