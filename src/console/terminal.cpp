@@ -27,6 +27,7 @@ namespace {
 constexpr int IN_FD = STDIN_FILENO;
 constexpr int OUT_FD = STDOUT_FILENO;
 constexpr int ESC_TIMEOUT_MS = 40;
+constexpr int OWNER_CHECK_MS = 1000;  // the longest wait before checking the terminal is still ours
 constexpr std::size_t OUTPUT_RESERVE = 128 * 1024;  // a full repaint in 24-bit colour fits
 
 std::string_view envOf(const char* name) {
@@ -130,6 +131,24 @@ void writeAll(const std::string& bytes) {
   }
 }
 
+// SIGTTOU held for a scope: a program in the background writes to the terminal instead of being
+// stopped.
+class HeldTtou {
+ public:
+  HeldTtou() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &saved_);
+  }
+  ~HeldTtou() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  HeldTtou(const HeldTtou&) = delete;
+  HeldTtou& operator=(const HeldTtou&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
 }  // namespace
 
 enum class Phase { Idle, Running, Suspended };
@@ -148,6 +167,9 @@ struct Terminal::State {
   bool shapeSet = false;
   int rows = SCREEN_ROWS, cols = SCREEN_COLS;
   bool noticeShown = false;
+  // The terminal was the program's controlling terminal, in the foreground, when it started: so
+  // it has been lost once another group holds it.
+  bool ownedAtStart = false;
 
   bool tooSmall() const { return rows < SCREEN_ROWS || cols < SCREEN_COLS; }
   void querySize();
@@ -233,16 +255,20 @@ void Terminal::State::handleWakeups(bool pipeReady) {
 
 void Terminal::State::readInput() {
   std::uint8_t bytes[KeyDecoder::CAPACITY];
-  const std::size_t want = decoder.room();
+  // While the notice hides the screen, what is typed is read and dropped: a key the user could
+  // not see the screen for must not act once the screen is back.
+  const std::size_t want = tooSmall() ? sizeof bytes : decoder.room();
   if (want == 0) return;
   const ssize_t n = ::read(IN_FD, bytes, want);
-  if (n > 0) {
+  if (n > 0 && tooSmall()) {
+    decoder.clear();
+  } else if (n > 0) {
     decoder.feed(bytes, static_cast<std::size_t>(n), monotonicMs());
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    // The terminal has gone away: end as a hang-up does (and so even when hang-ups are
-    // ignored, as there is nothing left to read from or draw on).
-    ::raise(SIGHUP);
-    std::_Exit(128 + SIGHUP);
+    // The terminal has gone away (window closed, connection dropped, or the shell took it back
+    // from a program whose parent is gone): end as a hang-up does, the data kept first. So even
+    // when hang-ups are ignored, as there is nothing left to read from or draw on.
+    tty_signals::noteHangUp();
   }
 }
 
@@ -310,6 +336,7 @@ bool Terminal::start(std::string& reason) {
   }
   tty_signals::setRaw(true);
   tty_signals::setDeferEnding(true);
+  s.ownedAtStart = tty_signals::ownsTerminal(IN_FD);
   writeAll(s.enter);
   s.phase = Phase::Running;
   s.shadow.forget();
@@ -327,8 +354,13 @@ void Terminal::stop() {
   State& s = *st_;
   if (s.phase == Phase::Idle) return;
   tty_signals::setRaw(false);
-  if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
-  ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
+  {
+    // The shell may have taken the terminal back (the program's parent is gone): the sequence is
+    // still written, and the shell keeps its own settings.
+    const HeldTtou held;
+    if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
+    if (tty_signals::ownsTerminal(IN_FD)) ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
+  }
   tty_signals::uninstall();
   s.phase = Phase::Idle;
   s.lastScreen = nullptr;
@@ -350,14 +382,18 @@ bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
     const std::int64_t now = monotonicMs();
     if (!s.tooSmall() && s.decoder.next(now, keyWord)) return true;
     if (deadline >= 0 && now >= deadline && polled) return false;
-    int wait = deadline < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(0, deadline - now));
+    int wait =
+        deadline < 0 ? OWNER_CHECK_MS : static_cast<int>(std::max<std::int64_t>(0, deadline - now));
+    wait = std::min(wait, OWNER_CHECK_MS);
     const int escWait = s.tooSmall() ? -1 : s.decoder.msUntilTimeout(now);
-    if (escWait >= 0 && (wait < 0 || escWait < wait)) wait = escWait;
-    pollfd fds[2] = {{IN_FD, static_cast<short>(s.tooSmall() ? 0 : POLLIN), 0},
-                     {tty_signals::wakeFd(), POLLIN, 0}};
+    if (escWait >= 0 && escWait < wait) wait = escWait;
+    pollfd fds[2] = {{IN_FD, POLLIN, 0}, {tty_signals::wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, wait);
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) s.readInput();
     pipeReady = ready > 0 && (fds[1].revents & POLLIN) != 0;
+    // A shell that took the terminal back (the program's parent is gone) sends no signal and
+    // leaves nothing to read: the program has lost its terminal all the same.
+    if (s.ownedAtStart && !tty_signals::ownsTerminal(IN_FD)) tty_signals::noteHangUp();
   }
 }
 

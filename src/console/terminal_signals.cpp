@@ -11,10 +11,20 @@ namespace tavorin::tty_signals {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kSignalCount = static_cast<int>(std::size(kEndingSignals) + std::size(kOtherSignals));
+// Signals that end the process at once, with a core dump where the system makes one: they come
+// from the program's own fault, and returning from the handler would repeat it.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// The other signals whose default action ends the process; the real-time ones are added below.
+constexpr int kEndingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGPIPE,
+    SIGALRM,   SIGXCPU, SIGXFSZ, SIGPROF, SIGIO,   SIGVTALRM,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 struct Bridge {
   RestoreInfo info;
@@ -25,8 +35,9 @@ struct Bridge {
   volatile sig_atomic_t woken = 0;
   volatile sig_atomic_t deferEnding = 0;
   volatile sig_atomic_t pendingEnding = 0;
-  struct sigaction previous[kSignalCount];
-  bool installed[kSignalCount] = {};
+  volatile sig_atomic_t endingSeen = 0;  // an ending is kept or under way: later ones are dropped
+  struct sigaction previous[NSIG];
+  bool installed[NSIG] = {};
 };
 
 // The handlers' view of the started terminal (see the header).
@@ -47,14 +58,38 @@ void wake(char what) {
   if (g_bridge.pipeWrite >= 0) (void)!::write(g_bridge.pipeWrite, &what, 1);
 }
 
-// Async-signal-safe: write(2) and tcsetattr only.
+// Async-signal-safe: sigprocmask, write(2), tcgetpgrp and tcsetattr only. With SIGTTOU held, a
+// program whose terminal the shell has taken back writes the sequence instead of stopping; the
+// shell then keeps its own termios.
 void restoreTerminal() {
   const RestoreInfo& i = g_bridge.info;
+  sigset_t ttou, saved;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &saved);
   if (g_bridge.shapeChanged)
     writeAll(i.outFd, i.restoreWithShape, i.restoreWithShapeSize);
   else
     writeAll(i.outFd, i.restore, i.restoreSize);
-  ::tcsetattr(i.ttyFd, TCSAFLUSH, &i.cooked);
+  if (ownsTerminal(i.ttyFd)) ::tcsetattr(i.ttyFd, TCSAFLUSH, &i.cooked);
+  ::sigprocmask(SIG_SETMASK, &saved, nullptr);
+}
+
+bool isFault(int sig) {
+  for (const int fault : kFaultSignals)
+    if (sig == fault) return true;
+  return false;
+}
+
+// Keeps the first ending signal for the terminal; false when it is not to be kept.
+bool keepEnding(int sig) {
+  if (!g_bridge.raw || !g_bridge.deferEnding || isFault(sig)) return false;
+  if (!g_bridge.endingSeen) {
+    g_bridge.endingSeen = 1;
+    g_bridge.pendingEnding = sig;
+    wake(WAKE_ENDING);
+  }
+  return true;
 }
 
 void onEndingSignal(int sig) {
@@ -63,10 +98,7 @@ void onEndingSignal(int sig) {
     errno = savedErrno;  // meant for the command running in the terminal's normal mode
     return;
   }
-  if (g_bridge.raw && g_bridge.deferEnding && (sig == SIGTERM || sig == SIGHUP)) {
-    g_bridge.deferEnding = 0;
-    g_bridge.pendingEnding = sig;
-    wake(WAKE_ENDING);
+  if (keepEnding(sig)) {
     errno = savedErrno;
     return;
   }
@@ -109,7 +141,7 @@ void onResize(int) {
   errno = savedErrno;
 }
 
-void installOne(int slot, int sig, void (*handler)(int), int flags) {
+void installOne(int sig, void (*handler)(int), int flags) {
   struct sigaction previous {};
   if (::sigaction(sig, nullptr, &previous) != 0) return;
   if (previous.sa_handler == SIG_IGN) return;  // ignored by whoever started us: keep it so
@@ -117,7 +149,7 @@ void installOne(int slot, int sig, void (*handler)(int), int flags) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  if (::sigaction(sig, &action, &g_bridge.previous[slot]) == 0) g_bridge.installed[slot] = true;
+  if (::sigaction(sig, &action, &g_bridge.previous[sig]) == 0) g_bridge.installed[sig] = true;
 }
 
 bool makePipe() {
@@ -141,24 +173,26 @@ bool install(const RestoreInfo& info) {
   g_bridge.shapeChanged = 0;
   g_bridge.restoredByStop = 0;
   g_bridge.woken = 0;
+  g_bridge.pendingEnding = 0;
+  g_bridge.endingSeen = 0;
   if (!makePipe()) return false;
-  int slot = 0;
-  for (const int sig : kEndingSignals) installOne(slot++, sig, onEndingSignal, 0);
-  installOne(slot++, SIGTSTP, onStop, SA_RESTART);
-  installOne(slot++, SIGCONT, onContinue, SA_RESTART);
-  installOne(slot++, SIGWINCH, onResize, SA_RESTART);
+  for (const int sig : kFaultSignals) installOne(sig, onEndingSignal, 0);
+  for (const int sig : kEndingSignals) installOne(sig, onEndingSignal, 0);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installOne(sig, onEndingSignal, 0);
+#endif
+  installOne(SIGTSTP, onStop, SA_RESTART);
+  installOne(SIGCONT, onContinue, SA_RESTART);
+  installOne(SIGWINCH, onResize, SA_RESTART);
   return true;
 }
 
 void uninstall() {
   g_bridge.raw = 0;
-  int slot = 0;
-  auto undo = [&slot](int sig) {
-    if (g_bridge.installed[slot]) ::sigaction(sig, &g_bridge.previous[slot], nullptr);
-    g_bridge.installed[slot++] = false;
-  };
-  for (const int sig : kEndingSignals) undo(sig);
-  for (const int sig : kOtherSignals) undo(sig);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (g_bridge.installed[sig]) ::sigaction(sig, &g_bridge.previous[sig], nullptr);
+    g_bridge.installed[sig] = false;
+  }
   if (g_bridge.pipeRead >= 0) ::close(g_bridge.pipeRead);
   if (g_bridge.pipeWrite >= 0) ::close(g_bridge.pipeWrite);
   g_bridge.pipeRead = g_bridge.pipeWrite = -1;
@@ -192,10 +226,21 @@ void setDeferEnding(bool defer) {
   g_bridge.deferEnding = defer ? 1 : 0;
 }
 
+void noteHangUp() {
+  if (g_bridge.endingSeen) return;
+  g_bridge.endingSeen = 1;
+  g_bridge.pendingEnding = SIGHUP;
+}
+
 int takeEndingSignal() {
   const int sig = g_bridge.pendingEnding;
   g_bridge.pendingEnding = 0;
   return sig;
+}
+
+bool ownsTerminal(int fd) {
+  const pid_t owner = ::tcgetpgrp(fd);
+  return owner >= 0 && owner == ::getpgrp();
 }
 
 void endWith(int sig) {

@@ -2,10 +2,18 @@
 // before the process ends or stops, so this file keeps the one piece of process-wide state of the
 // program: what the handlers need, prepared by the single started Terminal.
 //
-// Ending signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT and the faults) write the prebuilt restore
-// sequence, restore the saved termios and re-raise with the default action, so the exit status
-// and core dumps are right. SIGTSTP restores, stops, and on continuing reports WAKE_CONTINUED;
-// SIGCONT and SIGWINCH only report through the wake pipe, which the terminal polls.
+// Every signal whose default action ends the process is caught. A fault (SIGSEGV, SIGABRT, ...)
+// writes the prebuilt restore sequence, restores the saved termios and re-raises with the default
+// action at once, so the exit status and core dumps are right. Any other ending signal (SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM, ...) that arrives in raw mode is kept for
+// the terminal, which ends the program at its next wait for a key after the program has kept its
+// data; further ending signals then change nothing. SIGTSTP restores, stops, and on continuing
+// reports WAKE_CONTINUED; SIGCONT and SIGWINCH only report through the wake pipe, which the
+// terminal polls.
+//
+// The terminal may belong to the shell by the time a handler runs (the whole job was stopped, or
+// the program's parent went away): the termios is then left to the shell, and SIGTTOU is held
+// while the restore sequence is written, so a handler never stops on it.
 #pragma once
 
 #include <termios.h>
@@ -45,12 +53,17 @@ void setCursorShapeChanged();
 bool takeWoken();
 // True once after SIGTSTP restored the terminal: the full-screen modes must be entered again.
 bool takeRestoredByStop();
-// While on, a SIGTERM or SIGHUP that arrives in raw mode does not end the program in the handler:
-// it is kept for takeEndingSignal (and deferral turns itself off, so a second one ends the
-// program at once).
+// While on, an ending signal other than a fault that arrives in raw mode does not end the program
+// in the handler: the first one is kept for takeEndingSignal, later ones are dropped.
 void setDeferEnding(bool defer);
+// The terminal went away (end of file or an error on reading it): kept as a hang-up, as if one
+// had arrived, unless an ending signal is kept already.
+void noteHangUp();
 // The kept ending signal, 0 when there is none.
 int takeEndingSignal();
+// Whether the terminal on fd belongs to this process's group (not to the shell that took it back,
+// and not gone).
+bool ownsTerminal(int fd);
 // Ends the process with the default action of sig (the terminal must be restored already).
 [[noreturn]] void endWith(int sig);
 

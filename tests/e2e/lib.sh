@@ -33,6 +33,15 @@ start_in() {
     "export TERM=xterm-256color LANG=C.UTF-8; cd $(printf %q "$dir") && $cmd; echo \$? > $(printf %q "$E2E_TMP/status"); sleep 3600"
 }
 
+# start_shell DIR: an interactive bash with job control in DIR in a new 80 x 25 session, for
+# tests that need a shell in front of the programs (fg, a killed parent). Its prompt is "PROMPT$ ".
+start_shell() {
+  local dir=$1
+  tmx new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$dir" \
+    "env -i PATH=\"$PATH\" HOME=\"$E2E_TMP\" HISTFILE= TERM=xterm-256color LANG=C.UTF-8 ASAN_OPTIONS=\"$ASAN_OPTIONS\" PS1='PROMPT\$ ' bash --norc --noprofile -i"
+  wait_for 'PROMPT$'
+}
+
 send() { tmx send-keys -t "$E2E_SESSION" "$@"; }
 send_hex() { tmx send-keys -t "$E2E_SESSION" -H "$@"; }
 

@@ -5,6 +5,13 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 menu=$(new_menu_dir)
+cat >"$E2E_TMP/menu.txt" <<'MENU'
+menu
+item 1 First item
+item 2 Second item
+  command true
+MENU
+"$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
 # The termios of the pane's terminal, read from outside.
 pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
 has_flag() { pane_stty | grep -qE "(^| )$1( |\$)"; }
@@ -12,6 +19,7 @@ cooked() { has_flag icanon && has_flag echo; }
 raw() { has_flag -icanon && has_flag -echo; }
 normal_screen() { ! alternate_on; }
 title_bar() { raw_screen | head -1 | grep -q Tavorin; }
+row_has() { screen_row "$1" | grep -qF -- "$2"; }
 clock_text() { local line; line=$(raw_screen | head -1); echo "${line: -10}"; }
 clock_ticks() {
   local first
@@ -31,8 +39,15 @@ check "clock ticks" clock_ticks
 
 tmx resize-window -t "$E2E_SESSION" -x 60 -y 20
 check "notice in a small terminal" wait_for "needs a terminal of at least 80 x 25"
+# Keys typed while the screen cannot be seen do nothing, not even once it is back.
+send Down Enter
+sleep 0.3
 tmx resize-window -t "$E2E_SESSION" -x 80 -y 25
 check "frame back at full size" wait_for " List "
+sleep 0.3
+check "the first item still selected" row_has 3 "First item"
+check "nothing launched" test ! -e "$menu/rcmd.bat"
+check "still running" test ! -s "$E2E_TMP/status"
 
 send M-q
 check "QUIT ends the program" wait_exit

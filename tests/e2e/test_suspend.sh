@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Stopping and continuing the whole job from an interactive shell: the menu gives the terminal
+# back to the shell while stopped, and fg brings it back redrawn in raw mode, also when the shell
+# has taken the terminal before the menu's stop handler runs.
+source "$(dirname "$0")/lib.sh" "$1"
+
+pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
+raw() { pane_stty | grep -qE '(^| )-icanon( |$)'; }
+state_of() { ps -o stat= -p "$1" | cut -c1; }
+# The frame is drawn again: the title bar, the menu bar and the list.
+redrawn() {
+  wait_for " List " && raw_screen | head -1 | grep -q "^Tavorin" &&
+    raw_screen | sed -n 2p | grep -qF "INSERT  DELETE"
+}
+
+menu=$(new_menu_dir)
+start_shell "$menu"
+send -l "'$BUILD_DIR/tavorin' '$menu'"
+send Enter
+check "splash" wait_for "Press any key to continue"
+send Space
+check "list" wait_for " List "
+wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
+pid=$(pgrep -P "$wrapper" -x tavorin-menu)
+check "programs found" test -n "$wrapper" -a -n "$pid"
+
+# until COMMAND...: waits up to five seconds for COMMAND to succeed.
+until_true() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+stopped() { [ "$(state_of "$1")" = T ]; }
+shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$shell" ]; }
+row_has() { screen_row "$1" | grep -qF -- "$2"; }
+normal_screen() { ! alternate_on; }
+shell=$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')
+
+# In the orders the shell may see it: the whole job stopped at once, or the wrapper stopped first
+# and the terminal taken back by the shell before the menu's own stop.
+for order in together wrapper-first; do
+  if [ "$order" = wrapper-first ]; then
+    kill -STOP "$wrapper"
+    check "$order: the shell has the terminal" until_true shell_has_terminal
+  fi
+  kill -TSTP -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
+  check "$order: menu stopped" until_true stopped "$pid"
+  check "$order: the shell has the terminal" until_true shell_has_terminal
+  check "$order: normal screen for the shell" until_true normal_screen
+  send -l "fg"
+  send Enter
+  check "$order: redrawn after fg" redrawn
+  check "$order: menu running" test "$(state_of "$pid")" = S
+  check "$order: raw mode again" raw
+  send Down
+  check "$order: keys act again" until_true row_has 3 "Shell"
+  send Up
+  check "$order: and back" until_true row_has 3 "System information"
+done
+
+send M-q
+check "QUIT" wait_for 'PROMPT$'
+finish
