@@ -7,6 +7,8 @@
 
 #include "commands/launch_script.h"
 #include "console/launch_handoff.h"
+#include "core/list_file.h"
+#include "core/read_only.h"
 #include "core/state_file.h"
 #include "screens/field_editor.h"
 
@@ -61,10 +63,31 @@ void showDriveMessage(Session& s, char driveLetter) {
   s.nextEvent();
 }
 
+// The message row line for a launch script that could not be written: with its path where the
+// row has room for it.
+std::string scriptNotWritten(const std::string& path, const std::string& reason) {
+  const std::string tail = ": " + reason + "; nothing is run.";
+  const std::string full = "Cannot write " + path + tail;
+  return full.size() <= SCREEN_COLS ? full : "Cannot write rcmd.bat" + tail;
+}
+
+// The current list is written before anything else: a launch whose menu cannot be kept is not
+// carried out. False, with the reason shown, when it cannot be.
+bool listKeptForLaunch(Session& s) {
+  std::string failure;
+  if (!s.listLoaded || saveList(s, failure)) return true;
+  showErrorWait(s, failure + ". The program is not started.");
+  return false;
+}
+
 }  // namespace
 
 void launchItem(Session& s, int& event, int& listRedraw) {
   event = 0;
+  if (refuseIfReadOnly(s) || !listKeptForLaunch(s)) {
+    event = ev::Esc;
+    return;
+  }
   const std::string levelDir = pcFromPosix(s.pf.os.cwd());
   s.run("cd " + std::string(s.st.startDir.view()));
 
@@ -81,14 +104,14 @@ void launchItem(Session& s, int& event, int& listRedraw) {
   const std::string scriptPath = stateDirFile(s.st, "rcmd.bat");
   FileIdentity identity;
   const IoResult written = s.pf.os.writeFile(scriptPath, script, HANDOVER_FILE, &identity);
-  event = ev::None;
   if (!written.ok) {
-    // The program stops with this report; the state is not saved, the list is written back.
-    s.pf.fatalMessage =
-        "cannot create the launch script " + s.pf.os.toPosix(scriptPath) + ": " + written.reason();
+    // Nothing is run and the state is not saved: the user stays in the menu, told why.
+    cancelLaunch(s, levelDir, layout, event, listRedraw);
+    showErrorWait(s, scriptNotWritten(s.pf.os.toPosix(scriptPath), written.reason()));
     return;
   }
   announceScript(s.pf.scriptChannel, identity);
+  event = ev::None;
   s.st.launched = 1;
   showDriveMessage(s, layout.driveLetter);
   saveSession(s);

@@ -511,6 +511,10 @@ bool Os::fileExists(std::string_view pcPath) const {
   return ::stat(toPosix(pcPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool Os::canWriteIn(std::string_view pcDir) const {
+  return ::access(toPosix(pcDir).c_str(), W_OK | X_OK) == 0;
+}
+
 IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
   out.clear();
   OpenFile file;

@@ -106,6 +106,9 @@ class Os {
   bool changeDirectory(std::string_view pcPath);
 
   bool fileExists(std::string_view pcPath) const;
+  // Whether files can be made in the directory (not read-only: its permissions, a read-only or
+  // immutable file system).
+  bool canWriteIn(std::string_view pcDir) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
   // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
   IoResult readFile(std::string_view pcPath, std::string& out,

@@ -14,6 +14,7 @@
 
 #include "core/item_list.h"
 #include "core/list_codec.h"
+#include "core/read_only.h"
 
 namespace tavorin {
 
@@ -71,6 +72,7 @@ bool reopenList(Session& s) {
 
 bool loadList(Session& s, int mode) {
   s.listLoaded = true;
+  s.menuReadOnly = isReadOnlyMenu(s);
   s.listFileUnreadable = false;
   if (mode != LOAD_OR_CREATE) return reopenList(s);
   if (!directoryIsTrusted(s)) return false;
@@ -95,7 +97,7 @@ namespace {
 // empty. On failure, `failed` names what failed.
 IoResult writeBack(Session& s, const char*& failed) {
   if (isListEmpty(s.st)) {
-    failed = "Cannot remove LIST.TV";
+    failed = "LIST.TV not removed";
     // A read-only file is the user's word that this menu stays as it is.
     if (s.pf.os.isReadOnlyFile(kFileName)) return IoResult::fail(IO_READ_ONLY);
     const IoResult r = s.pf.os.removeFile(kFileName);
@@ -106,27 +108,34 @@ IoResult writeBack(Session& s, const char*& failed) {
   const std::string bytes = encodeList(s.st);
   std::string onDisk;
   if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && onDisk == bytes) return {};
-  failed = "Cannot write LIST.TV";
+  failed = "LIST.TV not saved";
   return s.pf.os.writeFile(kFileName, bytes);
 }
 
 }  // namespace
 
-bool saveList(Session& s) {
+bool saveList(Session& s, std::string& failure) {
   if (s.listFileUnreadable) {
     if (isListEmpty(s.st)) return true;  // nothing was added to the list shown; the file stays
-    showErrorWait(s, "LIST.TV was not read and is kept; this menu is not saved. Press a key.");
+    failure = "LIST.TV was not read: this menu is not saved";
     return false;
   }
   const char* failed = "";
   const IoResult r = writeBack(s, failed);
-  if (!r.ok) reportError(s, failed, r);
+  if (!r.ok) failure = std::string(failed) + ": " + r.reason();
   return r.ok;
 }
 
+bool saveList(Session& s) {
+  std::string failure;
+  if (saveList(s, failure)) return true;
+  showErrorWait(s, failure + ". Press a key.");
+  return false;
+}
+
 bool saveListQuietly(Session& s) {
-  const char* failed = "";
-  return !s.listFileUnreadable && writeBack(s, failed).ok;
+  std::string failure;
+  return saveList(s, failure);
 }
 
 }  // namespace tavorin

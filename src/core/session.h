@@ -27,6 +27,9 @@ struct Session {
   // The current level's list has been loaded (or reopened): until then the items in memory are
   // not a menu's and must not be written anywhere. Not part of the saved state.
   bool listLoaded = false;
+  // The current menu's directory or the start directory cannot be written (read_only.h): the
+  // list window says so over the list. Not part of the saved state.
+  bool menuReadOnly = false;
   // A notice for the message row that start-up shows once the frame is drawn (until a key is
   // pressed), such as a damaged state file set aside. Not part of the saved state.
   std::string startNotice;

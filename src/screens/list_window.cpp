@@ -12,6 +12,9 @@ namespace {
 constexpr char kUpArrow = '\x18';
 constexpr char kDownArrow = '\x19';
 constexpr int kListPromptGroup = 11;
+// Over the list, on the rule of its caption row, while the menu cannot be written.
+constexpr std::string_view kReadOnlyNotice = " Read-only: changes and launches cannot be saved ";
+constexpr int kNoticeCol = 8;
 
 bool isPointingMode(int mode) {
   return mode >= 1 && mode <= 3;
@@ -36,6 +39,10 @@ bool isShown(const SessionState& st, int slot) {
 void drawHeader(Session& s) {
   const int row = s.st.headerRow();
   s.caption(row, " List ", SLOT_LIST_CAPTION, SLOT_LIST_RULE);
+  if (s.menuReadOnly) {
+    const int width = static_cast<int>(kReadOnlyNotice.size());
+    s.text(kNoticeCol, kNoticeCol + width - 1, row, kReadOnlyNotice, SLOT_LIST_CAPTION);
+  }
   drawScrollArrows(s);
 }
 

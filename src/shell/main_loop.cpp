@@ -22,13 +22,22 @@ bool runCd(Session& s, const std::string& line) {
   return status == 0;
 }
 
-// Esc: back to the parent menu, with the selection it had when the sub-menu was opened. A parent
-// that cannot be entered (removed meanwhile) keeps the user where they are, so that this menu's
-// items are never taken for the parent's.
-void leaveSubMenu(Session& s, int& listRedraw) {
+// Esc: back to the parent menu, with the selection it had when the sub-menu was opened. A list
+// that cannot be saved keeps the user in it with the edits; a second Esc in a row (leaveUnsaved)
+// then leaves it unsaved, so a user who cannot make room is not held there. A parent that cannot
+// be entered (removed meanwhile) keeps the user where they are, so that this menu's items are
+// never taken for the parent's.
+void leaveSubMenu(Session& s, int& listRedraw, bool& leaveUnsaved) {
   SessionState& st = s.st;
   if (st.level <= 1) return;
-  saveList(s);
+  std::string failure;
+  if (!saveList(s, failure) && !leaveUnsaved) {
+    showErrorWait(s, failure + ". Esc again leaves without saving.");
+    leaveUnsaved = true;
+    listRedraw = LIST_FULL;
+    return;
+  }
+  leaveUnsaved = false;
   if (!runCd(s, "cd..")) {
     showErrorWait(s, "The menu above cannot be entered: its directory is gone. Press a key.");
     listRedraw = LIST_FULL;
@@ -44,11 +53,18 @@ void leaveSubMenu(Session& s, int& listRedraw) {
 }
 
 // Enter on a sub-menu item: its three-digit directory is created (an existing one is simply
-// entered) and becomes the current level. A directory that cannot be entered leaves the user in
-// this menu, so that its list is never shown under the sub-menu's title.
+// entered) and becomes the current level. A list that cannot be saved, or a directory that cannot
+// be entered, leaves the user in this menu with its edits, so that its list is never shown under
+// the sub-menu's title.
 void openSubMenu(Session& s, int& listRedraw) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
+  std::string failure;
+  if (!saveList(s, failure)) {
+    showErrorWait(s, failure + ". The sub-menu is not opened.");
+    listRedraw = LIST_FULL;
+    return;
+  }
   const FixedText<3> dir = subMenuDirName(item.number);
   s.pf.os.makeDirectory(dir.view());
   LevelRecord& here = st.levels[st.level];
@@ -57,7 +73,6 @@ void openSubMenu(Session& s, int& listRedraw) {
   here.savedBottom = st.bottom;
   here.openedNumber = item.number;
   st.levelTitle[st.level] = item.description;
-  saveList(s);
   if (!runCd(s, "cd " + std::string(dir.view()))) {
     showErrorWait(s, "Directory " + std::string(dir.view()) +
                          " cannot be entered, so this sub-menu cannot be opened. Press a key.");
@@ -90,11 +105,13 @@ bool chooseItem(Session& s, int& event, int& listRedraw) {
 }  // namespace
 
 void mainLoop(Session& s, int& event, int& listRedraw) {
+  bool leaveUnsaved = false;  // the last Esc could not save the list
   for (;;) {
     navigateList(s, event, listRedraw);
     listRedraw = LIST_AFTER_COMMAND;
+    if (event != ev::Esc) leaveUnsaved = false;
     if (event == ev::Esc) {
-      leaveSubMenu(s, listRedraw);
+      leaveSubMenu(s, listRedraw, leaveUnsaved);
     } else if (event == ev::Enter) {
       if (!chooseItem(s, event, listRedraw)) return;
     } else if (event == ev::CtrlM || isMenuCommandKey(event)) {

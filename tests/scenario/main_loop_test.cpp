@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "scenario/shell_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace tavorin {
 namespace {
@@ -138,6 +139,63 @@ TEST(MainLoop, DirectoryThatCannotBeEnteredKeepsTheLevel) {
     EXPECT_EQ(r.text(r.s.st.headerRow(), 1, 6), " List ") << c.name;
     EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1)) << c.name;
   }
+}
+
+// A list that cannot be written (the disk is full) keeps the user in the menu with its edits, told
+// so, whether they leave it, open a sub-menu or launch an item; nothing is written anywhere.
+TEST(MainLoop, AListThatCannotBeSavedKeepsTheUserInIt) {
+  const struct {
+    const char* name;
+    bool inTools;  // in the Tools sub-menu, else the top menu
+    std::vector<std::uint16_t> keys;
+    const char* then;
+  } cases[] = {
+      {"Esc", true, {key::Esc}, "Esc again leaves without saving."},
+      {"sub-menu", false, downTo(7, key::Enter), "The sub-menu is not opened."},
+      {"launch", false, downTo(2, key::Enter), "The program is not started."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BrowseRig r;
+    ASSERT_TRUE(r.started);
+    r.dir.write("007/LIST.TV", test::listFile(kToolsMenu));
+    if (c.inTools) {
+      ASSERT_FALSE(r.browse(downTo(7, key::Enter)));
+    }
+    const int level = r.s.st.level;
+    const std::string cwd = r.pf.os.cwd();
+    r.s.st.item(1).description.assign("unsaved");
+    {
+      test::FileSizeLimit full(1000);
+      ASSERT_FALSE(r.browse(c.keys));  // waits on the message
+    }
+    EXPECT_EQ(trimmed(r.row(24)), std::string("LIST.TV not saved: File too large. ") + c.then);
+    EXPECT_EQ(r.s.st.level, level);
+    EXPECT_EQ(r.pf.os.cwd(), cwd);
+    EXPECT_EQ(r.s.st.item(1).description.trimmed(), "unsaved");
+    EXPECT_EQ(r.dir.read("LIST.TV"), test::listFile(kTopMenu));
+    EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
+    EXPECT_FALSE(r.dir.exists("002") || r.dir.exists("rcmd.bat") || r.dir.exists("rtrn.tv"));
+  }
+}
+
+// After a failed save, Esc again leaves the menu without saving it: a user who cannot make room
+// is not held in it.
+TEST(MainLoop, EscAgainLeavesAListThatCannotBeSaved) {
+  BrowseRig r;
+  ASSERT_TRUE(r.started);
+  r.dir.write("007/LIST.TV", test::listFile(kToolsMenu));
+  ASSERT_FALSE(r.browse(downTo(7, key::Enter)));
+  r.s.st.item(1).description.assign("edited");
+  r.keys.type({key::Esc});
+  r.keys.type({ch('x')});  // the message
+  {
+    test::FileSizeLimit full(1000);
+    ASSERT_FALSE(r.browse({key::Esc}));
+  }
+  EXPECT_EQ(r.s.st.level, 1);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
+  EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
 }
 
 void expectChosen(Rig& r, int n) {
@@ -276,9 +334,10 @@ TEST(MainLoop, QuitSavesTheStateAndTheNextStartResumesIt) {
 }
 
 // A launch leaves the program in the start directory: the sub-menu's list is still written to its
-// own directory, also when the launch fails.
+// own directory. A launch whose script cannot be written keeps the user in the sub-menu.
 TEST(MainLoop, LaunchWritesTheListBackInItsOwnDirectory) {
   for (bool scriptWritable : {true, false}) {
+    SCOPED_TRACE(scriptWritable);
     Rig r;
     test::writeFixtures(r);
     const std::string top = test::listFile(kTopMenu);
@@ -288,10 +347,19 @@ TEST(MainLoop, LaunchWritesTheListBackInItsOwnDirectory) {
     r.keys.type({ch('x')});
     r.keys.type(downTo(7, key::Enter));
     r.keys.type(downTo(3, key::Enter));
-    EXPECT_EQ(startUp(r.s), scriptWritable ? 0 : 1);
-    EXPECT_EQ(r.pf.fatalMessage.empty(), scriptWritable) << r.pf.fatalMessage;
+    if (!scriptWritable) {
+      r.keys.type({ch('x')});  // the message
+      r.keys.type({key::AltQ});
+    }
+    EXPECT_EQ(startUp(r.s), 0);
+    EXPECT_TRUE(r.pf.fatalMessage.empty()) << r.pf.fatalMessage;
     EXPECT_EQ(r.dir.read("LIST.TV"), top);
     EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
+    SessionState saved;
+    std::string reason;
+    ASSERT_TRUE(decodeState(r.dir.read("rtrn.tv"), saved, reason)) << reason;
+    EXPECT_EQ(saved.launched, scriptWritable ? 1 : 0);  // QUIT saved it the second time
+    EXPECT_EQ(saved.level, 2);
   }
 }
 

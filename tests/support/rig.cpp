@@ -1,5 +1,10 @@
 #include "support/rig.h"
 
+#include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +89,44 @@ void TempDir::mkdir(const std::string& rel) const {
 }
 
 namespace {
+// The immutable flag of a file, through the file system's attribute ioctl.
+bool setImmutable(const std::string& path, bool on) {
+#ifndef __linux__
+  (void)path;
+  (void)on;
+  return false;
+#else
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+#endif
+}
+}  // namespace
+
+ReadOnlyDir::ReadOnlyDir(std::string path) : path_(std::move(path)) {
+  if (::geteuid() == 0) {
+    immutable_ = ok_ = setImmutable(path_, true);
+  } else {
+    ok_ = ::chmod(path_.c_str(), 0555) == 0;
+  }
+}
+
+ReadOnlyDir::~ReadOnlyDir() {
+  if (!ok_) return;
+  if (immutable_)
+    setImmutable(path_, false);
+  else
+    ::chmod(path_.c_str(), 0755);
+}
+
+namespace {
 std::string readBuilt(const char* name) {
   std::ifstream in(std::string(TAVORIN_BUILD_DIR) + "/" + name, std::ios::binary);
   std::ostringstream ss;
@@ -102,6 +145,7 @@ std::string defaultHelpTv() {
 Rig::Rig() : Rig(true) {}
 
 Rig::Rig(bool withDefaultData) : pf(keys, display, clock, Os(dir.path())), s(pf) {
+  s.st.startDir.assign(dir.pcPath());  // the session's menu tree is the temporary directory
   if (withDefaultData) {
     dir.write("color.tv", defaultColorTv());
     dir.write("help.tv", defaultHelpTv());

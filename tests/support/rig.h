@@ -63,6 +63,22 @@ class TempDir {
   std::string path_;
 };
 
+// Makes a directory read-only for the lifetime of the object: immutable for root, whom
+// permissions do not stop, else without write permission. ok() is false where neither works.
+class ReadOnlyDir {
+ public:
+  explicit ReadOnlyDir(std::string path);
+  ~ReadOnlyDir();
+  ReadOnlyDir(const ReadOnlyDir&) = delete;
+  ReadOnlyDir& operator=(const ReadOnlyDir&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+  bool immutable_ = false;
+};
+
 // The default data files built beside the tests.
 std::string defaultColorTv();
 std::string defaultHelpTv();

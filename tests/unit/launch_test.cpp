@@ -243,14 +243,23 @@ TEST(Launch, EscInThePromptLeavesNoScriptAndNoState) {
   }
 }
 
-TEST(Launch, ScriptThatCannotBeCreatedStopsTheProgram) {
+// Nothing is run and nothing is saved: the user stays in the menu, told why on the message row.
+TEST(Launch, ScriptThatCannotBeWrittenKeepsTheUserInTheMenu) {
   LaunchRig r;
   r.dir.mkdir("rcmd.bat");
   r.setItem("\\DOS\\CHKDSK.COM", 'N', 'N');
+  r.keys.type(std::vector<std::uint16_t>{});
+  r.keys.type({ch('x')});
   int event = -1, listRedraw = 0;
   launchItem(r.s, event, listRedraw);
-  EXPECT_EQ(event, 999);
-  EXPECT_NE(r.pf.fatalMessage.find("rcmd.bat"), std::string::npos) << r.pf.fatalMessage;
+  EXPECT_EQ(event, 14);
+  EXPECT_TRUE(r.pf.fatalMessage.empty()) << r.pf.fatalMessage;
+  // With its path when the row has room for it.
+  EXPECT_NE(r.row(24).find("rcmd.bat: Is a directory; nothing is run."), std::string::npos)
+      << r.row(24);
+  EXPECT_TRUE(r.keys.empty());  // the message waited for its key
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/007");
+  EXPECT_EQ(r.s.st.launched, 0);
   EXPECT_FALSE(r.dir.exists("rtrn.tv"));
 }
 

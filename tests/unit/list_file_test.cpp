@@ -272,7 +272,7 @@ TEST(ListFile, FailedWriteKeepsTheOldFileAndTellsTheUser) {
   }
   EXPECT_FALSE(saved);
   EXPECT_EQ(r.dir.read("LIST.TV"), original);
-  EXPECT_EQ(r.row(24).substr(0, 22), "Cannot write LIST.TV: ");
+  EXPECT_EQ(r.row(24).substr(0, 19), "LIST.TV not saved: ");
   EXPECT_NE(r.row(24).find("Press a key."), std::string::npos);
   EXPECT_TRUE(r.keys.empty());  // the message waited for the key
   for (const auto& e : std::filesystem::directory_iterator(r.dir.path()))
