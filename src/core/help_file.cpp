@@ -70,12 +70,13 @@ bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
   index_.fill(HelpIndexEntry{});
   std::string head;
   const IoResult io = os.readRange(pcPath, 0, kIndexEnd, head);
+  // The user is told of the file by its POSIX path.
   if (!io.ok) {
-    reason = "cannot read " + pcPath + ": " + io.reason();
+    reason = "cannot read " + os.toPosix(pcPath) + ": " + io.reason();
     return false;
   }
   if (head.size() < kIndexEnd) {
-    reason = tooShort(pcPath, head.size());
+    reason = tooShort(os.toPosix(pcPath), head.size());
     return false;
   }
   readIndex(head, index_);

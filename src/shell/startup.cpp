@@ -68,8 +68,8 @@ bool recordStartLocation(Session& s) {
     return false;
   }
   if (!s.pf.os.getCurrentDirectory(st.startDrive, st.startDir)) {
-    s.pf.fatalMessage = "cannot start in " + pcFromPosix(s.pf.os.cwd()) +
-                        ": the start directory may have at most 63 characters";
+    s.pf.fatalMessage =
+        "cannot start in " + s.pf.os.cwd() + ": the start directory may have at most 63 characters";
     return false;
   }
   st.stateDir = st.startDir;
@@ -98,13 +98,13 @@ bool loadColorFile(Session& s) {
   std::string bytes;
   const IoResult read = s.pf.os.readFile(path, bytes, COLOR_FILE_MAX_BYTES);
   if (!read.ok) {
-    s.pf.fatalMessage = "cannot use " + path + ": " + read.reason();
+    s.pf.fatalMessage = "cannot use " + s.pf.os.toPosix(path) + ": " + read.reason();
     return false;
   }
   ColorSource source;
   std::string reason;
   if (!decodeColorFile(bytes, source, reason)) {
-    s.pf.fatalMessage = path + ": " + reason;
+    s.pf.fatalMessage = s.pf.os.toPosix(path) + ": " + reason;
     return false;
   }
   applyColorSource(source, s.st);

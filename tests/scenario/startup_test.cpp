@@ -139,7 +139,8 @@ TEST(StartUp, StartLocationAndStateDirectory) {
   EXPECT_EQ(root.s.st.stateDir.trimmed(), "\\");
 }
 
-// A fatal start: the status, the message naming the file, and whether the screen was cleared.
+// A fatal start: the status, the message naming the file by its POSIX path, and whether the
+// screen was cleared.
 TEST(StartUp, UnusableStartRefusedWithAReport) {
   const std::string deep(70, 'd');
   const struct {
@@ -150,15 +151,15 @@ TEST(StartUp, UnusableStartRefusedWithAReport) {
   } cases[] = {
       {"no help.tv",
        [](Rig& r) { std::filesystem::remove(r.dir.path() + "/help.tv"); },
-       {"help.tv", "No such file or directory"},
+       {"{dir}/help.tv", "No such file or directory"},
        false},
       {"help.tv cut short",
        [](Rig& r) { r.dir.write("help.tv", "short"); },
-       {"help.tv", "short"},
+       {"{dir}/help.tv", "short"},
        false},
       {"no color.tv",
        [](Rig& r) { std::filesystem::remove(r.dir.path() + "/color.tv"); },
-       {"color.tv", "No such file or directory"},
+       {"{dir}/color.tv", "No such file or directory"},
        true},
       // A FIFO must not stop the start in open(), nor /dev/zero fill the memory.
       {"help.tv a FIFO",
@@ -188,21 +189,21 @@ TEST(StartUp, UnusableStartRefusedWithAReport) {
          bytes[6 * 80 + 12] = 41;  // record 7: entry 5's number
          r.dir.write("color.tv", bytes);
        },
-       {"color.tv", "record 7", "41"},
+       {"{dir}/color.tv", "record 7", "41"},
        true},
       {"start directory too long",
        [deep](Rig& r) {
          r.dir.mkdir(deep);
          r.pf.os = Os(r.dir.path() + "/" + deep);
        },
-       {deep, "63"},
+       {"{dir}/" + deep, "63"},
        false},
       {"backslash in a directory name",
        [](Rig& r) {
          r.dir.mkdir("a\\b");
          r.pf.os = Os(r.dir.path() + "/a\\b");
        },
-       {"a\\b", "backslash"},
+       {"{dir}/a\\b", "backslash"},
        false},
       {"video mode 4", [](Rig& r) { r.screen().videoMode = 4; }, {"video mode 4"}, false},
   };
@@ -211,9 +212,13 @@ TEST(StartUp, UnusableStartRefusedWithAReport) {
     c.setUp(r);
     writeSpan(r.screen(), SPAN_TEXT, 1, 1, 12, "#", std::uint8_t{7});
     EXPECT_EQ(startUp(r.s), 1) << c.name;
-    for (const auto& part : c.reportHas)
+    // Paths are told as POSIX paths: {dir} stands for the start directory's.
+    for (std::string part : c.reportHas) {
+      if (part.rfind("{dir}", 0) == 0) part.replace(0, 5, r.dir.path());
       EXPECT_NE(r.pf.fatalMessage.find(part), std::string::npos)
           << c.name << ": " << r.pf.fatalMessage;
+    }
+    EXPECT_EQ(r.pf.fatalMessage.find(r.dir.pcPath()), std::string::npos) << c.name;
     EXPECT_EQ(r.screen().cell(12, 1).ch == ' ', c.cleared) << c.name;
     EXPECT_FALSE(r.dir.exists("LIST.TV")) << c.name;
   }
