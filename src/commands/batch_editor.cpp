@@ -12,7 +12,8 @@ namespace tavorin {
 
 namespace {
 
-constexpr int kBatchHelpTopic = 1001;
+constexpr int kBatchHelpTopic = 1002;
+constexpr int kEditHelpTopic = 1001;  // in a help file without the batch editor's topic
 constexpr int kMessageCannotCreate = 4;
 constexpr int kMessageTooLarge = 5;
 
@@ -95,7 +96,7 @@ class BatchEditor : private ScrollWindowPainter {
           deleteLine();
           break;
         case ev::F1:
-          showHelp(s_, kBatchHelpTopic, 0);
+          showHelp(s_, helpTopicOr(s_, kBatchHelpTopic, kEditHelpTopic), 0);
           redraw();
           break;
         case ev::Enter:

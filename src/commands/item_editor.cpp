@@ -101,10 +101,12 @@ class ItemForm {
           step(-1);
           break;
         case ev::Up:
+        case ev::ShiftTab:  // as in every form
           cameUpFromFirst_ = field_ == 1;
           field_ = field_ == 1 ? kFieldCount : field_ - 1;
           break;
         case ev::Down:
+        case ev::CtrlI:  // Tab, which the terminal sends as Ctrl-I
           field_ = field_ == kFieldCount ? 1 : field_ + 1;
           break;
         case ev::Esc:

@@ -11,12 +11,15 @@
 #include "core/read_only.h"
 #include "core/state_file.h"
 #include "screens/field_editor.h"
+#include "screens/help.h"
 
 namespace tavorin {
 
 namespace {
 
 constexpr int kLaunchGroup = 16;
+constexpr int kLaunchHelpTopic = 1401;
+constexpr int kListHelpTopic = 101;  // in a help file without the launch topic
 constexpr int kCaptionSlot = slot::DialogCaption;
 constexpr int kRuleSlot = slot::DialogRule;
 constexpr int kPromptSlot = slot::Prompt;
@@ -28,18 +31,20 @@ void drawParametersPrompt(Session& s) {
   s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, 1).view(), kPromptSlot);
 }
 
-// Asks for the parameters on the row below the caption; false when the user pressed Esc. Any
-// other key that ends the field starts the prompt again with a blank field.
+// Asks for the parameters on the row below the caption; false when the user pressed Esc. F1
+// shows the launch help; any other key that ends the field (Tab, Up, ...) starts the prompt again
+// with what was typed kept.
 bool askParameters(Session& s, CommandText& typed) {
   const int row = s.st.listBottomRow;
+  typed.blank();
   for (;;) {
     drawParametersPrompt(s);
-    typed.blank();
     int intValue = 0, event = 0;
     editField(s, FIELD_SHOW, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
     editField(s, FIELD_EDIT, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
     if (event == ev::Esc) return false;
     if (event == ev::Enter) return true;
+    if (event == ev::F1) showHelp(s, helpTopicOr(s, kLaunchHelpTopic, kListHelpTopic), 0);
   }
 }
 

@@ -9,7 +9,7 @@ namespace tavorin {
 namespace {
 
 // The event table: key word -> event code.
-constexpr std::array<std::pair<std::uint16_t, int>, 40> kEventTable{{
+constexpr std::array<std::pair<std::uint16_t, int>, 41> kEventTable{{
     {key::Enter, ev::Enter},
     {key::KeypadMinus, ev::KeypadMinus},
     {key::Esc, ev::Esc},
@@ -50,6 +50,7 @@ constexpr std::array<std::pair<std::uint16_t, int>, 40> kEventTable{{
     {key::AltQ, ev::AltQ},
     {key::AltF, ev::AltF},
     {key::AltV, ev::AltV},
+    {key::ShiftTab, ev::ShiftTab},
 }};
 
 void splitKey(std::uint16_t word, int& keyWord, int& character, int& scan) {

@@ -51,6 +51,8 @@ inline constexpr int AltU = 99;
 inline constexpr int AltQ = 100;
 inline constexpr int AltF = 101;
 inline constexpr int AltV = 102;
+// Beyond the PC's table: Shift-Tab (key word 0F00h), which forms take for the previous field.
+inline constexpr int ShiftTab = 103;
 inline constexpr int None = 999;  // "no event pending" for navigateList, "ended" after QUIT
 }  // namespace ev
 
@@ -97,6 +99,7 @@ inline constexpr std::uint16_t AltQ = 0x1000;
 inline constexpr std::uint16_t AltF = 0x2100;
 inline constexpr std::uint16_t AltV = 0x2F00;
 inline constexpr std::uint16_t Tab = 0x0F09;
+inline constexpr std::uint16_t ShiftTab = 0x0F00;
 inline constexpr std::uint16_t F10 = 0x4400;
 }  // namespace key
 

@@ -37,6 +37,7 @@ bool isEndingEvent(int event) {
     case ev::AltS:
     case ev::AltJ:
     case ev::F2:
+    case ev::ShiftTab:  // a form's previous field
       return true;
     default:
       return false;

@@ -213,6 +213,13 @@ bool openHelp(Session& s) {
   return true;
 }
 
+int helpTopicOr(const Session& s, int topic, int fallback) {
+  const auto& index = s.help.index();
+  for (int k = 1; k <= HELP_INDEX_ENTRIES; ++k)
+    if (index[k].topic == topic) return topic;
+  return fallback;
+}
+
 void showHelp(Session& s, int topic, int redrawMode) {
   if (topic == 0) {
     openHelp(s);

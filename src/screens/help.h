@@ -10,5 +10,8 @@ bool openHelp(Session& s);
 // Shows topic (0: open the file, as at start-up) and, when it closes, redraws the list window with
 // redrawMode.
 void showHelp(Session& s, int topic, int redrawMode);
+// topic when the index of help.tv holds it, else fallback: a help file from before that topic was
+// written still shows the nearest one.
+int helpTopicOr(const Session& s, int topic, int fallback);
 
 }  // namespace tavorin

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario/shell_fixture.h"
+#include "screens/help.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -264,6 +266,23 @@ TEST(BatchEditor, SavesThroughALinkAndKeepsAReadOnlyFile) {
   r.edit("ro.bat");
   EXPECT_EQ(r.dir.read("ro.bat"), "a\n");
   EXPECT_TRUE(r.keys.empty());
+}
+
+// F1 opens the batch editor's own help topic, at its keys; a help file from before that topic
+// shows the EDIT topic instead.
+TEST(BatchEditor, HelpOfItsOwn) {
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own);
+    BatchRig r;
+    std::vector<HelpTopic> topics = {test::numberedTopic(1001, 2)};
+    if (own) topics.push_back(test::numberedTopic(1002, 2));
+    r.dir.write("help.tv", test::fixtureHelpTv('0', topics));
+    ASSERT_TRUE(openHelp(r.s));
+    r.keys.type({key::F1});
+    r.editUntilKeysRunOut("go.bat");
+    EXPECT_EQ(r.text(17, 1, 6), " Help ");
+    EXPECT_EQ(r.shownLine(18), own ? "T1002 line 1" : "T1001 line 1");
+  }
 }
 
 TEST(BatchEditor, WindowTitleAndArrows) {

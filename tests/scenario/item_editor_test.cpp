@@ -87,6 +87,12 @@ TEST(ItemEditor, FieldOrder) {
       {"run.bat /x", repeat(key::Down, 4), 5},
       {"run.bat", repeat(key::Down, 5), 1},
       {"run.bat", {key::Up, key::Up}, 4},
+      // Tab (read as Ctrl-I) and Shift-Tab move as Down and Up do, as in every form.
+      {"go.exe", {key::CtrlI}, 2},
+      {"go.exe", repeat(key::CtrlI, 4), 1},
+      {"go.exe", {key::ShiftTab}, 4},
+      {"run.bat", {key::ShiftTab}, 5},
+      {"go.exe", {key::CtrlI, key::CtrlI, key::ShiftTab}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " after " << c.keys.size() << " keys");

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "support/rig.h"
 
@@ -179,6 +181,30 @@ TEST(ColorFile, ShippedFileHasEveryEntryGroupAndMessage) {
   }
   ASSERT_GE(source.messages.size(), 5u);
   for (const auto& line : source.messages) EXPECT_FALSE(line.isBlank());
+}
+
+// The keys a new user needs are named where they are needed: the list's hint line names help,
+// the menu bar and quitting; the batch editor's names its insert and delete keys; the parameters
+// prompt names help.
+TEST(ColorFile, ShippedHintsNameTheKeysOfTheirScreen) {
+  ColorSource source;
+  std::string reason;
+  ASSERT_TRUE(decodeColorFile(test::defaultColorTv(), source, reason)) << reason;
+  ASSERT_GE(source.groups.size(), 15u);
+  const struct {
+    int group, line;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {11, 1, {"F1: help", "F10", "Alt-Q: quit"}},
+      {15, 1, {"Tab: insert line", "Ctrl-D: delete line", "F1"}},
+      {16, 1, {"Enter", "Esc", "F1"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GE(source.groups[c.group - 1].size(), static_cast<std::size_t>(c.line)) << c.group;
+    const std::string line(source.groups[c.group - 1][c.line - 1].view());
+    for (const auto& k : c.keys)
+      EXPECT_NE(line.find(k), std::string::npos) << "group " << c.group << ": " << line;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(Events, KeyTableCodes) {
       {key::Enter, 3},       {key::Esc, 14},   {key::AltI, 90},          {key::AltQ, 100},
       {key::AltF, 101},      {key::AltV, 102}, {key::CtrlM, 43},         {key::CtrlI, 50},
       {key::Tab, 0},         {0x2308, 0},      {key::Backspace, 26},     {0x1E61, 0},
-      {key::KeypadPlus, 18}, {0x0D2B, 0},      {key::CtrlBackspace, 29},
+      {key::KeypadPlus, 18}, {0x0D2B, 0},      {key::CtrlBackspace, 29}, {key::ShiftTab, 103},
   };
   for (const auto& c : cases) EXPECT_EQ(eventCodeOf(c.word), c.event) << std::hex << c.word;
 }

@@ -10,6 +10,8 @@
 #include "commands/launch_script.h"
 #include "console/launch_handoff.h"
 #include "core/state_file.h"
+#include "scenario/shell_fixture.h"
+#include "screens/help.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -197,8 +199,6 @@ TEST(Launch, DriveMessagesWaitForAKeyBeforeSaving) {
 TEST(Launch, ParametersPromptTakesTheTypedText) {
   LaunchRig r;
   r.setItem("", 'Y', 'N');
-  // A key that ends the field without accepting it starts again with a blank field.
-  r.keys.type({ch('x'), key::Up});
   r.keys.typeText("DIR /W");
   r.keys.type({key::Enter});
   int event = -1, listRedraw = 0;
@@ -213,6 +213,45 @@ TEST(Launch, ParametersPromptTakesTheTypedText) {
   EXPECT_EQ(r.attr(23, 2), 16);
   EXPECT_EQ(r.text(24, 1, 19), "Type the parameters");
   EXPECT_EQ(r.attr(24, 1), 9);
+}
+
+// Tab, Up, F1 (here without a help file) and the other keys that end the field without accepting
+// it start the prompt again with what was typed: nothing typed is lost.
+TEST(Launch, ParametersPromptKeepsTheTextThroughOtherEndingKeys) {
+  for (const std::uint16_t ending :
+       {key::CtrlI, key::ShiftTab, key::Up, key::Down, key::F1, key::PgDn, key::CtrlD}) {
+    SCOPED_TRACE(ending);
+    LaunchRig r;
+    r.setItem("", 'Y', 'N');
+    r.keys.typeText("DIR");
+    r.keys.type({ending});
+    r.keys.type({key::CtrlEnd});
+    r.keys.typeText(" /W");
+    r.keys.type({key::Enter});
+    int event = -1, listRedraw = 0;
+    launchItem(r.s, event, listRedraw);
+    EXPECT_EQ(event, 999);
+    EXPECT_EQ(r.dir.read("rcmd.bat"), crlf({"echo off", "command/c DIR /W"}) + r.closing());
+  }
+}
+
+// F1 at the prompt shows the launch topic, or the list's in a help file without it.
+TEST(Launch, F1AtTheParametersPromptShowsTheLaunchHelp) {
+  for (const bool hasTopic : {true, false}) {
+    SCOPED_TRACE(hasTopic);
+    LaunchRig r;
+    std::vector<HelpTopic> topics = {test::numberedTopic(101, 2)};
+    if (hasTopic) topics.push_back(test::numberedTopic(1401, 2));
+    r.dir.write("help.tv", test::fixtureHelpTv('0', topics));
+    ASSERT_TRUE(openHelp(r.s));
+    r.setItem("", 'Y', 'N');
+    r.keys.typeText("ls");
+    r.keys.type({key::F1});
+    int event = -1, listRedraw = 0;
+    EXPECT_THROW(launchItem(r.s, event, listRedraw), test::ScriptExhausted);  // in the help
+    EXPECT_EQ(r.text(17, 1, 6), " Help ");
+    EXPECT_EQ(r.text(18, 2, 13), hasTopic ? "T1401 line 1" : "T101 line 1 ");
+  }
 }
 
 TEST(Launch, EscInThePromptLeavesNoScriptAndNoState) {
