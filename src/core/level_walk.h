@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/session.h"
 
@@ -36,8 +37,8 @@ struct WalkResult {
 // directory of the level it reached.
 WalkResult walkDownLevels(Session& s, const LevelWalk& walk);
 
-// The message-row line that names the directory a walk could not enter: its full path when the
-// line has room for it, else its path below the start directory.
-std::string blockedDirectoryNotice(const WalkResult& result);
+// The message-row line "Cannot enter DIR" + after, naming the directory a walk could not enter:
+// its full path when the line has room for it, else its path below the start directory.
+std::string blockedDirectoryNotice(const WalkResult& result, std::string_view after);
 
 }  // namespace tavorin

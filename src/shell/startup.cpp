@@ -133,7 +133,8 @@ void walkDownToLevel(Session& s) {
   if (walked.reached == 0) s.st.level = 1;  // the start directory itself went away
   for (int i = 1; i < s.st.level; ++i)
     s.text(2, 79, i + 2, s.st.levelTitle[i].view(), kSlotLevelTitle);
-  if (!walked.complete(walk)) s.startNotice = blockedDirectoryNotice(walked);
+  if (!walked.complete(walk))
+    s.startNotice = blockedDirectoryNotice(walked, ": the menu above it is shown.");
 }
 
 // A saved level whose directory (or one on the way to it) is gone: the program stays at the

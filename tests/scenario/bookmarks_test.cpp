@@ -225,7 +225,12 @@ TEST(Bookmarks, AFileInTheWayStopsTheWalkAboveItAndNothingLeavesTheTree) {
   r.dir.write("menus/001/002", "not a directory");
   r.writeBookmarks({{7, place({1, 2, 60}, "Letter forty")}});
   EXPECT_FALSE(r.command(kJump, {ch('7'), key::Enter}).has_value());  // waits on the message
-  EXPECT_EQ(trimmed(r.row(24)), "Cannot enter 001\\002: the jump stops above it. Press a key.");
+  // Named by its POSIX path: in full where the row has room, else below the start directory.
+  const std::string named = trimmed(r.row(24));
+  EXPECT_TRUE(named == "Cannot enter 001/002: the jump stops above it. Press a key." ||
+              named == "Cannot enter " + r.dir.path() +
+                           "/menus/001/002: the jump stops above it. Press a key.")
+      << named;
   const SessionState& st = r.s.st;
   EXPECT_EQ(st.level, 2);
   EXPECT_EQ(r.here(), "001");
