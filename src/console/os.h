@@ -118,9 +118,9 @@ class Os {
                      std::string& out) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
   // Synced) and is renamed over it (a file with several hard links is written in place after its
-  // old content has been copied aside). Temporaries are named .NAME.tavorin-XXXXXX; ones left by a crash are
-  // removed at the first write into their directory. written, when given, receives the identity
-  // of the file now under the name.
+  // old content has been copied aside). Temporaries are named .NAME.tavorin-XXXXXX; ones left by a
+  // crash are removed at the first write into their directory. written, when given, receives the
+  // identity of the file now under the name.
   IoResult writeFile(std::string_view pcPath, std::string_view data,
                      const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
   IoResult removeFile(std::string_view pcPath) const;

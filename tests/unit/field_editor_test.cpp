@@ -201,11 +201,10 @@ TEST(FieldEditor, EditingKeys) {
 }
 
 TEST(FieldEditor, EndingEventsLeaveTheFieldAtRest) {
-  const std::uint16_t endings[] = {key::Enter, key::KeypadMinus, key::Esc,  key::KeypadPlus,
-                                   key::F1,    key::Up,          key::Down, key::PgUp,
-                                   key::PgDn,  key::Home,        key::End,  key::CtrlD,
-                                   key::CtrlI, key::AltS,        key::AltJ, key::F2,
-                                   key::ShiftTab};
+  const std::uint16_t endings[] = {
+      key::Enter, key::KeypadMinus, key::Esc,  key::KeypadPlus, key::F1,      key::Up,
+      key::Down,  key::PgUp,        key::PgDn, key::Home,       key::End,     key::CtrlD,
+      key::CtrlI, key::AltS,        key::AltJ, key::F2,         key::ShiftTab};
   for (std::uint16_t word : endings) {
     SCOPED_TRACE(word);
     test::Rig r(false);
