@@ -4,6 +4,8 @@
 // changed in between. The scheme in memory and the screen change only once the file is written.
 #include "commands/colour_editor.h"
 
+#include "core/read_only.h"
+
 #include <array>
 #include <span>
 #include <string>
@@ -11,6 +13,7 @@
 #include "commands/attribute_step.h"
 #include "core/color_file.h"
 #include "core/color_patch.h"
+#include "core/read_only.h"
 #include "screens/field_editor.h"
 #include "screens/frame.h"
 #include "screens/help.h"
@@ -249,6 +252,7 @@ class ColourEditor : private ScrollWindowPainter {
 }  // namespace
 
 void editColourScheme(Session& s, int& event) {
+  if (refuseIfReadOnly(s)) return;
   ColourEditor(s).run(event);
 }
 

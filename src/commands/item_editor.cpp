@@ -6,7 +6,6 @@
 #include "commands/batch_editor.h"
 #include "console/text_utils.h"
 #include "core/menu_choice.h"
-#include "core/read_only.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
 #include "screens/list_view.h"
@@ -192,10 +191,6 @@ class ItemForm {
 }  // namespace
 
 void editItems(Session& s, int& result) {
-  if (refuseIfReadOnly(s)) {
-    result = RESULT_DRAWN;  // the list is as it was
-    return;
-  }
   const int row = s.st.listBottomRow + 1;
   if (!pickItem(s)) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kMainPromptGroup, 1).view(), kSlotMainPrompt);

@@ -7,6 +7,7 @@
 #include "commands/set_jump.h"
 #include "commands/utility.h"
 #include "commands/write_read.h"
+#include "core/read_only.h"
 #include "core/state_file.h"
 #include "shell/main_loop.h"
 
@@ -16,18 +17,24 @@ namespace {
 
 using MenuCommand = void (*)(Session&, int&);
 
-// Commands 1..10 in menu-bar order.
-constexpr MenuCommand kCommands[MENU_QUIT - 1] = {
-    insertItems,  // INSERT
-    deleteItems,  // DELETE
-    moveItems,    // MOVE
-    copyItems,    // COPY
-    writeItems,   // WRITE
-    readItems,    // READ
-    runSetJump,   // SET
-    runSetJump,   // JUMP
-    editItems,    // EDIT
-    runUtility,   // UTILITY
+struct CommandEntry {
+  MenuCommand run;
+  bool writes;  // changes the list or a file: refused at once in a menu tree that is read-only
+};
+
+// Commands 1..10 in menu-bar order. UTILITY's colour editor asks for itself, as the menu in front
+// of it writes nothing.
+constexpr CommandEntry kCommands[MENU_QUIT - 1] = {
+    {insertItems, true},  // INSERT
+    {deleteItems, true},  // DELETE
+    {moveItems, true},    // MOVE
+    {copyItems, true},    // COPY
+    {writeItems, true},   // WRITE
+    {readItems, true},    // READ
+    {runSetJump, true},   // SET
+    {runSetJump, false},  // JUMP
+    {editItems, true},    // EDIT
+    {runUtility, false},  // UTILITY
 };
 
 constexpr int kQuitGroup = 1;
@@ -36,7 +43,13 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 }  // namespace
 
 void runMenuCommand(Session& s, int n, int& result) {
-  if (n >= 1 && n < MENU_QUIT) kCommands[n - 1](s, result);
+  if (n < 1 || n >= MENU_QUIT) return;
+  const CommandEntry& command = kCommands[n - 1];
+  if (command.writes && refuseIfReadOnly(s)) {
+    result = RESULT_DRAWN;  // the list is as it was
+    return;
+  }
+  command.run(s, result);
 }
 
 void quitProgram(Session& s, int& event) {

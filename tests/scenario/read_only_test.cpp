@@ -42,13 +42,22 @@ TEST(ReadOnlyMenu, NoticeOverTheList) {
   EXPECT_EQ(r.text(r.s.st.headerRow(), 1, 6), " List ");
 }
 
-// EDIT and a launch are refused at once: no item form, no parameters prompt, no script.
+// Every command that writes, and a launch, is refused at once: no dialog, no parameters prompt,
+// no script, no file.
 TEST(ReadOnlyMenu, WritingCommandsRefuseFirst) {
   const struct {
     const char* name;
     std::vector<std::uint16_t> keys;
   } cases[] = {
-      {"EDIT", {key::AltE}},
+      {"Insert", {key::AltI}},
+      {"Delete", {key::AltD}},
+      {"Move", {key::AltM}},
+      {"Copy", {key::AltC}},
+      {"Write", {key::AltW}},
+      {"Read", {key::AltR}},
+      {"Set", {key::AltS}},
+      {"Edit", {key::AltE}},
+      {"Color", {key::AltU, key::Enter}},  // UTILITY's colour scheme editor
       {"launch", {key::Down, key::Enter}},
   };
   for (const auto& c : cases) {
@@ -59,14 +68,26 @@ TEST(ReadOnlyMenu, WritingCommandsRefuseFirst) {
     const auto items = r.s.st.items;
     ASSERT_FALSE(r.browse(c.keys));  // waits on the refusal
     EXPECT_EQ(trimmed(r.row(24)), kRefusal);
-    EXPECT_EQ(r.row(23).find("Edit"), std::string::npos);
+    EXPECT_EQ(r.row(23).find(c.name), std::string::npos);
+    EXPECT_EQ(r.row(17).find(c.name), std::string::npos);
     ASSERT_FALSE(r.browse({ch('x')}));  // back in the list
     EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1));
     EXPECT_TRUE(r.s.st.items == items);
     EXPECT_FALSE(r.dir.exists("rcmd.bat"));
     EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+    EXPECT_FALSE(r.dir.exists("cut.tv"));
+    EXPECT_FALSE(r.dir.exists("bookmark.tv"));
     EXPECT_EQ(r.s.st.launched, 0);
   }
+}
+
+// JUMP writes nothing of its own and stays open in a read-only tree.
+TEST(ReadOnlyMenu, JumpIsNotRefused) {
+  ReadOnlyRig r;
+  if (!r.readOnly->ok()) GTEST_SKIP() << "no way to make a directory read-only here";
+  ASSERT_TRUE(r.started);
+  ASSERT_FALSE(r.browse({key::AltJ}));
+  EXPECT_NE(r.row(22).find(" Jump "), std::string::npos);
 }
 
 TEST(ReadOnlyMenu, AWritableTreeHasNoNotice) {

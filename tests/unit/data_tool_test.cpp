@@ -272,9 +272,10 @@ TEST(DataTool, EveryFileOfTheCorpusBuildsBackOrTheDumpSaysWhatItDrops) {
       const ToolRun build = runTool(dir, std::string(reader.build) + " text out");
       ASSERT_EQ(build.status, 0) << what << ": " << build.err;
       const std::string rebuilt = dir.read(isList ? "out/LIST.TV" : "out");
-      if (rebuilt != original)
+      if (rebuilt != original) {
         EXPECT_NE(dump.err.find("warning: "), std::string::npos)
             << what << " is not rebuilt exactly and the dump does not say why";
+      }
     }
   }
 }
