@@ -30,6 +30,9 @@ struct Session {
   // The current menu's directory or the start directory cannot be written (read_only.h): the
   // list window says so over the list. Not part of the saved state.
   bool menuReadOnly = false;
+  // The last QUIT could not save the current list and kept the user in the menu; a QUIT right
+  // after it ends the program all the same. Not part of the saved state.
+  bool quitUnsavedAsked = false;
   // A notice for the message row that start-up shows once the frame is drawn (until a key is
   // pressed), such as a damaged state file set aside. Not part of the saved state.
   std::string startNotice;

@@ -110,6 +110,7 @@ void mainLoop(Session& s, int& event, int& listRedraw) {
     navigateList(s, event, listRedraw);
     listRedraw = LIST_AFTER_COMMAND;
     if (event != ev::Esc) leaveUnsaved = false;
+    if (event == ev::Esc || event == ev::Enter) s.quitUnsavedAsked = false;
     if (event == ev::Esc) {
       leaveSubMenu(s, listRedraw, leaveUnsaved);
     } else if (event == ev::Enter) {

@@ -53,10 +53,7 @@ class MenuBar {
 };
 
 bool MenuBar::runChoice(int& event) {
-  if (st_.menuChoice == MENU_QUIT) {
-    quitProgram(s_, event);
-    return false;
-  }
+  if (st_.menuChoice == MENU_QUIT) return !quitProgram(s_, event);
   int result = RESULT_REDRAW;
   runMenuCommand(s_, st_.menuChoice, result);
   if (result != RESULT_DRAWN) drawListWindow(s_, 0);

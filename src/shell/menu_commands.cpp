@@ -7,6 +7,7 @@
 #include "commands/set_jump.h"
 #include "commands/utility.h"
 #include "commands/write_read.h"
+#include "core/list_file.h"
 #include "core/read_only.h"
 #include "core/state_file.h"
 #include "shell/main_loop.h"
@@ -43,6 +44,7 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 }  // namespace
 
 void runMenuCommand(Session& s, int n, int& result) {
+  s.quitUnsavedAsked = false;
   if (n < 1 || n >= MENU_QUIT) return;
   const CommandEntry& command = kCommands[n - 1];
   if (command.writes && refuseIfReadOnly(s)) {
@@ -52,12 +54,21 @@ void runMenuCommand(Session& s, int n, int& result) {
   command.run(s, result);
 }
 
-void quitProgram(Session& s, int& event) {
+bool quitProgram(Session& s, int& event) {
+  std::string failure;
+  const bool asked = s.quitUnsavedAsked;
+  s.quitUnsavedAsked = false;
+  if (s.listLoaded && !saveList(s, failure) && !asked) {
+    s.quitUnsavedAsked = true;
+    showErrorWait(s, failure + ". QUIT again ends without saving this menu.");
+    return false;
+  }
   s.st.launched = 0;
   saveSession(s);
   s.text(1, 80, s.st.messageRow, s.st.prompt(kQuitGroup, 1).view(), kSlotQuitLine);
   s.run("cd " + s.st.startDir.trimmed());
   event = ev::None;
+  return true;
 }
 
 }  // namespace tavorin

@@ -153,6 +153,7 @@ TEST(MainLoop, AListThatCannotBeSavedKeepsTheUserInIt) {
       {"Esc", true, {key::Esc}, "Esc again leaves without saving."},
       {"sub-menu", false, downTo(7, key::Enter), "The sub-menu is not opened."},
       {"launch", false, downTo(2, key::Enter), "The program is not started."},
+      {"QUIT", true, {key::AltQ}, "QUIT again ends without saving this menu."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,6 +197,19 @@ TEST(MainLoop, EscAgainLeavesAListThatCannotBeSaved) {
   EXPECT_EQ(r.s.st.level, 1);
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
   EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
+}
+
+// After a QUIT that could not save the list, a second QUIT ends the program all the same.
+TEST(MainLoop, QuitAgainEndsWithAListThatCannotBeSaved) {
+  BrowseRig r;
+  ASSERT_TRUE(r.started);
+  r.s.st.item(1).description.assign("edited");
+  test::FileSizeLimit full(1000);
+  ASSERT_FALSE(r.browse({key::AltQ}));  // waits on the message
+  EXPECT_NE(r.row(24).find("QUIT again"), std::string::npos) << r.row(24);
+  // rtrn.tv cannot be written either: told, then the program ends.
+  EXPECT_TRUE(r.browseInBatches({{ch('x')}, {key::AltQ}, {ch('x')}}));
+  EXPECT_EQ(r.dir.read("LIST.TV"), test::listFile(kTopMenu));
 }
 
 void expectChosen(Rig& r, int n) {
