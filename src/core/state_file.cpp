@@ -25,7 +25,11 @@ bool saveSession(Session& s) {
   const std::string path = stateDirFile(s.st, "rtrn.tv");
   const IoResult written = s.pf.os.writeFile(path, encodeState(s.st), HANDOVER_FILE);
   if (written.ok) return true;
-  showErrorWait(s, " rtrn.tv not saved: " + written.reason() + " (the next start is fresh)");
+  // An old rtrn.tv that could not be removed at start-up (a read-only start directory) is what
+  // the next start resumes.
+  const char* next = s.pf.os.fileExists(path) ? " (the next start resumes an older state)"
+                                              : " (the next start is fresh)";
+  showErrorWait(s, " rtrn.tv not saved: " + written.reason() + next);
   return false;
 }
 
