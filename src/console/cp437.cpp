@@ -71,6 +71,26 @@ int unicodeToCp437(char32_t ch) {
   return -1;
 }
 
+namespace {
+
+// Small letter -> capital, for every byte.
+constexpr std::array<std::uint8_t, 256> kCapitals = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>(b);
+  for (int b = 'a'; b <= 'z'; ++b) t[b] = static_cast<std::uint8_t>(b - 'a' + 'A');
+  constexpr std::uint8_t kPairs[][2] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+                                        {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+                                        {0xE5, 0xE4}, {0xED, 0xE8}};
+  for (const auto& pair : kPairs) t[pair[0]] = pair[1];
+  return t;
+}();
+
+}  // namespace
+
+std::uint8_t cp437Capital(std::uint8_t byte) {
+  return kCapitals[byte];
+}
+
 char cp437ToAscii(std::uint8_t byte) {
   if (byte < 0x20) return kLowAscii[byte];
   if (byte < 0x7F) return static_cast<char>(byte);

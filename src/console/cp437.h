@@ -19,6 +19,11 @@ int unicodeToCp437(char32_t ch);
 // block, '^' and 'v' for arrows, the base letter for an accented one).
 char cp437ToAscii(std::uint8_t byte);
 
+// The capital of a small letter of the code page (a-z, and the accented and Greek letters that
+// have both forms in it: ç Ç, ü Ü, é É, ä Ä, å Å, æ Æ, ö Ö, ñ Ñ, σ Σ, φ Φ); any other byte as it
+// is. Comparing two texts byte by byte through it ignores case.
+std::uint8_t cp437Capital(std::uint8_t byte);
+
 // Appends the UTF-8 form of ch; returns the number of bytes appended.
 int appendUtf8(std::string& out, char32_t ch);
 

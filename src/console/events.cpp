@@ -75,18 +75,23 @@ int eventCodeOf(std::uint16_t keyWord) {
 
 void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan) {
   event = 0;
+  std::uint16_t word = 0;
   for (;;) {
+    if (pf.clickKeys.take(word)) break;  // the keys the last click stands for come first
     updateClock(pf);
     pf.display.present(pf.screen);
-    std::uint16_t word = 0;
-    const bool got = pf.keys.waitKey(msToNextSecond(pf.clock.now()), word);
+    InputEvent input;
+    const bool got = pf.keys.waitInput(msToNextSecond(pf.clock.now()), input);
     updateClock(pf);
-    if (got) {
-      splitKey(word, keyWord, character, scan);
-      event = eventCodeOf(word);
-      return;
+    if (!got) continue;
+    if (!input.isPointer) {
+      word = input.keyWord;
+      break;
     }
+    pf.pointer.translate(input.pointer, pf.clickKeys);
   }
+  splitKey(word, keyWord, character, scan);
+  event = eventCodeOf(word);
 }
 
 void pollKey(Platform& pf, int& flag, int& keyWord, int& character, int& scan) {
@@ -97,15 +102,29 @@ void pollKey(Platform& pf, int& flag, int& keyWord, int& character, int& scan) {
 }
 
 void readKey(Platform& pf, int& keyWord, int& character, int& scan) {
-  pf.display.present(pf.screen);
   std::uint16_t word = 0;
-  while (!pf.keys.waitKey(-1, word)) {
+  if (!pf.clickKeys.take(word)) {
+    pf.display.present(pf.screen);
+    InputEvent input;
+    for (;;) {
+      if (!pf.keys.waitInput(-1, input)) continue;
+      if (!input.isPointer) {
+        word = input.keyWord;
+        break;
+      }
+      // A click answers "press a key" as well; it stands for Esc.
+      if (input.pointer.action == MouseAction::Press && !(input.pointer.mods & MOUSE_SHIFT)) {
+        word = key::Esc;
+        break;
+      }
+    }
   }
   splitKey(word, keyWord, character, scan);
 }
 
 void flushKeys(Platform& pf) {
   pf.keys.flushTypeAhead();
+  pf.clickKeys.clear();
 }
 
 void showMessageWait(Platform& pf, const char* line80, int row, std::uint8_t attr) {

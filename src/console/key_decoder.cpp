@@ -23,6 +23,11 @@ DecodeResult notKey(std::size_t length, PasteMarker marker = PasteMarker::None) 
 DecodeResult needMore() {
   return {};
 }
+DecodeResult mouse(std::size_t length, const MouseReport& report) {
+  DecodeResult r{DecodeStatus::Mouse, length, 0, PasteMarker::None};
+  r.mouse = report;
+  return r;
+}
 
 // ---- Escape sequence syntax -------------------------------------------------------------------
 
@@ -39,6 +44,7 @@ struct Sequence {
   bool ss3 = false;
   bool linuxFKey = false;  // ESC [ [ A ... ESC [ [ E
   bool privateMarker = false;
+  std::uint8_t marker = 0;  // the private marker byte: '<' of an SGR mouse report, '?' of replies
   std::uint8_t final = 0;
   Params params;
 };
@@ -78,6 +84,7 @@ Sequence parseSequence(std::span<const std::uint8_t> bytes) {
   }
   if (!s.ss3 && i < bytes.size() && bytes[i] >= 0x3C && bytes[i] <= 0x3F) {
     s.privateMarker = true;
+    s.marker = bytes[i];
     ++i;
   }
   const std::size_t paramStart = i;
@@ -103,6 +110,60 @@ Sequence parseSequence(std::span<const std::uint8_t> bytes) {
     return s;
   }
   return s;
+}
+
+// ---- Mouse reports -----------------------------------------------------------------------------
+
+// A report from its button code (SGR, or the X10 byte less 32): bits 0-1 the button (3: none, which
+// X10 sends for every release), 4 Shift, 8 Alt, 16 Ctrl, 32 motion with a button held, 64 the
+// wheel, 128 the extra buttons 8-11 (not used). False for what the program takes no report of:
+// the horizontal wheel, the extra buttons, motion without a button.
+bool mouseReportOf(int code, int col, int row, bool released, MouseReport& m) {
+  if (code < 0 || col < 1 || row < 1 || (code & 128)) return false;
+  m.col = col;
+  m.row = row;
+  m.mods = ((code & 4) ? MOUSE_SHIFT : 0) | ((code & 8) ? MOUSE_ALT : 0) |
+           ((code & 16) ? MOUSE_CTRL : 0);
+  const int low = code & 3;
+  if (code & 64) {
+    if (released || (code & 32) || low > 1) return false;
+    m.action = low == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+    m.button = MouseButton::None;
+    return true;
+  }
+  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
+                                      MouseButton::None};
+  m.button = kButtons[low];
+  if (code & 32) {
+    m.action = MouseAction::Drag;
+    return low != 3;
+  }
+  m.action = released || low == 3 ? MouseAction::Release : MouseAction::Press;
+  return true;
+}
+
+// SGR 1006: CSI < code ; column ; row M (press, motion, wheel) or m (release). Coordinates have no
+// upper limit.
+DecodeResult sgrMouse(const Sequence& s) {
+  const Params& p = s.params;
+  MouseReport m;
+  if (p.count != 3 || !mouseReportOf(p.at(0), p.at(1), p.at(2), s.final == 'm', m))
+    return notKey(s.length);
+  return mouse(s.length, m);
+}
+
+// X10 / normal tracking: CSI M followed by three bytes, each value + 32 (coordinates up to 223).
+constexpr std::size_t X10_REPORT_LENGTH = 6;
+DecodeResult x10Mouse(std::span<const std::uint8_t> bytes, bool noMoreBytes) {
+  if (bytes.size() < X10_REPORT_LENGTH) return noMoreBytes ? notKey(bytes.size()) : needMore();
+  MouseReport m;
+  if (!mouseReportOf(bytes[3] - 32, bytes[4] - 32, bytes[5] - 32, false, m))
+    return notKey(X10_REPORT_LENGTH);
+  return mouse(X10_REPORT_LENGTH, m);
+}
+
+bool isX10Mouse(std::span<const std::uint8_t> bytes, const KeyDecoderOptions& o) {
+  return o.mouse && bytes.size() >= 3 && bytes[1] == '[' && bytes[2] == 'M';
 }
 
 // ---- Meaning of a sequence --------------------------------------------------------------------
@@ -166,7 +227,10 @@ std::uint16_t wordOfNamed(std::string_view canonical, int mods, const KeyDecoder
 DecodeResult meaningOf(const Sequence& s, int extraMods, const KeyDecoderOptions& o) {
   const Params& p = s.params;
   Canonical c;
-  if (s.privateMarker) return notKey(s.length);  // replies to queries, not keys
+  if (s.privateMarker) {
+    if (s.marker == '<' && (s.final == 'M' || s.final == 'm')) return sgrMouse(s);
+    return notKey(s.length);  // replies to queries, not keys
+  }
   if (s.linuxFKey) {
     c.add('[');
     c.add('[');
@@ -241,6 +305,7 @@ DecodeResult decodeEscape(std::span<const std::uint8_t> bytes, const KeyDecoderO
                           bool noMoreBytes) {
   if (bytes.size() == 1) return noMoreBytes ? key(1, 0x011B) : needMore();
   const std::uint8_t second = bytes[1];
+  if (isX10Mouse(bytes, o)) return x10Mouse(bytes, noMoreBytes);
   if (isIntroducer(second)) return decodeSequence(bytes, 0, o, noMoreBytes);
   if (second == ESC) {
     // ESC ESC [ ... is Alt with a function key (rxvt); otherwise the first ESC is Esc alone.
@@ -364,6 +429,17 @@ std::size_t KeyDecoder::feed(const std::uint8_t* data, std::size_t count, std::i
 }
 
 bool KeyDecoder::next(std::int64_t nowMs, std::uint16_t& keyWord) {
+  InputEvent input;
+  while (next(nowMs, input)) {
+    if (!input.isPointer) {
+      keyWord = input.keyWord;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool KeyDecoder::next(std::int64_t nowMs, InputEvent& input) {
   while (head_ < tail_) {
     const bool inSealed = head_ < sealed_;
     const std::size_t end = inSealed ? sealed_ : tail_;
@@ -373,7 +449,11 @@ bool KeyDecoder::next(std::int64_t nowMs, std::uint16_t& keyWord) {
     if (r.marker == PasteMarker::Begin) paste_ = true;
     if (r.marker == PasteMarker::End) paste_ = false;
     if (r.status == DecodeStatus::Key) {
-      keyWord = r.keyWord;
+      input = InputEvent::key(r.keyWord);
+      return true;
+    }
+    if (r.status == DecodeStatus::Mouse) {
+      input = InputEvent::mouse(r.mouse);
       return true;
     }
   }

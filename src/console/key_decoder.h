@@ -1,10 +1,11 @@
-// Terminal bytes to BIOS key words (scan code x 256 + character).
+// Terminal bytes to BIOS key words (scan code x 256 + character) and pointer reports.
 //
-// decodeKey is pure: for the bytes so far it answers a complete key, bytes that are not a key (to
-// be dropped: an unknown sequence, a character outside code page 437, a paste marker), or "need
-// more". KeyDecoder keeps the bytes between reads and takes the time from its caller, so that a
-// lone Esc (no further byte within escTimeoutMs) and Alt+key (Esc followed at once by the key) are
-// told apart deterministically.
+// decodeKey is pure: for the bytes so far it answers a complete key, a mouse report (SGR 1006
+// "CSI < b;x;y M/m", and the older "CSI M bxy" while mouse reporting is on), bytes that are not a
+// key (to be dropped: an unknown sequence, a character outside code page 437, a paste marker), or
+// "need more". KeyDecoder keeps the bytes between reads and takes the time from its caller, so that
+// a lone Esc (no further byte within escTimeoutMs) and Alt+key (Esc followed at once by the key)
+// are told apart deterministically.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <span>
 
 #include "console/key_table.h"
+#include "console/mouse.h"
 
 namespace tavorin {
 
@@ -22,9 +24,12 @@ struct KeyDecoderOptions {
   bool utf8 = true;        // input is UTF-8; otherwise each byte >= 80h is Latin-1
   int escTimeoutMs = 40;   // a sequence still incomplete this long after its last byte is complete
   int pasteIdleMs = 1000;  // a paste with no byte for this long has lost its end marker
+  // Mouse reporting is on: "CSI M" is followed by three bytes of a report (terminals without the
+  // SGR form). SGR reports are read either way.
+  bool mouse = false;
 };
 
-enum class DecodeStatus : std::uint8_t { Key, NotKey, NeedMore };
+enum class DecodeStatus : std::uint8_t { Key, NotKey, NeedMore, Mouse };
 enum class PasteMarker : std::uint8_t { None, Begin, End };
 
 struct DecodeResult {
@@ -32,6 +37,7 @@ struct DecodeResult {
   std::size_t length = 0;     // bytes taken (Key and NotKey)
   std::uint16_t keyWord = 0;  // Key only
   PasteMarker marker = PasteMarker::None;
+  MouseReport mouse{};  // Mouse only
 };
 
 // Decodes the first key of bytes (not empty). inPaste: the bytes are pasted text, which yields
@@ -50,7 +56,9 @@ class KeyDecoder {
 
   // Takes as many bytes as there is room for (see room()); nowMs is a monotonic time.
   std::size_t feed(const std::uint8_t* data, std::size_t count, std::int64_t nowMs);
-  // The next complete key, if there is one by nowMs.
+  // The next complete key or mouse report, if there is one by nowMs.
+  bool next(std::int64_t nowMs, InputEvent& input);
+  // The same for keys alone: mouse reports are dropped.
   bool next(std::int64_t nowMs, std::uint16_t& keyWord);
   // Milliseconds from nowMs until the bytes held resolve without further input; -1 when none are
   // held. Call after next() returned false.

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "console/mouse.h"
 #include "console/os.h"
+#include "console/pointer.h"
 #include "console/screen.h"
 
 namespace tavorin {
@@ -18,6 +20,13 @@ class KeyInput {
   // Waits at most timeoutMs milliseconds (negative: without limit) for the next key word. Returns
   // false when the time ran out.
   virtual bool waitKey(int timeoutMs, std::uint16_t& keyWord) = 0;
+  // The same for a key or a pointer report. A source without a pointer delivers keys only.
+  virtual bool waitInput(int timeoutMs, InputEvent& input) {
+    std::uint16_t word = 0;
+    if (!waitKey(timeoutMs, word)) return false;
+    input = InputEvent::key(word);
+    return true;
+  }
   // Discards every key typed so far and not yet taken.
   virtual void flushTypeAhead() = 0;
 };
@@ -65,6 +74,11 @@ struct Platform {
   // The clock in the title bar draws with this attribute byte; null until the frame exists.
   const std::uint8_t* clockAttribute = nullptr;
   int lastClockSecond = 0;  // the second updateClock drew last
+
+  // What the rows of the screen shown mean to the pointer, and the keys its last click stands for,
+  // which getEvent hands out before it waits again.
+  PointerMap pointer;
+  KeyQueue clickKeys;
 
   // Set before a fatal return; the program prints it after the terminal is restored.
   std::string fatalMessage;

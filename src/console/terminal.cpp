@@ -91,7 +91,10 @@ std::string enterSequence(const TerminalProfile& p) {
     s += "\x1b[>1u";                // kitty: disambiguated keys, pushed on the alternate screen
   }
   s += "\x1b[?2004h";  // bracketed paste
-  s += "\x1b[?25l";    // cursor hidden until a field is edited
+  // Mouse: presses and releases (1000), motion while a button is held (1002), in the SGR form
+  // (1006), which has no limit on the coordinates. Shift-click stays the terminal's selection.
+  if (p.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+  s += "\x1b[?25l";  // cursor hidden until a field is edited
   return s;
 }
 
@@ -99,6 +102,7 @@ std::string restoreSequence(const TerminalProfile& p, bool withShape) {
   std::string s = "\x1b[0m";
   if (withShape) s += p.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
   s += "\x1b[?25h";
+  if (p.mouse) s += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
   s += "\x1b[?2004l";
   if (!p.linuxConsole) {
     s += "\x1b[<u";
@@ -300,13 +304,14 @@ bool Terminal::start(std::string& reason) {
   }
   std::string codeset, localeName;
   userLocale(codeset, localeName);
-  s.profile =
-      profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName});
+  s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
+                          envOf("TAVORIN_MOUSE")});
   KeyDecoderOptions keys;
   keys.eraseChar = s.cooked.c_cc[VERASE];
   keys.keypad = s.profile.keypad;
   keys.utf8 = s.profile.utf8;
   keys.escTimeoutMs = ESC_TIMEOUT_MS;
+  keys.mouse = s.profile.mouse;
   s.decoder.setOptions(keys);
   s.render.utf8 = s.profile.utf8Glyphs;
   s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
@@ -371,6 +376,20 @@ std::uint8_t Terminal::videoMode() const {
 }
 
 bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
+  InputEvent input;
+  for (;;) {
+    const std::int64_t left =
+        deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - monotonicMs());
+    if (!waitInput(static_cast<int>(left), input)) return false;
+    if (!input.isPointer) {
+      keyWord = input.keyWord;
+      return true;
+    }
+  }
+}
+
+bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
   State& s = *st_;
   if (s.phase != Phase::Running) return false;
   const std::int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
@@ -380,7 +399,7 @@ bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
     s.handleWakeups(pipeReady);
     if (const int sig = tty_signals::takeEndingSignal()) endBySignal(sig);
     const std::int64_t now = monotonicMs();
-    if (!s.tooSmall() && s.decoder.next(now, keyWord)) return true;
+    if (!s.tooSmall() && s.decoder.next(now, input)) return true;
     if (deadline >= 0 && now >= deadline && polled) return false;
     int wait =
         deadline < 0 ? OWNER_CHECK_MS : static_cast<int>(std::max<std::int64_t>(0, deadline - now));

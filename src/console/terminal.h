@@ -30,6 +30,8 @@ class Terminal : public KeyInput, public Display {
   // out. While the terminal is smaller than 80 x 25 it shows a notice and takes no keys (they
   // wait in the type-ahead) until it is large enough.
   bool waitKey(int timeoutMs, std::uint16_t& keyWord) override;
+  // The same for keys and mouse reports (waitKey drops the reports).
+  bool waitInput(int timeoutMs, InputEvent& input) override;
   // Drops decoded-but-untaken keys and the bytes not yet read.
   void flushTypeAhead() override;
   // Writes what changed since the last present. Clears the screen's repaintRequested flag, which

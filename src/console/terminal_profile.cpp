@@ -43,6 +43,10 @@ bool wideAmbiguousLocale(std::string_view locale) {
   return startsWith(locale, "ja") || startsWith(locale, "zh") || startsWith(locale, "ko");
 }
 
+bool mouseTurnedOff(std::string_view setting) {
+  return setting == "0" || setting == "off" || setting == "no";
+}
+
 }  // namespace
 
 bool fullScreenTerminal(std::string_view term, const char*& reason) {
@@ -66,6 +70,8 @@ TerminalProfile profileFor(const TerminalEnvironment& env) {
   p.trueColour = p.colour && (env.colorTerm == "truecolor" || env.colorTerm == "24bit");
   p.utf8 = isUtf8(env.codeset);
   p.utf8Glyphs = p.utf8 && !wideAmbiguousLocale(env.localeName);
+  // The Linux console reports the mouse only through gpm, not to programs in its text mode.
+  p.mouse = !p.linuxConsole && !mouseTurnedOff(env.mouse);
   return p;
 }
 

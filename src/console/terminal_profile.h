@@ -1,6 +1,7 @@
 // What Tavorin assumes about the terminal it runs in, from TERM, COLORTERM, NO_COLOR and the
 // locale (no terminfo library): colour or not, 24-bit colour, UTF-8 or ASCII, the keypad scheme,
-// and which mode sequences it takes.
+// whether it reports the mouse (TAVORIN_MOUSE=0 turns that off), and which mode sequences it
+// takes.
 #pragma once
 
 #include <string_view>
@@ -15,6 +16,7 @@ struct TerminalEnvironment {
   std::string_view noColor;     // NO_COLOR (set and non-empty: no colour)
   std::string_view codeset;     // nl_langinfo(CODESET) in the user's LC_CTYPE
   std::string_view localeName;  // the user's LC_CTYPE locale name ("ja_JP.UTF-8")
+  std::string_view mouse{};     // TAVORIN_MOUSE: "0", "off" or "no" turns the mouse off
 };
 
 struct TerminalProfile {
@@ -23,6 +25,7 @@ struct TerminalProfile {
   bool utf8 = true;           // input decoding
   bool utf8Glyphs = true;     // output of code page 437 glyphs as UTF-8
   bool linuxConsole = false;  // no alternate screen, no DECSCUSR, no kitty or xterm-only modes
+  bool mouse = true;          // button and drag reports in the SGR form (modes 1000, 1002, 1006)
   KeypadScheme keypad = KeypadScheme::Xterm;
 };
 

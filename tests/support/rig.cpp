@@ -16,23 +16,57 @@
 
 namespace tavorin::test {
 
+std::vector<Scripted> click(int col, int row) {
+  return {press(col, row), release(col, row)};
+}
+Scripted press(int col, int row, MouseButton button, int mods) {
+  return Scripted::pointer({MouseAction::Press, button, col, row, mods});
+}
+Scripted release(int col, int row) {
+  return Scripted::pointer({MouseAction::Release, MouseButton::Left, col, row, 0});
+}
+Scripted wheel(int col, int row, bool up) {
+  return Scripted::pointer(
+      {up ? MouseAction::WheelUp : MouseAction::WheelDown, MouseButton::None, col, row, 0});
+}
+Scripted drag(int col, int row) {
+  return Scripted::pointer({MouseAction::Drag, MouseButton::Left, col, row, 0});
+}
+
 void ScriptedKeys::typeText(std::string_view text) {
-  std::vector<std::uint16_t> keys;
-  for (char c : text) keys.push_back(static_cast<unsigned char>(c));
+  std::vector<Scripted> keys;
+  for (char c : text) keys.emplace_back(static_cast<std::uint16_t>(static_cast<unsigned char>(c)));
   batches_.push_back(keys);
 }
 
-bool ScriptedKeys::waitKey(int timeoutMs, std::uint16_t& keyWord) {
+bool ScriptedKeys::waitInput(int timeoutMs, InputEvent& input) {
   ++waits;
-  while (!batches_.empty() && pos_ >= batches_.front().size()) {
-    batches_.pop_front();
-    pos_ = 0;
+  for (;;) {
+    while (!batches_.empty() && pos_ >= batches_.front().size()) {
+      batches_.pop_front();
+      pos_ = 0;
+    }
+    if (batches_.empty()) {
+      if (timeoutMs == 0) return false;
+      throw ScriptExhausted{};
+    }
+    const Scripted& step = batches_.front()[pos_++];
+    if (step.kind == Scripted::Clock) {
+      if (clock != nullptr) clock->time = step.time;
+      continue;
+    }
+    input = step.kind == Scripted::Mouse ? InputEvent::mouse(step.mouse)
+                                         : InputEvent::key(step.keyWord);
+    return true;
   }
-  if (batches_.empty()) {
-    if (timeoutMs == 0) return false;
-    throw ScriptExhausted{};
-  }
-  keyWord = batches_.front()[pos_++];
+}
+
+bool ScriptedKeys::waitKey(int timeoutMs, std::uint16_t& keyWord) {
+  InputEvent input;
+  do {
+    if (!waitInput(timeoutMs, input)) return false;
+  } while (input.isPointer);
+  keyWord = input.keyWord;
   return true;
 }
 
@@ -146,6 +180,7 @@ Rig::Rig() : Rig(true) {}
 
 Rig::Rig(bool withDefaultData) : pf(keys, display, clock, Os(dir.path())), s(pf) {
   s.st.startDir.assign(dir.pcPath());  // the session's menu tree is the temporary directory
+  keys.clock = &clock;
   if (withDefaultData) {
     dir.write("color.tv", defaultColorTv());
     dir.write("help.tv", defaultHelpTv());

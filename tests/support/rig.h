@@ -19,21 +19,60 @@ namespace tavorin::test {
 // hanging.
 struct ScriptExhausted {};
 
+class FakeClock;
+
+// One step of a key script: a key word, a mouse report, or the time the clock shows from then on.
+struct Scripted {
+  enum Kind { Key, Mouse, Clock } kind = Key;
+  std::uint16_t keyWord = 0;
+  MouseReport mouse;
+  TimeOfDay time;
+  Scripted(std::uint16_t word) : keyWord(word) {}  // NOLINT: a key word is a step
+  static Scripted pointer(const MouseReport& m) {
+    Scripted s(0);
+    s.kind = Mouse;
+    s.mouse = m;
+    return s;
+  }
+  static Scripted at(int h, int m, int sec, int hundredths = 0) {
+    Scripted s(0);
+    s.kind = Clock;
+    s.time = {h, m, sec, hundredths};
+    return s;
+  }
+};
+
+// Mouse steps: a left press and release at column, row; the press alone; a wheel turn; a drag.
+std::vector<Scripted> click(int col, int row);
+Scripted press(int col, int row, MouseButton button = MouseButton::Left, int mods = 0);
+Scripted release(int col, int row);
+Scripted wheel(int col, int row, bool up);
+Scripted drag(int col, int row);
+
 // Keys arrive in batches: a batch is what the user has typed ahead by the time the program next
 // waits; flushTypeAhead drops the rest of the current batch only.
 class ScriptedKeys : public KeyInput {
  public:
-  void type(std::initializer_list<std::uint16_t> keys) { batches_.emplace_back(keys); }
-  void type(const std::vector<std::uint16_t>& keys) { batches_.push_back(keys); }
+  void type(std::initializer_list<std::uint16_t> keys) {
+    batches_.emplace_back(keys.begin(), keys.end());
+  }
+  void type(const std::vector<std::uint16_t>& keys) {
+    batches_.emplace_back(keys.begin(), keys.end());
+  }
+  // A batch that may hold mouse reports and clock settings as well.
+  void input(std::vector<Scripted> steps) { batches_.push_back(std::move(steps)); }
   // Each character as its key word (scan code 0 for simplicity, as tests compare characters).
   void typeText(std::string_view text);
+  // Mouse reports delivered to waitKey are dropped, as a terminal's key source drops them.
   bool waitKey(int timeoutMs, std::uint16_t& keyWord) override;
+  bool waitInput(int timeoutMs, InputEvent& input) override;
   void flushTypeAhead() override;
   bool empty() const;
-  int waits = 0;  // how many times the program waited
+  int waits = 0;               // how many times the program waited
+  FakeClock* clock = nullptr;  // set by the clock steps
 
  private:
-  std::deque<std::vector<std::uint16_t>> batches_;
+  std::deque<std::vector<Scripted>> batches_;
   std::size_t pos_ = 0;
 };
 
