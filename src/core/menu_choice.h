@@ -19,4 +19,12 @@ inline bool isMenuCommandKey(int event) {
   return event >= ev::AltI && event <= ev::AltQ;
 }
 
+// The key word of the Alt key that chooses command n (1..11); 0 for any other n.
+inline std::uint16_t menuCommandKeyWord(int n) {
+  constexpr std::uint16_t kWords[] = {key::AltI, key::AltD, key::AltM, key::AltC,
+                                      key::AltW, key::AltR, key::AltS, key::AltJ,
+                                      key::AltE, key::AltU, key::AltQ};
+  return n >= 1 && n <= 11 ? kWords[n - 1] : 0;
+}
+
 }  // namespace tavorin

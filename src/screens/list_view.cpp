@@ -2,9 +2,13 @@
 // hands back the events its caller handles. It never changes the items.
 #include "screens/list_view.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/menu_choice.h"
 #include "screens/help.h"
 #include "screens/list_window.h"
+#include "screens/type_ahead.h"
 
 namespace tavorin {
 
@@ -12,9 +16,17 @@ namespace {
 
 constexpr int kListHelpTopic = 101;
 constexpr int kScrollFillSlot = slot::Prompt;
+constexpr int kListHintGroup = 11;
+constexpr int kMenuBarRow = 2;
+constexpr int kUpArrowCol = 76, kDownArrowCol = 77;
 
 bool isPointing(int listRedraw) {
   return listRedraw >= LIST_POINT && listRedraw <= LIST_TARGET;
+}
+
+// The main loop's calls, in which the user browses (rather than answering a command).
+bool isBrowsing(int listRedraw, bool began999) {
+  return !isPointing(listRedraw) && !began999;
 }
 
 // Repaints the row the bar leaves (before current changes). While a block is marked from markFrom
@@ -105,6 +117,135 @@ void end(SessionState& st) {
   st.current = st.itemCount();
 }
 
+// ---- Type-ahead ------------------------------------------------------------------------------
+
+void drawTypeAheadRow(Session& s, const TypeAhead& typed, bool found) {
+  std::string line = " Starts with: ";
+  line += typed.letters();
+  if (!found) line += "   - no item in this menu starts so";
+  s.text(1, SCREEN_COLS, s.st.messageRow, line, slot::Prompt);
+}
+
+void drawListHint(Session& s) {
+  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kListHintGroup, 1).view(), slot::Prompt);
+}
+
+// Puts the bar on slot target: on the page shown, only the two rows change; otherwise the page
+// moves so that the bar keeps its screen row, as the page keys do.
+void moveBarTo(Session& s, int listRedraw, int target) {
+  SessionState& st = s.st;
+  if (target == st.current) return;
+  if (target >= st.top && target <= st.bottom) {
+    drawListRow(s, st.current, SLOT_LIST_ITEM);
+    st.current = target;
+    drawCommandRow(s);
+    drawCurrentAndPreview(s);
+    return;
+  }
+  const int page = st.pageSize();
+  const int offset = st.current - st.top;
+  st.top = std::clamp(target - offset, 1, std::max(1, st.itemCount() - page + 1));
+  st.bottom = st.top + page - 1;
+  st.current = target;
+  drawListWindow(s, listRedraw);
+}
+
+// A key while browsing: true when type-ahead took it. Any key it does not take ends the letters
+// and puts the list's hint back, and then acts as usual.
+bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int character) {
+  const std::int64_t now = msOfDay(s.pf.clock.now());
+  const bool printable = event == 0 && character >= 0x20 && character != 0x7F;
+  if (printable && (typed.active() || character != ' ')) {
+    const bool wasShown = typed.active();
+    const bool fresh = typed.type(static_cast<std::uint8_t>(character), now);
+    const int from = fresh ? s.st.current + 1 : s.st.current;
+    const int found = findSlotStartingWith(s.st, typed.letters(), from);
+    if (fresh && found == 0) {
+      // A first letter no item starts with is ignored, as every other key the list does not use.
+      typed.clear();
+      if (wasShown) drawListHint(s);
+      return true;
+    }
+    if (found != 0) moveBarTo(s, listRedraw, found);
+    drawTypeAheadRow(s, typed, found != 0);
+    return true;
+  }
+  if (!typed.active()) return false;
+  if (event == ev::Backspace) {
+    typed.erase(now);
+    if (!typed.active()) {
+      drawListHint(s);
+      return true;
+    }
+    const int found = findSlotStartingWith(s.st, typed.letters(), s.st.current);
+    if (found != 0) moveBarTo(s, listRedraw, found);
+    drawTypeAheadRow(s, typed, found != 0);
+    return true;
+  }
+  typed.clear();
+  drawListHint(s);
+  return false;
+}
+
+// ---- The pointer ------------------------------------------------------------------------------
+
+// What the rows of the list mean to the pointer: the item rows select and open items, the scroll
+// arrows page, and while browsing the menu bar runs a command and a title row of a menu above goes
+// back up to it. While a command points at an item, a click elsewhere than on the list, its caption
+// and the rows below is Esc.
+class ListPointer : public PointerTarget {
+ public:
+  ListPointer(Session& s, bool browsing) : s_(s), browsing_(browsing) {}
+
+  bool onPointer(const MouseReport& m, KeyQueue& keys) override {
+    const SessionState& st = s_.st;
+    EntryRows rows;
+    rows.firstRow = st.headerRow() + 1;
+    rows.lastRow = st.listBottomRow;
+    rows.firstEntry = st.top;
+    rows.lastEntry = std::min(st.bottom, st.itemCount());
+    rows.selected = st.current;
+    rows.count = st.itemCount();
+    rows.back = key::Up;
+    rows.forward = key::Down;
+    rows.activate = key::Enter;
+    if (clicks_.handle(m, rows, keys)) return true;
+    if (m.action != MouseAction::Press) return false;
+    if (m.row == st.headerRow()) return pageByArrow(m.col, keys);
+    if (!browsing_) return m.row > st.listBottomRow;
+    if (m.row == kMenuBarRow) return runFromMenuBar(m.col, keys);
+    // Row k + 2 shows the item chosen at level k (k below the current level): back up to it.
+    const int level = m.row - 2;
+    if (level >= 1 && level < st.level) {
+      keys.push(key::Esc, st.level - level);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  bool pageByArrow(int col, KeyQueue& keys) {
+    if (col == kUpArrowCol) keys.push(key::PgUp);
+    if (col == kDownArrowCol) keys.push(key::PgDn);
+    return true;
+  }
+  bool runFromMenuBar(int col, KeyQueue& keys) {
+    for (int n = 1; n <= MENU_COMMANDS; ++n) {
+      if (col >= s_.st.menuStartCols[n] && col <= s_.st.menuEndCols[n]) {
+        keys.push(menuCommandKeyWord(n));
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Session& s_;
+  bool browsing_;
+  EntryClicks clicks_;
+};
+
+// ---- Events -----------------------------------------------------------------------------------
+
 // Handles one event; true when the call returns with it.
 bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
   SessionState& st = s.st;
@@ -153,20 +294,31 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
   return true;
 }
 
-int waitForEvent(Session& s) {
+int waitForEvent(Session& s, int& character) {
   s.hideCursor();
-  return s.nextEvent();
+  int event = 0, keyWord = 0, scan = 0;
+  getEvent(s.pf, event, keyWord, character, scan);
+  return event;
 }
 
 }  // namespace
 
 void navigateList(Session& s, int& event, int listRedraw) {
   const bool began999 = event == ev::None;
+  const bool browsing = isBrowsing(listRedraw, began999);
+  ListPointer pointer(s, browsing);
+  PointerScope onMap(s.pf.pointer, pointer, browsing ? PointerLayer::Passive : PointerLayer::Modal);
+  TypeAhead typed;
+  int character = 0;  // of the event in hand: none for one the caller passes in
   if (listRedraw != LIST_BROWSE) {
     drawListWindow(s, listRedraw);
-    event = waitForEvent(s);
+    event = waitForEvent(s, character);
   }
-  while (!handleEvent(s, event, listRedraw, began999)) event = waitForEvent(s);
+  for (;;) {
+    const bool taken = browsing && typeAheadKey(s, typed, listRedraw, event, character);
+    if (!taken && handleEvent(s, event, listRedraw, began999)) return;
+    event = waitForEvent(s, character);
+  }
 }
 
 }  // namespace tavorin
