@@ -77,7 +77,11 @@ class BatchEditor : private ScrollWindowPainter {
   // The file's name as the user knows it: a POSIX path.
   std::string shownName() const { return s_.pf.os.toPosix(name_); }
 
+  // A click on another line moves there; a click on the line being edited puts the cursor there.
+  // No click saves: Enter does.
   void editLoop() {
+    ScrollWindowPointer pointer(w_, titleRow_, 0);
+    PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
     redraw();
     for (;;) {
       const int event = editCurrentLine();

@@ -76,13 +76,17 @@ bool pickItem(Session& s) {
   return pointAt(s, {kEditCaption, kPromptGroup, kEditHelpTopic}, LIST_POINT);
 }
 
-class ItemForm {
+// On the pointer map the form is a dialog: a click on a field's label or value moves to that field
+// with the keys that do so (Up, Down) and, in a text field, puts the cursor on the column clicked
+// (Right); a click outside the form is Esc.
+class ItemForm : public PointerTarget {
  public:
   explicit ItemForm(Session& s)
       : s_(s), r_(s.st.listBottomRow), index_(s.st.current), work_(s.st.item(index_)) {}
 
   // Runs the form until Enter in fields 1-4 (true) or Esc (false).
   bool run() {
+    PointerScope onMap(s_.pf.pointer, *this, PointerLayer::Modal);
     showForm();
     for (;;) {
       if (field_ == kBatchField && !namesBatchFile(work_.command)) {
@@ -155,13 +159,62 @@ class ItemForm {
     Line80 edit;
     copySubstring(fieldText(work_, field_), 1, width, 1, edit.data());
     int intValue = 0, event = 0;
+    editing_ = edit.data();
     editField(s_, FIELD_EDIT, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow, edit.data(),
               intValue, event, r_ - 4);
+    editing_ = nullptr;
     copySubstring(edit.data(), 1, width, 1, fieldText(work_, field_));
     return event;
   }
 
+  bool onPointer(const MouseReport& m, KeyQueue& keys) override {
+    if (m.row < r_ - 4 || m.row > r_ + 1 || m.col < 1 || m.col > SCREEN_COLS) return false;
+    if (m.action != MouseAction::Press) return true;
+    bool onValue = false;
+    const int k = fieldUnder(m.col, m.row, onValue);
+    if (k == 0 || k == field_) return true;
+    // The fields Up and Down go through: the batch file field only while the command names one.
+    int n = 0, from = 0, to = -1;
+    for (int j = 1; j <= kFieldCount; ++j, ++n) {
+      if (j == kBatchField && !commandNamesBatchFile()) break;  // the last field
+      if (j == field_) from = n;
+      if (j == k) to = n;
+    }
+    if (to < 0) return true;
+    const int forward = ((to - from) % n + n) % n;
+    if (forward <= n - forward) {
+      keys.push(key::Down, forward);
+    } else {
+      keys.push(key::Up, n - forward);
+    }
+    const FormField& f = fieldAt(k);
+    if (onValue && f.kind == FIELD_TEXT) keys.push(key::Right, m.col - f.valueFirst);
+    return true;
+  }
+
   void save() { s_.st.item(index_) = work_; }
+
+  // The field whose label or value lies under the column and row; 0 for none.
+  int fieldUnder(int col, int row, bool& onValue) const {
+    for (int k = 1; k <= kFieldCount; ++k) {
+      const FormField& f = fieldAt(k);
+      const bool sameRow = f.labelRow == f.valueRow;
+      onValue = row == r_ + f.valueRow && col >= f.valueFirst && col <= f.valueLast;
+      const bool onLabel =
+          row == r_ + f.labelRow && (sameRow ? col >= f.labelFirst && col < f.valueFirst : true);
+      if (onValue || onLabel) return k;
+    }
+    onValue = false;
+    return 0;
+  }
+
+  // The command as it stands, also while its field is being edited.
+  bool commandNamesBatchFile() const {
+    Item probe = work_;
+    if (editing_ != nullptr && field_ == 2)
+      copySubstring(editing_, 1, probe.command.kWidth, 1, probe.command.data());
+    return namesBatchFile(probe);
+  }
 
   // Keypad plus or minus: save, then show the next or previous item over the form.
   void step(int direction) {
@@ -186,6 +239,7 @@ class ItemForm {
   Item work_;
   int field_ = 1;
   bool cameUpFromFirst_ = false;
+  const char* editing_ = nullptr;  // the text of the field being edited
 };
 
 }  // namespace

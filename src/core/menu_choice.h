@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/events.h"
+#include "core/session_state.h"
 
 namespace tavorin {
 
@@ -25,6 +26,14 @@ inline std::uint16_t menuCommandKeyWord(int n) {
                                       key::AltW, key::AltR, key::AltS, key::AltJ,
                                       key::AltE, key::AltU, key::AltQ};
   return n >= 1 && n <= 11 ? kWords[n - 1] : 0;
+}
+
+// The command whose name on the menu bar covers column col, with the blank on either side of it
+// (so that every column between two names belongs to one of them); 0 for none.
+inline int menuCommandAt(const SessionState& st, int col) {
+  for (int n = 1; n <= MENU_COMMANDS; ++n)
+    if (col >= st.menuStartCols[n] - 1 && col <= st.menuEndCols[n] + 1) return n;
+  return 0;
 }
 
 }  // namespace tavorin

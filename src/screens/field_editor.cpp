@@ -69,8 +69,10 @@ int filterCharacter(int kind, int code) {
   return taken >= 0 && isLineBreakingCode(static_cast<char>(taken)) ? -1 : taken;
 }
 
-// One call of editField. Positions are 1-based into text(1..width).
-class FieldEdit {
+// One call of editField. Positions are 1-based into text(1..width). On the pointer map it is part
+// of a dialog: a click in a text field being edited moves the cursor there (Left, Right); a click
+// elsewhere is the dialog's.
+class FieldEdit : public PointerTarget {
  public:
   FieldEdit(Session& s, int kind, int firstCol, int lastCol, int row, char* text, int modeRow)
       : s_(s),
@@ -94,6 +96,8 @@ class FieldEdit {
 
   // The edit loop; returns the ending event.
   int edit() {
+    editing_ = true;
+    PointerScope onMap(s_.pf.pointer, *this, PointerLayer::DialogPart);
     for (;;) {
       if (kind_ == FIELD_INTEGER) s_.st.insertMode = 1;
       setCursor(s_.screen(), firstCol_ + cursor_ - 1, row_);
@@ -109,8 +113,18 @@ class FieldEdit {
   }
 
   int waitKey() {
+    PointerScope onMap(s_.pf.pointer, *this, PointerLayer::DialogPart);
     setCursor(s_.screen(), 81, row_);
     return s_.nextEvent();
+  }
+
+  bool onPointer(const MouseReport& m, KeyQueue& keys) override {
+    if (m.action != MouseAction::Press || m.row != row_ || m.col < firstCol_ || m.col > lastCol_)
+      return false;
+    const bool movable = kind_ == FIELD_TEXT || kind_ == FIELD_UPPER;
+    if (editing_ && movable)
+      queueSteps(keys, cursor_, m.col - firstCol_ + 1, key::Left, key::Right);
+    return true;
   }
 
   // The ending of Edit and WaitKey: field at rest, Integer value, the user's mode back.
@@ -272,6 +286,7 @@ class FieldEdit {
   const int modeRow_;
   int userMode_;
   int cursor_;
+  bool editing_ = false;
 };
 
 }  // namespace

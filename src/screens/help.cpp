@@ -30,6 +30,27 @@ struct HelpView {
   int first = 0, last = 0;
 };
 
+// The window takes the wheel (three lines a turn) and clicks on its scroll marks (a page); a click
+// elsewhere in it does nothing, and one outside it closes it.
+class HelpPointer : public PointerTarget {
+ public:
+  HelpPointer(int headerRow, int bottomRow) : header_(headerRow), bottom_(bottomRow) {}
+  bool onPointer(const MouseReport& m, KeyQueue& keys) override {
+    if (m.row < header_ || m.row > bottom_ || m.col < 1 || m.col > SCREEN_COLS) return false;
+    if (m.action == MouseAction::WheelUp) keys.push(key::Up, kWheelLines);
+    if (m.action == MouseAction::WheelDown) keys.push(key::Down, kWheelLines);
+    if (m.action == MouseAction::Press && m.row == header_) {
+      if (m.col == kUpMarkCol) keys.push(key::PgUp);
+      if (m.col == kDownMarkCol) keys.push(key::PgDn);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kWheelLines = 3;
+  int header_, bottom_;
+};
+
 class HelpWindow {
  public:
   HelpWindow(Session& s, HelpView view) : s_(s), v_(view) {}
@@ -163,6 +184,8 @@ void HelpWindow::end() {
 }
 
 void HelpWindow::run(int redrawMode) {
+  HelpPointer pointer(headerRow(), bottomRow());
+  PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
   drawChrome();
   home();
   drawPage();

@@ -230,13 +230,9 @@ class ListPointer : public PointerTarget {
     return true;
   }
   bool runFromMenuBar(int col, KeyQueue& keys) {
-    for (int n = 1; n <= MENU_COMMANDS; ++n) {
-      if (col >= s_.st.menuStartCols[n] && col <= s_.st.menuEndCols[n]) {
-        keys.push(menuCommandKeyWord(n));
-        return true;
-      }
-    }
-    return false;
+    const int n = menuCommandAt(s_.st, col);
+    if (n != 0) keys.push(menuCommandKeyWord(n));
+    return n != 0;
   }
 
   Session& s_;

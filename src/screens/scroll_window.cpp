@@ -118,4 +118,26 @@ bool scrollWindowKey(Session& s, ScrollWindow& w, int event, int headerRow, int 
   }
 }
 
+bool ScrollWindowPointer::onPointer(const MouseReport& m, KeyQueue& keys) {
+  EntryRows rows;
+  rows.firstRow = headerRow_ + 1;
+  rows.lastRow = headerRow_ + w_.pageSize;
+  rows.firstEntry = w_.first;
+  rows.lastEntry = w_.last;
+  rows.selected = w_.sel;
+  rows.count = w_.count;
+  rows.back = key::Up;
+  rows.forward = key::Down;
+  rows.activate = activate_;
+  if (clicks_.handle(m, rows, keys)) return true;
+  const bool inDialog =
+      m.row >= headerRow_ && m.row <= rows.lastRow + 1 && m.col >= 1 && m.col <= SCREEN_COLS;
+  if (!inDialog) return false;
+  if (m.action == MouseAction::Press && m.row == headerRow_) {
+    if (m.col == 76) keys.push(key::PgUp);
+    if (m.col == 77) keys.push(key::PgDn);
+  }
+  return m.action != MouseAction::WheelUp && m.action != MouseAction::WheelDown;
+}
+
 }  // namespace tavorin

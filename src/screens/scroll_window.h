@@ -55,4 +55,22 @@ bool scrollWindowKey(Session& s, ScrollWindow& w, int event, int headerRow, int 
 // The arrows of w at columns 76-77 of headerRow.
 void drawScrollArrows(Session& s, const ScrollWindow& w, int headerRow, int arrowSlot);
 
+// The pointer on a scrolling window, as its keys: a click on a line selects it (Up and Down), a
+// click on the selected line is `activate` (0: none), the wheel moves the selection, the arrows of
+// the header page (PgUp, PgDn). The rows from the header down to the prompt row below the window
+// are the dialog's; a click on them outside the lines does nothing. Its screen puts it on the
+// pointer map as a modal layer, so that a click outside the dialog is Esc.
+class ScrollWindowPointer : public PointerTarget {
+ public:
+  ScrollWindowPointer(const ScrollWindow& w, int headerRow, std::uint16_t activate)
+      : w_(w), headerRow_(headerRow), activate_(activate) {}
+  bool onPointer(const MouseReport& report, KeyQueue& keys) override;
+
+ private:
+  const ScrollWindow& w_;
+  int headerRow_;
+  std::uint16_t activate_;
+  EntryClicks clicks_;
+};
+
 }  // namespace tavorin

@@ -21,6 +21,21 @@ bool isCommand(int n) {
   return n >= 1 && n <= MENU_COMMANDS;
 }
 
+// A click on a command's name runs it (as its Alt key does); a click elsewhere leaves the bar.
+class MenuBarPointer : public PointerTarget {
+ public:
+  explicit MenuBarPointer(const SessionState& st) : st_(st) {}
+  bool onPointer(const MouseReport& m, KeyQueue& keys) override {
+    if (m.action != MouseAction::Press || m.row != kMenuBarRow) return false;
+    const int n = menuCommandAt(st_, m.col);
+    if (n != 0) keys.push(menuCommandKeyWord(n));
+    return n != 0;
+  }
+
+ private:
+  const SessionState& st_;
+};
+
 class MenuBar {
  public:
   explicit MenuBar(Session& s) : s_(s), st_(s.st) {}
@@ -39,6 +54,13 @@ class MenuBar {
   void moveChoice(int step) {
     colourChoice(kSlotMenuBar);
     st_.menuChoice = (st_.menuChoice - 1 + step + MENU_COMMANDS) % MENU_COMMANDS + 1;
+  }
+  // The next event, the menu bar taking clicks meanwhile (not while a command runs).
+  int waitForEvent() {
+    MenuBarPointer pointer(st_);
+    PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
+    s_.hideCursor();
+    return s_.nextEvent();
   }
   // Runs the chosen command; false when it was QUIT and the program ends.
   bool runChoice(int& event);
@@ -70,8 +92,7 @@ void MenuBar::run(int& event) {
     pending = 0;
     if (next == 0) {
       showChoice();
-      s_.hideCursor();
-      next = s_.nextEvent();
+      next = waitForEvent();
     }
     if (isMenuCommandKey(next)) {
       colourChoice(kSlotMenuBar);

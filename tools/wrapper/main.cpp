@@ -21,7 +21,8 @@ namespace {
 
 using namespace tavorin;
 
-constexpr const char* USAGE = "usage: tavorin [DIR]\n       tavorin --help | --version\n";
+constexpr const char* USAGE =
+    "usage: tavorin [DIR]\n       tavorin --no-mouse [DIR]\n       tavorin --help | --version\n";
 
 constexpr const char* HELP_TEXT =
     "Tavorin: a full-screen menu launcher for the terminal.\n"
@@ -40,8 +41,13 @@ constexpr const char* HELP_TEXT =
     "\n"
     "Only a rcmd.bat written by the menu run tavorin just started is run; any other is removed.\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "The menu takes the mouse where the terminal reports it: click an item to select it, click\n"
+    "it again (or double-click) to open it, turn the wheel to move, click the menu bar to run a\n"
+    "command, right-click to go back. Shift-click still selects text in the terminal.\n"
+    "\n"
+    "  --no-mouse  leave the mouse to the terminal (as TAVORIN_MOUSE=0 does)\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
     "\n"
     "Exit status: 0 after QUIT, the menu's status when it fails, 2 for a wrong command line.\n"
     "The keys, the files and the environment are described in tavorin(1) and tavorin(5).\n";
@@ -49,6 +55,7 @@ constexpr const char* HELP_TEXT =
 struct Arguments {
   bool help = false;
   bool version = false;
+  bool noMouse = false;
   std::string dir;
 };
 
@@ -61,6 +68,8 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
       args.help = true;
     } else if (!optionsEnd && a == "--version") {
       args.version = true;
+    } else if (!optionsEnd && a == "--no-mouse") {
+      args.noMouse = true;
     } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && a.size() > 1 && a.front() == '-') {
@@ -118,6 +127,9 @@ int main(int argc, char** argv) {
     std::printf("tavorin %s\n%s\n", TAVORIN_VERSION, TAVORIN_COPYRIGHT);
     return 0;
   }
+
+  // The menu takes no arguments: the choice reaches it, and every later start, in its environment.
+  if (args.noMouse) ::setenv("TAVORIN_MOUSE", "0", 1);
 
   const std::vector<std::string> dirs = installDirectories(executableDirectory(argv[0]));
   const std::string menuProgram = findInstalled(dirs, "tavorin-menu", InstalledKind::Program);
