@@ -79,7 +79,10 @@ std::uint8_t lowByte(std::int32_t attr) {
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(attr) & 0xFF);
 }
 
-class ColourEditor : private ScrollWindowPainter {
+// On the pointer map: a click on an entry selects it; on the selected entry, a click on its
+// Desired sample steps the colour on (Right), on its Current sample back (Left), and on its name
+// saves (Enter); the wheel moves the selection.
+class ColourEditor : private ScrollWindowPainter, private PointerTarget {
  public:
   explicit ColourEditor(Session& s)
       : s_(s),
@@ -130,6 +133,7 @@ class ColourEditor : private ScrollWindowPainter {
 
   // Returns Enter after a save, or Esc.
   int editLoop() {
+    PointerScope onMap(s_.pf.pointer, *this, PointerLayer::Modal);
     redraw();
     for (;;) {
       const int event = waitOnSelected();
@@ -220,6 +224,23 @@ class ColourEditor : private ScrollWindowPainter {
 
   int rowOf(int entry) const { return headerRow_ + 1 + (entry - w_.first); }
 
+  bool onPointer(const MouseReport& m, KeyQueue& keys) override {
+    const bool onSelected = w_.count > 0 && m.row == rowOf(w_.sel);
+    const bool onCurrent = m.col >= kCurrentFirst && m.col <= kCurrentLast;
+    const bool onDesired = m.col >= kDesiredFirst && m.col <= kDesiredLast;
+    if (m.action == MouseAction::Press && onSelected && (onCurrent || onDesired)) {
+      keys.push(onDesired ? key::Right : key::Left);
+      samplePressed_ = true;
+      return true;
+    }
+    if (samplePressed_ && m.action != MouseAction::Press) {
+      if (m.action == MouseAction::Release) samplePressed_ = false;
+      return true;
+    }
+    samplePressed_ = false;
+    return window_.onPointer(m, keys);
+  }
+
   void drawEntry(int e, bool selected) override {
     const int row = rowOf(e);
     const EditorEntry& entry = entries_[e];
@@ -247,6 +268,8 @@ class ColourEditor : private ScrollWindowPainter {
   OneBased<EditorEntry, COLOUR_ENTRIES> entries_;
   std::array<std::uint8_t, COLOUR_ENTRIES> desired_{};
   ScrollWindow w_;  // count is the number of entries, sel the selected one
+  ScrollWindowPointer window_{w_, headerRow_, key::Enter};
+  bool samplePressed_ = false;
 };
 
 }  // namespace

@@ -210,10 +210,10 @@ class ItemForm : public PointerTarget {
 
   // The command as it stands, also while its field is being edited.
   bool commandNamesBatchFile() const {
-    Item probe = work_;
+    FixedText<78> command = work_.command;
     if (editing_ != nullptr && field_ == 2)
-      copySubstring(editing_, 1, probe.command.kWidth, 1, probe.command.data());
-    return namesBatchFile(probe);
+      copySubstring(editing_, 1, command.kWidth, 1, command.data());
+    return namesBatchFile(command);
   }
 
   // Keypad plus or minus: save, then show the next or previous item over the form.

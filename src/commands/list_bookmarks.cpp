@@ -49,8 +49,11 @@ class BookmarkList : private ScrollWindowPainter {
     w_.home();
   }
 
-  // Runs until Enter or Esc and returns that event, with the bookmark number it gives.
+  // Runs until Enter or Esc and returns that event, with the bookmark number it gives. A click on
+  // a line selects it, a click on the selected line picks it (Enter).
   int run(int& bookmarkNumber) {
+    ScrollWindowPointer pointer(w_, headerRow_, key::Enter);
+    PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
     redraw();
     for (;;) {
       const int event = waitForKey();

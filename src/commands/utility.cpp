@@ -23,12 +23,14 @@ constexpr int kSlotClosing = slot::ClosingLine;
 
 constexpr int kChoiceFirstCol = 2, kChoiceLastCol = 79;
 
-class UtilityMenu {
+// A click on the other choice moves to it, a click on the chosen one takes it (Enter).
+class UtilityMenu : private PointerTarget {
  public:
   explicit UtilityMenu(Session& s)
       : s_(s), headerRow_(s.st.listBottomRow - 1), bottomRow_(s.st.listBottomRow + 1) {}
 
   void run() {
+    PointerScope onMap(s_.pf.pointer, *this, PointerLayer::Modal);
     draw();
     int choice = 1;
     for (;;) {
@@ -80,7 +82,23 @@ class UtilityMenu {
     callField(FIELD_SHOW, 2, unused);
   }
 
+  bool onPointer(const MouseReport& m, KeyQueue& keys) override {
+    EntryRows rows;
+    rows.firstRow = choiceRow(1);
+    rows.lastRow = choiceRow(2);
+    rows.lastEntry = rows.count = 2;
+    rows.selected = choice_;
+    rows.back = key::Up;
+    rows.forward = key::Down;
+    rows.activate = key::Enter;
+    rows.wheelLines = 1;
+    if (clicks_.handle(m, rows, keys)) return true;
+    return m.row >= headerRow_ && m.row <= s_.st.messageRow && m.col >= 1 && m.col <= SCREEN_COLS &&
+           m.action != MouseAction::WheelUp && m.action != MouseAction::WheelDown;
+  }
+
   int waitOn(int choice) {
+    choice_ = choice;
     int event = 0;
     callField(FIELD_WAIT_KEY, choice, event);
     return event;
@@ -95,6 +113,8 @@ class UtilityMenu {
   Session& s_;
   int headerRow_;
   int bottomRow_;
+  int choice_ = 1;  // the choice waited on
+  EntryClicks clicks_;
 };
 
 }  // namespace

@@ -118,8 +118,11 @@ class FieldEdit : public PointerTarget {
     return s_.nextEvent();
   }
 
+  // Only a field being edited takes a click; a field that just waits (a selected line) leaves its
+  // clicks to the window it stands in.
   bool onPointer(const MouseReport& m, KeyQueue& keys) override {
-    if (m.action != MouseAction::Press || m.row != row_ || m.col < firstCol_ || m.col > lastCol_)
+    if (!editing_ || m.action != MouseAction::Press || m.row != row_ || m.col < firstCol_ ||
+        m.col > lastCol_)
       return false;
     const bool movable = kind_ == FIELD_TEXT || kind_ == FIELD_UPPER;
     if (editing_ && movable)

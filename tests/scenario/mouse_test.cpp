@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bookmark_codec.h"
+#include "core/color_file.h"
 #include "scenario/shell_fixture.h"
 
 namespace tavorin {
@@ -194,6 +196,37 @@ TEST(Mouse, BatchEditorLinesTakeClicks) {
       click(10, MouseRig::slotRow(9)) + keys({key::AltE, key::Enter, key::Up, key::Enter});
   ASSERT_TRUE(r.run(open + click(2, 20) + text("3") + keys({key::Enter})));
   EXPECT_NE(r.dir.read("job.bat").find("3hree"), std::string::npos);
+}
+
+// JUMP's bookmark list: a click selects a bookmark, a second click on it jumps there.
+TEST(Mouse, BookmarkListPicksWithClicks) {
+  MouseRig r;
+  BookmarkFile file;
+  file.records[1].depth = 1;
+  file.records[1].numbers[1] = 2;
+  file.records[1].title.assign("Editor");
+  file.records[2].depth = 2;
+  file.records[2].numbers[1] = 7;
+  file.records[2].numbers[2] = 3;
+  file.records[2].title.assign("Compiler");
+  r.dir.write("bookmark.tv", encodeBookmarkFile(file));
+  ASSERT_TRUE(r.run(keys({key::AltJ, key::AltJ}) + click(10, 19) + click(10, 19)));
+  EXPECT_EQ(r.s.st.level, 2);
+  EXPECT_EQ(r.s.st.current, 3);
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/007");
+}
+
+// UTILITY's first choice clicked opens the colour editor; there a click on the selected entry's
+// Desired sample steps its colour and a click on its name saves.
+TEST(Mouse, UtilityAndColourEditorTakeClicks) {
+  MouseRig r;
+  ASSERT_TRUE(r.run(keys({key::AltU}) + click(10, 22) + click(15, 18) + click(40, 18)));
+  std::string bytes = r.dir.read("color.tv"), reason;
+  ColorSource saved;
+  ASSERT_TRUE(decodeColorFile(bytes, saved, reason)) << reason;
+  EXPECT_NE(saved.entries[0].attr[2], test::fixtureAttr(1, DISPLAY_COLOUR));
+  EXPECT_EQ(saved.entries[1].attr[2], test::fixtureAttr(2, DISPLAY_COLOUR));
+  EXPECT_EQ(trimmed(r.text(17, 1, 10)), "");  // the editor has closed
 }
 
 }  // namespace
