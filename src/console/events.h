@@ -101,6 +101,7 @@ inline constexpr std::uint16_t AltV = 0x2F00;
 inline constexpr std::uint16_t Tab = 0x0F09;
 inline constexpr std::uint16_t ShiftTab = 0x0F00;
 inline constexpr std::uint16_t F10 = 0x4400;
+inline constexpr std::uint16_t F3 = 0x3D00;  // Find's stand-in for Alt-F in the list
 }  // namespace key
 
 // The event code of a key word, 0 when the key is not in the table.

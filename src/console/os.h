@@ -77,6 +77,17 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What tells that a file changed: which file lies under the name, its size and the times of its
+// last change of content and of any change at all.
+struct FileStamp {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  unsigned long long size = 0;
+  long long modifiedNs = 0;
+  long long changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 class Os {
  public:
   // posixCwd: an absolute POSIX path.
@@ -109,6 +120,8 @@ class Os {
   // Whether files can be made in the directory (not read-only: its permissions, a read-only or
   // immutable file system).
   bool canWriteIn(std::string_view pcDir) const;
+  // The stamp of the file under pcPath (following links); the errno when there is none.
+  IoResult fileStamp(std::string_view pcPath, FileStamp& stamp) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
   // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
   IoResult readFile(std::string_view pcPath, std::string& out,

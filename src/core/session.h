@@ -9,6 +9,7 @@
 #include "console/events.h"
 #include "console/platform.h"
 #include "core/help_file.h"
+#include "core/menu_tree.h"
 #include "core/session_state.h"
 
 namespace tavorin {
@@ -36,6 +37,9 @@ struct Session {
   // A notice for the message row that start-up shows once the frame is drawn (until a key is
   // pressed), such as a damaged state file set aside. Not part of the saved state.
   std::string startNotice;
+  // The menu tree as Find last read it, kept so that the next search reads again only the lists
+  // that changed. Not part of the saved state.
+  MenuTree menuTree;
 
   Screen& screen() { return pf.screen; }
 

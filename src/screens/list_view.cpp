@@ -290,11 +290,16 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
   return true;
 }
 
-int waitForEvent(Session& s, int& character) {
+int waitForEvent(Session& s, int& character, int& keyWord) {
   s.hideCursor();
-  int event = 0, keyWord = 0, scan = 0;
+  int event = 0, scan = 0;
   getEvent(s.pf, event, keyWord, character, scan);
   return event;
+}
+
+// Find anywhere: Alt-F, or F3 where the terminal sends no Alt.
+bool isFindKey(int event, int keyWord) {
+  return event == ev::AltF || keyWord == key::F3;
 }
 
 }  // namespace
@@ -305,15 +310,19 @@ void navigateList(Session& s, int& event, int listRedraw) {
   ListPointer pointer(s, browsing);
   PointerScope onMap(s.pf.pointer, pointer, browsing ? PointerLayer::Passive : PointerLayer::Modal);
   TypeAhead typed;
-  int character = 0;  // of the event in hand: none for one the caller passes in
+  int character = 0, keyWord = 0;  // of the event in hand: none for one the caller passes in
   if (listRedraw != LIST_BROWSE) {
     drawListWindow(s, listRedraw);
-    event = waitForEvent(s, character);
+    event = waitForEvent(s, character, keyWord);
   }
   for (;;) {
     const bool taken = browsing && typeAheadKey(s, typed, listRedraw, event, character);
+    if (!taken && browsing && isFindKey(event, keyWord)) {
+      event = ev::AltF;
+      return;
+    }
     if (!taken && handleEvent(s, event, listRedraw, began999)) return;
-    event = waitForEvent(s, character);
+    event = waitForEvent(s, character, keyWord);
   }
 }
 

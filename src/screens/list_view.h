@@ -15,6 +15,8 @@ inline constexpr int LIST_TARGET = 3;  // a target while the block is shown
 inline constexpr int LIST_AFTER_COMMAND = 4;
 
 // event: in, an event already read or 999 (none pending); out, the event that ended the call.
+// While browsing (the main loop's calls) it also ends with Alt-F (101) for Find, which F3 stands
+// in for.
 void navigateList(Session& s, int& event, int listRedraw);
 
 }  // namespace tavorin

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/find_anywhere.h"
 #include "commands/launch.h"
 #include "core/item_list.h"
 #include "core/list_file.h"
@@ -115,6 +116,8 @@ void mainLoop(Session& s, int& event, int& listRedraw) {
       leaveSubMenu(s, listRedraw, leaveUnsaved);
     } else if (event == ev::Enter) {
       if (!chooseItem(s, event, listRedraw)) return;
+    } else if (event == ev::AltF) {
+      if (findAnywhere(s)) listRedraw = LIST_FULL;
     } else if (event == ev::CtrlM || isMenuCommandKey(event)) {
       menuBar(s, event);
       if (event == ev::None) return;
