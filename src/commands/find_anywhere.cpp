@@ -20,6 +20,7 @@ namespace tavorin {
 namespace {
 
 constexpr int kHelpTopic = 1501;
+constexpr int kListHelpTopic = 101;  // in a help file without Find's topic
 constexpr std::size_t kQueryMax = 70;
 constexpr std::string_view kCaption = " Find ";
 constexpr std::string_view kLabel = " Find: ";
@@ -81,7 +82,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
           putScreenBack();
           return false;
         case ev::F1:
-          showHelp(s_, kHelpTopic, 0);
+          showHelp(s_, helpTopicOr(s_, kHelpTopic, kListHelpTopic), 0);
           redraw();
           break;
         default:
