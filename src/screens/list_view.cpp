@@ -3,7 +3,7 @@
 #include "screens/list_view.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 
 #include "core/menu_choice.h"
 #include "screens/help.h"
@@ -119,11 +119,19 @@ void end(SessionState& st) {
 
 // ---- Type-ahead ------------------------------------------------------------------------------
 
+// The letters on the message row (built in a fixed line: a key in the list allocates nothing).
 void drawTypeAheadRow(Session& s, const TypeAhead& typed, bool found) {
-  std::string line = " Starts with: ";
-  line += typed.letters();
-  if (!found) line += "   - no item in this menu starts so";
-  s.text(1, SCREEN_COLS, s.st.messageRow, line, slot::Prompt);
+  constexpr std::string_view kLabel = " Starts with: ";
+  constexpr std::string_view kNone = "   - no item in this menu starts so";
+  Line80 line;
+  int at = 1;
+  const auto put = [&line, &at](std::string_view text) {
+    for (std::size_t i = 0; i < text.size() && at <= SCREEN_COLS; ++i) line.at(at++) = text[i];
+  };
+  put(kLabel);
+  put(typed.letters());
+  if (!found) put(kNone);
+  s.text(1, SCREEN_COLS, s.st.messageRow, line.view(), slot::Prompt);
 }
 
 void drawListHint(Session& s) {
