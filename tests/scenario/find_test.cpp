@@ -105,6 +105,24 @@ TEST(Find, UnreadableListIsSkippedAndCounted) {
   EXPECT_EQ(found(tree, search, "a"), (std::vector<std::string>{"Archive manager", "Games"}));
 }
 
+// The current menu comes from memory, with changes not saved yet; a directory linked back up the
+// tree is not read twice.
+TEST(Find, CurrentMenuFromMemoryAndNoLoops) {
+  test::TempDir dir;
+  writeTree(dir);
+  dir.write("003/LIST.TV", test::listFile({{1, "Chess", "gnuchess"}, {5, "Loop", ""}}));
+  std::filesystem::create_directory_symlink(dir.path(), dir.path() + "/003/005");
+  SessionState games;
+  games.item(1).description.assign("Chess");
+  games.item(2).description.assign("Solitaire");  // typed in, not saved yet
+  games.item(5).description.assign("Loop");
+  MenuTree tree;
+  tree.read(Os(dir.path()), dir.path(), dir.path() + "/003", games, false);
+  FindSearch search(tree);
+  EXPECT_EQ(found(tree, search, "solit"), std::vector<std::string>{"Solitaire"});
+  EXPECT_EQ(found(tree, search, "editor"), std::vector<std::string>{"Editor"});  // once
+}
+
 // The program started on the tree, past the splash, with the bar on slot 2 of the top menu.
 struct FindRig : test::Rig {
   FindRig() {
