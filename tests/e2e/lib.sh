@@ -77,6 +77,16 @@ wait_gone() {
   return 1
 }
 
+# wait_until COMMAND...: retries COMMAND for up to five seconds.
+wait_until() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
 # menu_pid: the tavorin-menu started by this pane's shell (other tests may run menus at the same
 # time, so it is found as the pane's child).
 menu_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin-menu; }

@@ -12,15 +12,6 @@ row_has() { screen_row "$1" | grep -qF -- "$2"; }
 # mouse_modes: tmux's view of what the program asked for: SGR form, button and drag reports.
 mouse_modes() { tmx display -p -t "$E2E_SESSION" '#{mouse_sgr_flag}#{mouse_button_flag}'; }
 modes_are() { [ "$(mouse_modes)" = "$1" ]; }
-# wait_until COMMAND...: retries for up to five seconds.
-wait_until() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
 # sgr CODE COL ROW FINAL: one SGR report, as hex bytes for send-keys -H.
 sgr() { printf '\033[<%d;%d;%d%s' "$1" "$2" "$3" "$4" | od -An -tx1; }
 click() {

@@ -24,15 +24,6 @@ wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavori
 pid=$(pgrep -P "$wrapper" -x tavorin-menu)
 check "programs found" test -n "$wrapper" -a -n "$pid"
 
-# until COMMAND...: waits up to five seconds for COMMAND to succeed.
-until_true() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
 stopped() { [ "$(state_of "$1")" = T ]; }
 shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$shell" ]; }
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
@@ -44,21 +35,21 @@ shell=$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')
 for order in together wrapper-first; do
   if [ "$order" = wrapper-first ]; then
     kill -STOP "$wrapper"
-    check "$order: the shell has the terminal" until_true shell_has_terminal
+    check "$order: the shell has the terminal" wait_until shell_has_terminal
   fi
   kill -TSTP -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
-  check "$order: menu stopped" until_true stopped "$pid"
-  check "$order: the shell has the terminal" until_true shell_has_terminal
-  check "$order: normal screen for the shell" until_true normal_screen
+  check "$order: menu stopped" wait_until stopped "$pid"
+  check "$order: the shell has the terminal" wait_until shell_has_terminal
+  check "$order: normal screen for the shell" wait_until normal_screen
   send -l "fg"
   send Enter
   check "$order: redrawn after fg" redrawn
   check "$order: menu running" test "$(state_of "$pid")" = S
   check "$order: raw mode again" raw
   send Down
-  check "$order: keys act again" until_true row_has 3 "Shell"
+  check "$order: keys act again" wait_until row_has 3 "Shell"
   send Up
-  check "$order: and back" until_true row_has 3 "System information"
+  check "$order: and back" wait_until row_has 3 "System information"
 done
 
 send M-q
