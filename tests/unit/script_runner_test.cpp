@@ -35,6 +35,8 @@ class ScriptRunnerTest : public ::testing::Test {
     dir.mkdir("sub/inner");
     dir.write("tool", "#!/bin/sh\necho tool-ran > tool.out\n");
     ::chmod((dir.path() + "/tool").c_str(), 0755);
+    dir.write("env", "#!/bin/sh\necho local > env.out\n");  // found before the search path's env
+    ::chmod((dir.path() + "/env").c_str(), 0755);
     dir.write("printf", "not a program\n");  // not executable: the search path's printf runs
     dir.write("JOB.BAT", "@echo off\r\necho 'one' > one.txt\r\necho \"$1\" > arg.txt\r\n\x1a");
     dir.write("DOS.BAT",
@@ -70,6 +72,8 @@ TEST_F(ScriptRunnerTest, RunsCommandsInTheScriptsDirectory) {
       {"plain line to the shell", "echo off\r\nprintf 'x y' > x.txt\r\n", "", "x.txt", "x y"},
       {"command /c spaced", "COMMAND /C printf k > k.txt\r\n", "", "k.txt", "k"},
       {"current directory first", "command/c tool\r\n", "", "tool.out", "tool-ran\n"},
+      {"current directory before the search path", "command/c env -i\r\n", "", "env.out",
+       "local\n"},
       {"not executable: search path", "command/c printf p > p.txt\r\n", "", "p.txt", "p"},
       {"batch file with arguments", "command/c JOB.BAT first > log.txt\r\n", "", "arg.txt",
        "first\n"},

@@ -111,7 +111,14 @@ std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
   return out;
 }
 
-// Only async-signal-safe calls: this runs in the child of a fork.
+// What a child that could not start sends through the close-on-exec pipe.
+struct StartFailure {
+  int error = 0;
+  int atDirectory = 0;
+};
+
+// Only async-signal-safe calls, apart from execvp, which the single-threaded wrapper may make
+// here: this runs in the child of a fork.
 [[noreturn]] void startChild(const SignalScope& signals, char* const* argv, char* const* envp,
                              const char* directory, const ChildOptions& options, int errorPipe) {
   signals.restoreInChild();
@@ -120,20 +127,28 @@ std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
     ::umask(mask | options.extraUmask);
   }
   for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
-  if (::chdir(directory) == 0) ::execve(argv[0], argv, envp);
-  const int err = errno;
-  (void)!::write(errorPipe, &err, sizeof err);
+  StartFailure failure;
+  if (::chdir(directory) != 0) {
+    failure.atDirectory = 1;
+  } else if (options.searchPath) {
+    environ = const_cast<char**>(envp);  // this copy of the wrapper's memory is the child's own
+    ::execvp(argv[0], argv);
+  } else {
+    ::execve(argv[0], argv, envp);
+  }
+  failure.error = errno;
+  (void)!::write(errorPipe, &failure, sizeof failure);
   ::_exit(127);
 }
 
-// The child's start error sent through the close-on-exec pipe; 0 when exec succeeded.
-int readStartError(int fd) {
-  int err = 0;
+// The child's start failure; error 0 when exec succeeded.
+StartFailure readStartFailure(int fd) {
+  StartFailure failure;
   ssize_t n = 0;
   do {
-    n = ::read(fd, &err, sizeof err);
+    n = ::read(fd, &failure, sizeof failure);
   } while (n < 0 && errno == EINTR);
-  return n == static_cast<ssize_t>(sizeof err) ? err : 0;
+  return n == static_cast<ssize_t>(sizeof failure) ? failure : StartFailure{};
 }
 
 }  // namespace
@@ -162,7 +177,9 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
     ::close(errorPipe[0]);
     return {127, err, 0};
   }
-  result.startError = readStartError(errorPipe[0]);
+  const StartFailure failure = readStartFailure(errorPipe[0]);
+  result.startError = failure.error;
+  result.directoryError = failure.atDirectory != 0;
   ::close(errorPipe[0]);
   int ws = 0;
   const bool waited = signals.waitFor(pid, ws, result.forwardedSignal);

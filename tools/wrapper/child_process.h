@@ -21,6 +21,8 @@ struct ChildOptions {
   std::vector<int> keepOpen;
   // NAME=value entries added to the child's environment, replacing ones of the same names.
   std::vector<std::string> environment;
+  // A program name without "/" is looked up on PATH (execvp); otherwise argv[0] is its path.
+  bool searchPath = false;
 };
 
 struct ChildResult {
@@ -30,9 +32,11 @@ struct ChildResult {
   int startError = 0;
   // SIGTERM or SIGHUP when the wrapper was asked to end while the child ran, else 0.
   int forwardedSignal = 0;
+  // The start failed at changing to the directory, not at the program.
+  bool directoryError = false;
 };
 
-// argv[0] is the program's path (not searched on PATH).
+// argv[0] is the program's path, or with searchPath its name.
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options);
 

@@ -1,12 +1,18 @@
 #include "wrapper/script_host.h"
 
+#include <limits.h>
 #include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "wrapper/child_process.h"
+#include "wrapper/direct_command.h"
 
 namespace tavorin {
 
@@ -60,6 +66,20 @@ void waitForLine(int fd) {
   }
 }
 
+// The PWD /bin/sh hands to what it runs in directory: the inherited one when it names that
+// directory, else the directory's physical path.
+std::string shellPwd(const std::string& directory) {
+  struct stat here {
+  }, named{};
+  if (::stat(directory.c_str(), &here) != 0) return directory;
+  const char* pwd = std::getenv("PWD");
+  if (pwd != nullptr && pwd[0] == '/' && ::stat(pwd, &named) == 0 && named.st_dev == here.st_dev &&
+      named.st_ino == here.st_ino)
+    return pwd;
+  char buf[PATH_MAX];
+  return ::realpath(directory.c_str(), buf) != nullptr ? std::string(buf) : directory;
+}
+
 }  // namespace
 
 SystemHost::SystemHost() {
@@ -67,10 +87,22 @@ SystemHost::SystemHost() {
 }
 
 ShellResult SystemHost::runShell(const std::string& directory, const std::string& line) {
-  const ChildResult r = runChild({"/bin/sh", "-c", line}, directory, ChildOptions{});
-  if (r.startError != 0)
+  std::vector<std::string> words;
+  const bool direct = directCommandWords(line, std::getenv("PATH") != nullptr, words);
+  ChildOptions options;
+  options.searchPath = direct;
+  if (direct) options.environment.push_back("PWD=" + shellPwd(directory));
+  const ChildResult r = runChild(direct ? words : std::vector<std::string>{"/bin/sh", "-c", line},
+                                 directory, options);
+  if (r.startError == 0) return {r.status, r.forwardedSignal};
+  if (r.directoryError || !direct) {
     note("tavorin: cannot run the command in " + directory + ": " + std::strerror(r.startError));
-  return {r.status, r.forwardedSignal};
+    return {127, r.forwardedSignal};
+  }
+  // The shell's words and statuses for a program it cannot start.
+  const bool missing = r.startError == ENOENT || r.startError == ENOTDIR;
+  note("tavorin: " + words.front() + ": " + (missing ? "not found" : std::strerror(r.startError)));
+  return {missing ? 127 : 126, r.forwardedSignal};
 }
 
 void SystemHost::pause(std::string_view prompt) {

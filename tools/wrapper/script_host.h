@@ -17,7 +17,7 @@ struct ShellResult {
 class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
-  // Runs line through /bin/sh -c in directory (a POSIX path), the keyboard signals reaching the
+  // Runs line as /bin/sh -c does, in directory (a POSIX path), the keyboard signals reaching the
   // command and not the wrapper.
   virtual ShellResult runShell(const std::string& directory, const std::string& line) = 0;
   // Shows prompt and waits for one key.
@@ -29,7 +29,10 @@ class ScriptHost {
   virtual void note(std::string_view text) = 0;
 };
 
-// The real host: /bin/sh, the terminal on standard input and output, notes on standard error.
+// The real host: the terminal on standard input and output, notes on standard error. A command
+// line without shell syntax is started directly (see direct_command.h), any other by /bin/sh -c;
+// either way the command finds the same program, gets the same arguments, signals and directory,
+// and ends with the same status (127 for a program not found, 126 for one that cannot be run).
 class SystemHost : public ScriptHost {
  public:
   // Remembers the terminal modes of standard input as the wrapper found them.
