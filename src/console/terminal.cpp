@@ -50,19 +50,23 @@ std::string localeFromEnvironment() {
   return "C";
 }
 
-// The codeset and name of the user's LC_CTYPE locale. A locale that is named but not installed
-// still tells its codeset by its name ("en_US.UTF-8"). The program's own locale is left as it was
-// ("C"): it handles code page 437 bytes itself and wants no locale-dependent ctype.
+// The codeset and name of the user's LC_CTYPE locale. A name with a codeset ("en_US.UTF-8") tells
+// it without the locale's data being loaded, and so does a name that is not installed; only a
+// name without one ("en_US") needs the locale itself, for its default codeset. The program's own
+// locale is left as it was ("C"): it handles code page 437 bytes itself and wants no
+// locale-dependent ctype.
 void userLocale(std::string& codeset, std::string& name) {
+  name = localeFromEnvironment();
+  std::string_view named;
+  if (codesetOfLocaleName(name, named)) {
+    codeset = std::string(named);
+    return;
+  }
   const char* current = ::setlocale(LC_CTYPE, nullptr);
   const std::string saved = current != nullptr ? current : "C";
   if (::setlocale(LC_CTYPE, "") != nullptr) {
     name = ::setlocale(LC_CTYPE, nullptr);
     codeset = ::nl_langinfo(CODESET);
-  } else {
-    name = localeFromEnvironment();
-    const std::size_t dot = name.find('.');
-    if (dot != std::string::npos) codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
   }
   ::setlocale(LC_CTYPE, saved.c_str());
 }

@@ -75,4 +75,15 @@ TerminalProfile profileFor(const TerminalEnvironment& env) {
   return p;
 }
 
+bool codesetOfLocaleName(std::string_view name, std::string_view& codeset) {
+  if (name == "C" || name == "POSIX") {
+    codeset = "ANSI_X3.4-1968";
+    return true;
+  }
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+  return !codeset.empty();
+}
+
 }  // namespace tavorin

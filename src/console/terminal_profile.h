@@ -34,4 +34,9 @@ bool fullScreenTerminal(std::string_view term, const char*& reason);
 
 TerminalProfile profileFor(const TerminalEnvironment& env);
 
+// The codeset a locale name tells by itself: the part after its dot ("UTF-8" of "en_US.UTF-8",
+// without an "@modifier"), or the ASCII of "C" and "POSIX". False when only the locale's own data
+// can tell ("en_US", "de_DE@euro").
+bool codesetOfLocaleName(std::string_view name, std::string_view& codeset);
+
 }  // namespace tavorin

@@ -68,6 +68,7 @@ bool recordOf(std::string_view bytes, std::int64_t n, HelpRecord& out) {
 bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
   path_.clear();
   index_.fill(HelpIndexEntry{});
+  options_.blank();
   std::string head;
   const IoResult io = os.readRange(pcPath, 0, kIndexEnd, head);
   // The user is told of the file by its POSIX path.
@@ -80,6 +81,7 @@ bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
     return false;
   }
   readIndex(head, index_);
+  options_.assign(std::string_view(head).substr(0, HELP_RECORD_LENGTH));
   path_ = std::move(pcPath);
   return true;
 }

@@ -37,6 +37,8 @@ class HelpFile {
   bool isOpen() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
   const OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES>& index() const { return index_; }
+  // Record 1 as open read it with the index (no second read at start-up).
+  const HelpRecord& optionsAtOpen() const { return options_; }
 
   // Record n (1-based); false and a blank record when it lies past the end of the file.
   bool readRecord(const Os& os, int n, HelpRecord& out) const;
@@ -46,6 +48,7 @@ class HelpFile {
  private:
   std::string path_;
   OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES> index_;
+  HelpRecord options_;
 };
 
 // The readable form of a help file, used by the data tool and the tests.

@@ -88,9 +88,7 @@ void setFixedFields(SessionState& st) {
 
 // Character 78 of the options record of help.tv: "1" starts the field editor in insert mode.
 void readInsertMode(Session& s) {
-  HelpRecord options;
-  if (s.help.readRecord(s.pf.os, 1, options) && options.at(HELP_RECORD_LENGTH) == '1')
-    s.st.insertMode = 1;
+  if (s.help.optionsAtOpen().at(HELP_RECORD_LENGTH) == '1') s.st.insertMode = 1;
 }
 
 bool loadColorFile(Session& s) {

@@ -43,5 +43,32 @@ TEST(TerminalProfile, FromTheEnvironment) {
   EXPECT_TRUE(fullScreenTerminal("screen", reason));
 }
 
+// The codeset is read from the locale's name where it tells it, so no locale data is loaded.
+TEST(TerminalProfile, CodesetOfTheLocaleName) {
+  struct Case {
+    const char* name;
+    bool known;
+    const char* codeset;
+  } cases[] = {
+      {"C.UTF-8", true, "UTF-8"},
+      {"en_US.utf8", true, "utf8"},
+      {"de_DE.ISO-8859-15@euro", true, "ISO-8859-15"},
+      {"sr_RS.UTF-8@latin", true, "UTF-8"},
+      {"C", true, "ANSI_X3.4-1968"},
+      {"POSIX", true, "ANSI_X3.4-1968"},
+      {"en_US", false, ""},
+      {"de_DE@euro", false, ""},
+      {"en_US.", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string_view codeset;
+    EXPECT_EQ(codesetOfLocaleName(c.name, codeset), c.known);
+    if (c.known) {
+      EXPECT_EQ(codeset, c.codeset);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavorin
