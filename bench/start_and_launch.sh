@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Start-up and launch timings, each against dialog --menu's first frame measured in the same run:
-#   - process start to the first complete frame (a fresh start: the splash);
-#   - a restart after a launch (state restored, the walk back down to level 1 or 10, the list);
-#   - the launch round trip as a user feels it: Enter on an item whose command is `true` to the
-#     menu's next complete frame, through the wrapper, at levels 1 and 10.
-# Usage: bash bench/start_and_launch.sh BUILD_DIR
+# Start-up, memory and the launch round trip, measured in one run on a pseudo-terminal of 80 x 25
+# and interleaved (one run of every case, then the next round), so that a change in the machine's
+# load falls on all of them alike:
+#   - the floor: a static C program that writes tavorin-menu's first frame and nothing else;
+#   - tavorin-menu's first frame (a fresh start: the splash), with the C++ runtime linked in and,
+#     for comparison, shared; dialog --menu's and whiptail --menu's first frames;
+#   - resident memory once each first frame is out;
+#   - a restart after a launch (the state read back, the walk down to level 1 or 10, the list);
+#   - the launch round trip through the wrapper, Enter to the list back, at levels 1 and 10: a
+#     program (/bin/true, started without a shell) and the shell's own true (through /bin/sh).
+# Own time is a median less the floor's median. The first round is a warm-up and not counted.
+# Usage: bash bench/start_and_launch.sh BUILD_DIR     (RUNS=30 rounds unless set)
 RUNS=${RUNS:-30}
 source "$(dirname "$0")/pty_common.bash" "$@"
+
+SPLASH="Press any key"
+PEER_ITEMS=(1 First 2 Second 3 Third)
+PEER_MARK="Cancel" # the peers draw their buttons last
 
 # A menu directory with the ten-level fixture tree.
 make_dir() {
@@ -17,12 +27,12 @@ make_dir() {
   echo "$d"
 }
 
-# Saves in DIR/rtrn.tpl the state of a launch from level LEVEL (made by running the program once
-# in tmux: splash, Enter down to the level, then Enter on "Run true").
+# Saves in DIR/NAME the state of a launch of item ITEM at level LEVEL (made by running the program
+# once in tmux: splash, Enter down to the level, Down to the item, Enter).
 make_state() {
-  local d=$1 level=$2 keys=()
+  local d=$1 level=$2 item=$3 name=$4 keys=() i
   for ((i = 1; i < level; i++)); do keys+=(Enter); done
-  [ "$level" -eq 1 ] && keys+=(Down)
+  for ((i = 1; i < item; i++)); do keys+=(Down); done
   tmux -L tavorin-bench -f /dev/null new-session -d -s s -x 80 -y 25 -c "$d" \
     "TERM=xterm-256color $BUILD/tavorin-menu; touch done"
   sleep 0.3
@@ -35,23 +45,144 @@ make_state() {
     sleep 0.05
   done
   tmux -L tavorin-bench kill-server 2>/dev/null || true
-  mv "$d/rtrn.tv" "$d/rtrn.tpl"
+  [ -e "$d/rtrn.tv" ] || { echo "could not make the state of level $level" >&2; exit 1; }
+  mv "$d/rtrn.tv" "$d/$name"
   rm -f "$d/rcmd.bat" "$d/done"
 }
 
-dialog_ms=$("$FF" -n "$RUNS" -m Second -- dialog --menu "Pick one" 20 60 10 1 First 2 Second 3 Third | median)
-echo "dialog --menu, start to first frame:        $dialog_ms ms (median of $RUNS)"
-
 fresh=$(make_dir fresh)
-fresh_ms=$("$FF" -n "$RUNS" -C "$fresh" -m "Press any key" -- "$BUILD/tavorin-menu" | median)
-echo "tavorin-menu, start to first frame (splash): $fresh_ms ms   ratio to dialog $(ratio "$fresh_ms" "$dialog_ms")"
+level1=$(make_dir level1)
+level10=$(make_dir level10)
+make_state "$level1" 1 2 program.tpl
+make_state "$level1" 1 3 shell.tpl
+make_state "$level10" 10 1 program.tpl
+make_state "$level10" 10 2 shell.tpl
 
-for level in 1 10; do
-  d=$(make_dir "level$level")
-  make_state "$d" "$level"
-  marker="Run true at level $level"
-  restart_ms=$("$FF" -n "$RUNS" -C "$d" -p "cp rtrn.tpl rtrn.tv" -m "$marker" -- "$BUILD/tavorin-menu" | median)
-  echo "restart after a launch at level $level:         $restart_ms ms   ratio to dialog $(ratio "$restart_ms" "$dialog_ms")"
-  trip_ms=$("$FF" -n "$RUNS" -C "$d" -p "cp rtrn.tpl rtrn.tv" -m "$marker" -k '\r' -m "$marker" -- "$BUILD/tavorin" "$d" | median)
-  echo "launch round trip at level $level (wrapper):    $trip_ms ms   ratio to dialog $(ratio "$trip_ms" "$dialog_ms")"
+# The floor writes the very bytes of tavorin-menu's first frame.
+"$FF" -n 1 -W -C "$fresh" -o "$WORK/frame.bin" -m "$SPLASH" -- "$BUILD/tavorin-menu" >/dev/null
+od -An -v -tx1 "$WORK/frame.bin" | awk '{ for (i = 1; i <= NF; i++) printf "0x%s,", $i; print "" }' \
+  >"$WORK/frame.inc"
+cc -O2 -static -I"$WORK" -o "$WORK/floor-frame" "$HERE/tools/floor_frame.c"
+
+have() { command -v "$1" >/dev/null 2>&1; }
+CASES=(floor menu)
+[ -x "$BUILD/tavorin-menu-shared-runtime" ] && CASES+=(menu_shared)
+if have dialog; then CASES+=(dialog); else echo "note: dialog is not installed; its figures and the ratios to it are left out"; fi
+if have whiptail; then CASES+=(whiptail); else echo "note: whiptail is not installed; its figures are left out"; fi
+CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10)
+# JUMP across ten levels and back (bookmarks): add its case here and in case_args once bookmarks
+# exist, timed against the floor of reading and writing the lists the jump must touch.
+
+# The first-frame arguments of a case, in ARGS.
+case_args() {
+  local level
+  case $1 in
+    floor) ARGS=(-r -m "$SPLASH" -- "$WORK/floor-frame") ;;
+    menu) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BUILD/tavorin-menu") ;;
+    menu_shared) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BUILD/tavorin-menu-shared-runtime") ;;
+    dialog | whiptail) ARGS=(-r -m "$PEER_MARK" -- "$1" --menu "Pick one" 20 60 10 "${PEER_ITEMS[@]}") ;;
+    end*) # Enter on the program item to the menu program's end: the launch and its files written
+      level=${1#end}
+      ARGS=(-C "$WORK/level$level" -p "cp program.tpl rtrn.tv" -m "Run true at level $level" -k '\r'
+        -e -- "$BUILD/tavorin-menu")
+      ;;
+    restart*)
+      level=${1#restart}
+      ARGS=(-C "$WORK/level$level" -p "cp program.tpl rtrn.tv" -m "Run true at level $level"
+        -- "$BUILD/tavorin-menu")
+      ;;
+    trip* | shelltrip*)
+      level=${1##*trip}
+      local state=program.tpl
+      [ "${1#shell}" != "$1" ] && state=shell.tpl
+      ARGS=(-C "$WORK/level$level" -p "cp $state rtrn.tv" -m "true at level $level" -k '\r'
+        -m "true at level $level" -- "$BUILD/tavorin" "$WORK/level$level")
+      ;;
+  esac
+}
+
+uptime_load() { awk '{ print $1 }' /proc/loadavg; }
+load_before=$(uptime_load)
+for ((round = 0; round <= RUNS; round++)); do
+  for c in "${CASES[@]}"; do
+    case_args "$c"
+    line=$("$FF" -n 1 -W -R "${ARGS[@]}") || { echo "$c: no figure" >&2; exit 1; }
+    [ "$round" -gt 0 ] && echo "$line" >>"$WORK/$c.runs"
+  done
 done
+load_after=$(uptime_load)
+
+# The median of column COL of a case's runs.
+med() {
+  sort -n -k "$2" "$WORK/$1.runs" | awk -v col="$2" '
+    { v[NR] = $col }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+known() { [ -e "$WORK/$1.runs" ]; }
+
+floor_ms=$(med floor 1)
+own() { calc "%.2f" "$(med "$1" 1) - $floor_ms"; }
+dialog_ms=""
+known dialog && dialog_ms=$(med dialog 1) && dialog_own=$(own dialog)
+to_dialog() { [ -n "$dialog_ms" ] && calc "%.2f" "$1 / $2" || echo "-"; }
+
+echo "machine: $(nproc) cores, load average $load_before at the start and $load_after at the end"
+echo "$RUNS interleaved runs of each case; medians; own = median less the floor's"
+echo
+printf '%-42s %9s %9s %10s\n' "first frame (process start to frame out)" "median" "own" "own ratio"
+row() { # NAME LABEL
+  known "$1" || return 0
+  local m o
+  m=$(med "$1" 1)
+  o=$(own "$1")
+  printf '%-42s %6.2f ms %6.2f ms %10s\n' "$2" "$m" "$o" "$(to_dialog "$o" "${dialog_own:-1}")"
+}
+printf '%-42s %6.2f ms\n' "floor (static C, the same frame)" "$floor_ms"
+row menu "tavorin-menu"
+row menu_shared "tavorin-menu, C++ runtime shared"
+row dialog "dialog --menu"
+row whiptail "whiptail --menu"
+echo "  (target: tavorin-menu's own time <= 0.35 x dialog's)"
+echo
+printf '%-42s %9s %10s\n' "resident memory after the first frame" "VmRSS" "to dialog"
+dialog_kb=""
+known dialog && dialog_kb=$(med dialog 2)
+mem_row() {
+  known "$1" || return 0
+  local kb
+  kb=$(med "$1" 2)
+  printf '%-42s %6.0f kB %10s\n' "$2" "$kb" "$([ -n "$dialog_kb" ] && calc "%.2f" "$kb / $dialog_kb" || echo -)"
+}
+mem_row floor "floor"
+mem_row menu "tavorin-menu"
+mem_row menu_shared "tavorin-menu, C++ runtime shared"
+mem_row dialog "dialog --menu"
+mem_row whiptail "whiptail --menu"
+echo "  (target: tavorin-menu <= 0.7 x dialog)"
+echo
+printf '%-42s %9s %16s\n' "restart and launch round trip" "median" "to dialog's frame"
+trip_row() {
+  local m
+  m=$(med "$1" 1)
+  printf '%-42s %6.2f ms %16s\n' "$2" "$m" "$(to_dialog "$m" "$dialog_ms")"
+}
+trip_row restart1 "restart after a launch, level 1"
+trip_row restart10 "restart after a launch, level 10"
+trip_row trip1 "round trip, level 1, program"
+trip_row trip10 "round trip, level 10, program"
+trip_row shelltrip1 "round trip, level 1, shell built-in"
+trip_row shelltrip10 "round trip, level 10, shell built-in"
+echo "  (target: the round trip <= 0.6 x dialog's first frame)"
+echo
+echo "where the program round trip goes (medians of this run)"
+for level in 1 10; do
+  end=$(med "end$level" 1)
+  restart=$(med "restart$level" 1)
+  trip=$(med "trip$level" 1)
+  printf '  level %-2s  menu end (Enter to the process gone, files written) %6.2f ms\n' "$level" "$end"
+  printf '            wrapper: script checked and run, /bin/true, next start %6.2f ms\n' \
+    "$(calc "%.2f" "$trip - $end - $restart")"
+  printf '            menu restart to the list drawn                        %6.2f ms\n' "$restart"
+done
+echo "JUMP across ten levels and back: not measured yet (bookmarks are not built)"

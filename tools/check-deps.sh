@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Checks what a target needs. On Debian it checks the packages; as root it installs what is
 # missing, otherwise it names the exact command to run. Elsewhere (no dpkg-query) it checks the
-# commands on PATH and the CMake packages instead, and names what is missing.
-# Usage: check-deps.sh build|test|bench|package
+# commands on PATH and the CMake packages instead, and names what is missing. The benchmarks'
+# peers (dialog, whiptail) are optional: when they cannot be had, the benchmarks leave them out,
+# and this says so. Usage: check-deps.sh build|test|bench|package
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make)
 commands=(cmake ninja "${CXX:-c++}" make)
 cmake_packages=()
+optional_packages=()
+optional_commands=()
 case "${1:-build}" in
   build) ;;
   # procps: pgrep, which the end-to-end tests use; groff-base: the man page check; dpkg-dev and
@@ -18,8 +21,10 @@ case "${1:-build}" in
     cmake_packages+=(GTest)
     ;;
   bench)
-    packages+=(libbenchmark-dev tmux procps dialog whiptail)
-    commands+=(tmux pgrep dialog whiptail)
+    packages+=(libbenchmark-dev tmux procps)
+    commands+=(tmux pgrep)
+    optional_packages+=(dialog whiptail)
+    optional_commands+=(dialog whiptail)
     cmake_packages+=(benchmark)
     ;;
   package)
@@ -40,7 +45,18 @@ cmake_finds() {
   return $rc
 }
 
+# The optional ones that are missing, named once.
+note_skipped() {
+  [ $# -eq 0 ] && return 0
+  echo "Note: $* not installed; the benchmarks leave them out" >&2
+}
+
 if ! command -v dpkg-query >/dev/null; then
+  skipped=()
+  for cmd in ${optional_commands[@]+"${optional_commands[@]}"}; do
+    command -v "$cmd" >/dev/null || skipped+=("$cmd")
+  done
+  note_skipped ${skipped[@]+"${skipped[@]}"}
   missing=()
   for cmd in "${commands[@]}"; do
     command -v "$cmd" >/dev/null || missing+=("the command $cmd")
@@ -55,9 +71,10 @@ if ! command -v dpkg-query >/dev/null; then
   exit 1
 fi
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
-for pkg in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+for pkg in "${packages[@]}" ${optional_packages[@]+"${optional_packages[@]}"}; do
+  installed "$pkg" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -65,9 +82,20 @@ if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >/dev/null
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-else
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || true
+fi
+required=() skipped=()
+for pkg in "${missing[@]}"; do
+  installed "$pkg" && continue
+  if [[ " ${optional_packages[*]-} " == *" $pkg "* ]]; then skipped+=("$pkg"); else required+=("$pkg"); fi
+done
+if [ ${#skipped[@]} -gt 0 ]; then
+  note_skipped "${skipped[@]}"
+  echo "(install them with: sudo apt-get install ${skipped[*]})" >&2
+fi
+if [ ${#required[@]} -gt 0 ]; then
+  echo "Missing packages: ${required[*]}" >&2
+  echo "Install them with: sudo apt-get install ${required[*]}" >&2
   exit 1
 fi
+exit 0
