@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,21 @@ class SignalScope {
     sigaction(SIGINT, &savedInt_, nullptr);
     sigaction(SIGQUIT, &savedQuit_, nullptr);
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+  }
+
+  // posix_spawn can give the child the default action or the wrapper's current one, not an
+  // ignored SIGCHLD the wrapper started with (it has a handler now); that rare case forks.
+  bool canSpawn() const { return savedChld_.sa_handler != SIG_IGN; }
+  const sigset_t& savedMask() const { return savedMask_; }
+  // The signals the child starts with the default action for: those the wrapper did not find
+  // ignored (a handler becomes the default action at exec anyway).
+  sigset_t defaultsInChild() const {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGCHLD);
+    if (savedInt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
+    if (savedQuit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
+    return set;
   }
 
   // Waits until pid ends, passing SIGTERM and SIGHUP on to it. False when the child cannot be
@@ -151,6 +167,73 @@ StartFailure readStartFailure(int fd) {
   return n == static_cast<ssize_t>(sizeof failure) ? failure : StartFailure{};
 }
 
+// Starts the child without copying the wrapper (posix_spawn). A directory that cannot be entered
+// and a program that cannot be started both come back as the spawn's error; the directory is
+// tested again to tell them apart.
+StartFailure spawnChild(const SignalScope& signals, char* const* argv, char* const* envp,
+                        const std::string& directory, const ChildOptions& options, pid_t& pid) {
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_t actions;
+  ::posix_spawnattr_init(&attr);
+  ::posix_spawn_file_actions_init(&actions);
+  const sigset_t defaults = signals.defaultsInChild();
+  ::posix_spawnattr_setsigdefault(&attr, &defaults);
+  ::posix_spawnattr_setsigmask(&attr, &signals.savedMask());
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  // The child takes the file creation mask and the descriptors as they are when it is started;
+  // the wrapper has one thread, so they are set for the start and put back after it.
+  const mode_t mask = ::umask(0);
+  ::umask(mask | options.extraUmask);
+  for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
+  const int err = options.searchPath ? ::posix_spawnp(&pid, argv[0], &actions, &attr, argv, envp)
+                                     : ::posix_spawn(&pid, argv[0], &actions, &attr, argv, envp);
+  for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  ::umask(mask);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attr);
+  StartFailure failure;
+  if (err == 0) return failure;
+  pid = 0;
+  failure.error = err;
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0)
+    failure.error = errno;
+  else if (!S_ISDIR(st.st_mode))
+    failure.error = ENOTDIR;
+  else if (::access(directory.c_str(), X_OK) != 0)
+    failure.error = errno;
+  else
+    return failure;
+  failure.atDirectory = 1;
+  return failure;
+}
+
+// Starts the child by fork and exec, its start error sent back through a close-on-exec pipe.
+StartFailure forkChild(const SignalScope& signals, char* const* argv, char* const* envp,
+                       const std::string& directory, const ChildOptions& options, pid_t& pid) {
+  StartFailure failure;
+  int errorPipe[2];
+  if (::pipe(errorPipe) != 0) {
+    failure.error = errno;
+    pid = 0;
+    return failure;
+  }
+  ::fcntl(errorPipe[0], F_SETFD, FD_CLOEXEC);
+  ::fcntl(errorPipe[1], F_SETFD, FD_CLOEXEC);
+  pid = ::fork();
+  if (pid == 0) startChild(signals, argv, envp, directory.c_str(), options, errorPipe[1]);
+  ::close(errorPipe[1]);
+  if (pid < 0) {
+    failure.error = errno;
+    pid = 0;
+  } else {
+    failure = readStartFailure(errorPipe[0]);
+  }
+  ::close(errorPipe[0]);
+  return failure;
+}
+
 }  // namespace
 
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
@@ -161,26 +244,18 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
   const std::vector<std::string> env = childEnvironment(options.environment);
   std::vector<char*> envp = pointersTo(env);
 
-  int errorPipe[2];
-  if (::pipe(errorPipe) != 0) return {127, errno, 0};
-  ::fcntl(errorPipe[0], F_SETFD, FD_CLOEXEC);
-  ::fcntl(errorPipe[1], F_SETFD, FD_CLOEXEC);
-
   std::fflush(nullptr);
   SignalScope signals(options.shieldKeyboardSignals);
-  const pid_t pid = ::fork();
-  if (pid == 0)
-    startChild(signals, args.data(), envp.data(), directory.c_str(), options, errorPipe[1]);
-  ::close(errorPipe[1]);
-  if (pid < 0) {
-    const int err = errno;
-    ::close(errorPipe[0]);
-    return {127, err, 0};
-  }
-  const StartFailure failure = readStartFailure(errorPipe[0]);
+  pid_t pid = 0;
+  const StartFailure failure =
+      signals.canSpawn() ? spawnChild(signals, args.data(), envp.data(), directory, options, pid)
+                         : forkChild(signals, args.data(), envp.data(), directory, options, pid);
   result.startError = failure.error;
   result.directoryError = failure.atDirectory != 0;
-  ::close(errorPipe[0]);
+  if (pid <= 0) {
+    result.status = 127;
+    return result;
+  }
   int ws = 0;
   const bool waited = signals.waitFor(pid, ws, result.forwardedSignal);
   result.status = result.startError != 0 || !waited ? 127 : statusFromWait(ws);

@@ -1,7 +1,8 @@
 // Running one child program and waiting for it, the way a command interpreter does: the child
-// starts in a given directory; while it runs, the wrapper passes a termination request (SIGTERM,
-// SIGHUP) on to it and, when asked to, ignores the keyboard signals (SIGINT, SIGQUIT) so that
-// they reach the child alone.
+// starts in a given directory (by posix_spawn, which does not copy the wrapper; by fork when the
+// wrapper was started with SIGCHLD ignored, which the child is to inherit); while it runs, the
+// wrapper passes a termination request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the
+// keyboard signals (SIGINT, SIGQUIT) so that they reach the child alone.
 #pragma once
 
 #include <sys/types.h>

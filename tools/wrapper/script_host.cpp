@@ -82,27 +82,35 @@ std::string shellPwd(const std::string& directory) {
 
 }  // namespace
 
+// The result of a command run directly (words) or by the shell (null), a start failure noted.
+ShellResult SystemHost::finished(const ChildResult& r, const std::string& directory,
+                                 const std::vector<std::string>* words) {
+  if (r.startError == 0) return {r.status, r.forwardedSignal};
+  if (r.directoryError || words == nullptr) {
+    note("tavorin: cannot run the command in " + directory + ": " + std::strerror(r.startError));
+    return {127, r.forwardedSignal};
+  }
+  // The shell's words and statuses for a program it cannot start.
+  const bool missing = r.startError == ENOENT || r.startError == ENOTDIR;
+  note("tavorin: " + words->front() + ": " + (missing ? "not found" : std::strerror(r.startError)));
+  return {missing ? 127 : 126, r.forwardedSignal};
+}
+
 SystemHost::SystemHost() {
   haveTerminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &startModes_) == 0;
 }
 
 ShellResult SystemHost::runShell(const std::string& directory, const std::string& line) {
   std::vector<std::string> words;
-  const bool direct = directCommandWords(line, std::getenv("PATH") != nullptr, words);
-  ChildOptions options;
-  options.searchPath = direct;
-  if (direct) options.environment.push_back("PWD=" + shellPwd(directory));
-  const ChildResult r = runChild(direct ? words : std::vector<std::string>{"/bin/sh", "-c", line},
-                                 directory, options);
-  if (r.startError == 0) return {r.status, r.forwardedSignal};
-  if (r.directoryError || !direct) {
-    note("tavorin: cannot run the command in " + directory + ": " + std::strerror(r.startError));
-    return {127, r.forwardedSignal};
+  if (directCommandWords(line, std::getenv("PATH") != nullptr, words)) {
+    ChildOptions options;
+    options.searchPath = true;
+    options.environment.push_back("PWD=" + shellPwd(directory));
+    const ChildResult r = runChild(words, directory, options);
+    // A file without a "#!" line is left to the shell, which runs it as a script of its own.
+    if (r.startError != ENOEXEC || r.directoryError) return finished(r, directory, &words);
   }
-  // The shell's words and statuses for a program it cannot start.
-  const bool missing = r.startError == ENOENT || r.startError == ENOTDIR;
-  note("tavorin: " + words.front() + ": " + (missing ? "not found" : std::strerror(r.startError)));
-  return {missing ? 127 : 126, r.forwardedSignal};
+  return finished(runChild({"/bin/sh", "-c", line}, directory, ChildOptions{}), directory, nullptr);
 }
 
 void SystemHost::pause(std::string_view prompt) {

@@ -6,8 +6,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavorin {
+
+struct ChildResult;
 
 struct ShellResult {
   int status = 0;           // exit status, 128 + n after signal n
@@ -46,6 +49,9 @@ class SystemHost : public ScriptHost {
   void restoreTerminal() const;
 
  private:
+  ShellResult finished(const ChildResult& r, const std::string& directory,
+                       const std::vector<std::string>* words);
+
   bool haveTerminal_ = false;
   termios startModes_{};
 };
