@@ -8,7 +8,10 @@
 #   - resident memory once each first frame is out;
 #   - a restart after a launch (the state read back, the walk down to level 1 or 10, the list);
 #   - the launch round trip through the wrapper, Enter to the list back, at levels 1 and 10: a
-#     program (/bin/true, started without a shell) and the shell's own true (through /bin/sh).
+#     program (/bin/true, started without a shell) and the shell's own true (through /bin/sh);
+#   - its parts: the menu's end (Enter to the process gone) and the restart, and at level 1 the
+#     end and the trip once more with fsync made a no-op (bench/tools/no_sync.c preloaded), to
+#     show what syncing the launch files costs.
 # Own time is a median less the floor's median. The first round is a warm-up and not counted.
 # Usage: bash bench/start_and_launch.sh BUILD_DIR     (RUNS=30 rounds unless set)
 RUNS=${RUNS:-30}
@@ -63,13 +66,14 @@ make_state "$level10" 10 2 shell.tpl
 od -An -v -tx1 "$WORK/frame.bin" | awk '{ for (i = 1; i <= NF; i++) printf "0x%s,", $i; print "" }' \
   >"$WORK/frame.inc"
 cc -O2 -static -I"$WORK" -o "$WORK/floor-frame" "$HERE/tools/floor_frame.c"
+cc -O2 -shared -fPIC -o "$WORK/no-sync.so" "$HERE/tools/no_sync.c"
 
 have() { command -v "$1" >/dev/null 2>&1; }
 CASES=(floor menu)
 [ -x "$BUILD/tavorin-menu-shared-runtime" ] && CASES+=(menu_shared)
 if have dialog; then CASES+=(dialog); else echo "note: dialog is not installed; its figures and the ratios to it are left out"; fi
 if have whiptail; then CASES+=(whiptail); else echo "note: whiptail is not installed; its figures are left out"; fi
-CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10)
+CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10 nosync_end1 nosync_trip1)
 # JUMP across ten levels and back (bookmarks): add its case here and in case_args once bookmarks
 # exist, timed against the floor of reading and writing the lists the jump must touch.
 
@@ -77,6 +81,12 @@ CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10)
 case_args() {
   local level
   case $1 in
+    nosync_*) # the same case, its program started by env with the no-op fsync preloaded
+      case_args "${1#nosync_}"
+      local i=0
+      while [ "${ARGS[i]}" != -- ]; do i=$((i + 1)); done
+      ARGS=("${ARGS[@]:0:i+1}" env "LD_PRELOAD=$WORK/no-sync.so" "${ARGS[@]:i+1}")
+      ;;
     floor) ARGS=(-r -m "$SPLASH" -- "$WORK/floor-frame") ;;
     menu) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BUILD/tavorin-menu") ;;
     menu_shared) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BUILD/tavorin-menu-shared-runtime") ;;
@@ -175,14 +185,19 @@ trip_row shelltrip1 "round trip, level 1, shell built-in"
 trip_row shelltrip10 "round trip, level 10, shell built-in"
 echo "  (target: the round trip <= 0.6 x dialog's first frame)"
 echo
-echo "where the program round trip goes (medians of this run)"
+echo "where the program round trip goes (medians of this run; the middle part is the rest)"
+part() { printf '  %-58s %6.2f ms\n' "$1" "$2"; }
 for level in 1 10; do
   end=$(med "end$level" 1)
   restart=$(med "restart$level" 1)
   trip=$(med "trip$level" 1)
-  printf '  level %-2s  menu end (Enter to the process gone, files written) %6.2f ms\n' "$level" "$end"
-  printf '            wrapper: script checked and run, /bin/true, next start %6.2f ms\n' \
-    "$(calc "%.2f" "$trip - $end - $restart")"
-  printf '            menu restart to the list drawn                        %6.2f ms\n' "$restart"
+  echo " level $level"
+  part "menu end: Enter to the process gone, launch files written" "$end"
+  part "wrapper: script checked and run, /bin/true, menu started" "$(calc "%.2f" "$trip - $end - $restart")"
+  part "menu restart: state read, walk down, list drawn" "$restart"
 done
+echo " level 1 with fsync a no-op (what syncing rcmd.bat and rtrn.tv costs)"
+part "menu end" "$(med nosync_end1 1)"
+printf '  %-58s %6.2f ms %16s\n' "round trip" "$(med nosync_trip1 1)" \
+  "$(to_dialog "$(med nosync_trip1 1)" "$dialog_ms")"
 echo "JUMP across ten levels and back: not measured yet (bookmarks are not built)"
