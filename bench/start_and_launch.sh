@@ -21,38 +21,6 @@ SPLASH="Press any key"
 PEER_ITEMS=(1 First 2 Second 3 Third)
 PEER_MARK="Cancel" # the peers draw their buttons last
 
-# A menu directory with the ten-level fixture tree.
-make_dir() {
-  local d="$WORK/$1"
-  mkdir -p "$d"
-  cp "$BUILD/color.tv" "$BUILD/help.tv" "$d/"
-  "$BUILD/tavorin-data" build-menu "$HERE/fixtures/deep-menu.txt" "$d" >/dev/null
-  echo "$d"
-}
-
-# Saves in DIR/NAME the state of a launch of item ITEM at level LEVEL (made by running the program
-# once in tmux: splash, Enter down to the level, Down to the item, Enter).
-make_state() {
-  local d=$1 level=$2 item=$3 name=$4 keys=() i
-  for ((i = 1; i < level; i++)); do keys+=(Enter); done
-  for ((i = 1; i < item; i++)); do keys+=(Down); done
-  tmux -L tavorin-bench -f /dev/null new-session -d -s s -x 80 -y 25 -c "$d" \
-    "TERM=xterm-256color $BUILD/tavorin-menu; touch done"
-  sleep 0.3
-  tmux -L tavorin-bench send-keys -t s Space
-  sleep 0.2
-  for k in ${keys[@]+"${keys[@]}"}; do tmux -L tavorin-bench send-keys -t s "$k"; sleep 0.05; done
-  tmux -L tavorin-bench send-keys -t s Enter
-  for ((i = 0; i < 100; i++)); do
-    [ -e "$d/done" ] && break
-    sleep 0.05
-  done
-  tmux -L tavorin-bench kill-server 2>/dev/null || true
-  [ -e "$d/rtrn.tv" ] || { echo "could not make the state of level $level" >&2; exit 1; }
-  mv "$d/rtrn.tv" "$d/$name"
-  rm -f "$d/rcmd.bat" "$d/done"
-}
-
 fresh=$(make_dir fresh)
 level1=$(make_dir level1)
 level10=$(make_dir level10)
