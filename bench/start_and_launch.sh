@@ -60,9 +60,10 @@ case_args() {
     menu_shared) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BUILD/tavorin-menu-shared-runtime") ;;
     dialog | whiptail) ARGS=(-r -m "$PEER_MARK" -- "$1" --menu "Pick one" 20 60 10 "${PEER_ITEMS[@]}") ;;
     end*) # Enter on the program item to the menu program's end: the launch and its files written
+      # (the last run's rcmd.bat removed first, as the wrapper does, so it is not replaced)
       level=${1#end}
-      ARGS=(-C "$WORK/level$level" -p "cp program.tpl rtrn.tv" -m "Run true at level $level" -k '\r'
-        -e -- "$BUILD/tavorin-menu")
+      ARGS=(-C "$WORK/level$level" -p "cp program.tpl rtrn.tv; rm -f rcmd.bat"
+        -m "Run true at level $level" -k '\r' -e -- "$BUILD/tavorin-menu")
       ;;
     restart*)
       level=${1#restart}
