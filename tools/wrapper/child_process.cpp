@@ -185,10 +185,15 @@ StartFailure spawnChild(const SignalScope& signals, char* const* argv, char* con
   // the wrapper has one thread, so they are set for the start and put back after it.
   const mode_t mask = ::umask(0);
   ::umask(mask | options.extraUmask);
-  for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
+  std::vector<int> fdFlags;
+  for (int fd : options.keepOpen) {
+    fdFlags.push_back(::fcntl(fd, F_GETFD));
+    ::fcntl(fd, F_SETFD, 0);
+  }
   const int err = options.searchPath ? ::posix_spawnp(&pid, argv[0], &actions, &attr, argv, envp)
                                      : ::posix_spawn(&pid, argv[0], &actions, &attr, argv, envp);
-  for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  for (std::size_t i = 0; i < options.keepOpen.size(); ++i)
+    if (fdFlags[i] >= 0) ::fcntl(options.keepOpen[i], F_SETFD, fdFlags[i]);
   ::umask(mask);
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attr);
