@@ -9,9 +9,7 @@
 #   - a restart after a launch (the state read back, the walk down to level 1 or 10, the list);
 #   - the launch round trip through the wrapper, Enter to the list back, at levels 1 and 10: a
 #     program (/bin/true, started without a shell) and the shell's own true (through /bin/sh);
-#   - its parts: the menu's end (Enter to the process gone) and the restart, and at level 1 the
-#     end and the trip once more with fsync made a no-op (bench/tools/no_sync.c preloaded), to
-#     show what syncing the launch files costs.
+#   - its parts: the menu's end (Enter to the process gone) and the restart.
 # Own time is a median less the floor's median. The first round is a warm-up and not counted.
 # Usage: bash bench/start_and_launch.sh BUILD_DIR     (RUNS=30 rounds unless set)
 RUNS=${RUNS:-30}
@@ -34,14 +32,13 @@ make_state "$level10" 10 2 shell.tpl
 od -An -v -tx1 "$WORK/frame.bin" | awk '{ for (i = 1; i <= NF; i++) printf "0x%s,", $i; print "" }' \
   >"$WORK/frame.inc"
 cc -O2 -static -I"$WORK" -o "$WORK/floor-frame" "$HERE/tools/floor_frame.c"
-cc -O2 -shared -fPIC -o "$WORK/no-sync.so" "$HERE/tools/no_sync.c"
 
 have() { command -v "$1" >/dev/null 2>&1; }
 CASES=(floor menu)
 [ -x "$BUILD/tavorin-menu-shared-runtime" ] && CASES+=(menu_shared)
 if have dialog; then CASES+=(dialog); else echo "note: dialog is not installed; its figures and the ratios to it are left out"; fi
 if have whiptail; then CASES+=(whiptail); else echo "note: whiptail is not installed; its figures are left out"; fi
-CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10 nosync_end1 nosync_trip1)
+CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10)
 # JUMP across ten levels and back (bookmarks): add its case here and in case_args once bookmarks
 # exist, timed against the floor of reading and writing the lists the jump must touch.
 
@@ -49,12 +46,6 @@ CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10 nosync
 case_args() {
   local level
   case $1 in
-    nosync_*) # the same case, its program started by env with the no-op fsync preloaded
-      case_args "${1#nosync_}"
-      local i=0
-      while [ "${ARGS[i]}" != -- ]; do i=$((i + 1)); done
-      ARGS=("${ARGS[@]:0:i+1}" env "LD_PRELOAD=$WORK/no-sync.so" "${ARGS[@]:i+1}")
-      ;;
     floor) ARGS=(-r -m "$SPLASH" -- "$WORK/floor-frame") ;;
     menu) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BUILD/tavorin-menu") ;;
     menu_shared) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BUILD/tavorin-menu-shared-runtime") ;;
@@ -165,8 +156,4 @@ for level in 1 10; do
   part "wrapper: script checked and run, /bin/true, menu started" "$(calc "%.2f" "$trip - $end - $restart")"
   part "menu restart: state read, walk down, list drawn" "$restart"
 done
-echo " level 1 with fsync a no-op (what syncing rcmd.bat and rtrn.tv costs)"
-part "menu end" "$(med nosync_end1 1)"
-printf '  %-58s %6.2f ms %16s\n' "round trip" "$(med nosync_trip1 1)" \
-  "$(to_dialog "$(med nosync_trip1 1)" "$dialog_ms")"
 echo "JUMP across ten levels and back: not measured yet (bookmarks are not built)"

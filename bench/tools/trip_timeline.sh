@@ -3,48 +3,50 @@
 # the level-1 item that runs /bin/true, through the wrapper, until the list is back) run RUNS
 # times under perf, which records every system call, process exec and process exit of the machine
 # (tracepoints, so no process is slowed by a tracer attached to it; each system call costs about a
-# microsecond more). The parts are cut at those events, medians over the runs:
+# microsecond more); only the timer's own process tree is looked at, as other programs, other
+# menus too, may be running. The parts are cut at those events, medians over the runs:
 #   1  Enter read by the menu -> the menu process gone (launch files written; fsync's share shown)
 #   2  the menu gone -> the wrapper's wait returns (the process torn down, SIGCHLD delivered)
 #   3  the wrapper: the script read, checked and removed, the line prepared, the program spawned
 #      and its exec done
 #   4  the program (/bin/true) from its exec to its exit
 #   5  the program gone -> the wrapper's wait returns
-#   6  the wrapper: the next loop (cls, the script removed, the clock probe), the menu spawned and
-#      its exec done
+#   6  the wrapper: the next loop (cls, the stale script removed, the announcement pipe), the menu
+#      spawned and its exec done
 #   7  the menu from its exec to its first frame written
 # Not run by make bench: it needs perf (linux-perf) and the rights for system-wide tracepoints.
-# With NO_SYNC=1 the wrapper runs with bench/tools/no_sync.c preloaded (fsync a no-op).
 # Usage: bash bench/tools/trip_timeline.sh BUILD_DIR [RUNS]
 RUNS=${2:-15}
 source "$(dirname "$0")/../pty_common.bash" "$1"
 
 d=$(make_dir level1)
 make_state "$d" 1 2 program.tpl
-prefix=()
-if [ "${NO_SYNC:-0}" = 1 ]; then
-  cc -O2 -shared -fPIC -o "$WORK/no-sync.so" "$HERE/tools/no_sync.c"
-  prefix=(env "LD_PRELOAD=$WORK/no-sync.so")
-fi
-perf record -q -a -o "$WORK/trace.data" \
+perf record -q -a -m 4M -o "$WORK/trace.data" \
   -e raw_syscalls:sys_enter,raw_syscalls:sys_exit,sched:sched_process_exec,sched:sched_process_exit \
+  -e sched:sched_process_fork \
   -- "$FF" -n "$RUNS" -C "$d" -p "cp program.tpl rtrn.tv" -m "true at level 1" -k '\r' \
-  -m "true at level 1" -- ${prefix[@]+"${prefix[@]}"} "$BUILD/tavorin" "$d"
+  -m "true at level 1" -- "$BUILD/tavorin" "$d"
 
 # One line per part and run ("PART MS"), then the medians.
-perf script -i "$WORK/trace.data" -F comm,pid,time,event,trace 2>/dev/null | awk '
+perf script -i "$WORK/trace.data" -F comm,pid,time,event,trace 2>/dev/null | awk -v ff="$FF" '
   function ms(t) { return t * 1000 }
-  $1 != "tavorin" && $1 != "tavorin-menu" && $1 != "true" { next }
   {
     comm = $1; pid = $2; t = $3; sub(":", "", t); t = ms(t); ev = $4
   }
+  # The timer and what it starts.
+  ev == "sched:sched_process_exec:" && !root && index($0, "filename=" ff " ") { root = pid; ours[pid] = 1 }
+  ev == "sched:sched_process_fork:" && (pid in ours) && match($0, /child_pid=[0-9]+/) {
+    ours[substr($0, RSTART + 10, RLENGTH - 10)] = 1; next
+  }
+  !(pid in ours) || (comm != "tavorin" && comm != "tavorin-menu" && comm != "true") { next }
   ev == "raw_syscalls:sys_enter:" {
     start[pid] = t; nr[pid] = $6; arg0[pid] = $7; next
   }
   ev == "raw_syscalls:sys_exit:" {
     if (!(pid in start)) next
     n = nr[pid]; ret = $NF; dur = t - start[pid]; a0 = arg0[pid]; delete start[pid]
-    if (state == 0 && comm == "tavorin-menu" && n == 0 && a0 == "(0," && ret == 1) {
+    # A key read starts a trip; one whose events were lost on the way is dropped for the next.
+    if (comm == "tavorin-menu" && n == 0 && a0 == "(0," && ret == 1) {
       t0 = t; menu = pid; fs = 0; state = 1
     } else if (state == 1 && pid == menu && n == 74) {
       fs += dur
@@ -79,7 +81,7 @@ label() {
     T) echo "  Enter -> first frame (the whole trip)" ;;
   esac
 }
-echo "round trip, level 1, /bin/true$([ "${NO_SYNC:-0}" = 1 ] && echo ", fsync a no-op"): $(grep -c '^T ' "$WORK/parts") runs traced"
+echo "round trip, level 1, /bin/true: $(grep -c '^T ' "$WORK/parts") runs traced"
 for part in 1 1f 2 3 4 5 6 7 T; do
   awk -v p="$part" '$1 == p { print $2 }' "$WORK/parts" | sort -n | awk -v l="$(label "$part")" '
     { v[NR] = $1 } END { if (NR) printf "  %-48s %6.3f ms\n", l, v[int((NR + 1) / 2)] }'
