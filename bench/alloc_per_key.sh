@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Heap allocations per key in steady-state browsing: the real program on a pseudo-terminal, in a
 # menu of 30 items, one warm-up round of browsing keys (Down and Up through the list, PgDn, PgUp,
-# End, Home), then ROUNDS rounds counted. The goal is none.
+# End, Home, letters typed ahead), then ROUNDS rounds counted. The goal is none.
 # Usage: bash bench/alloc_per_key.sh BUILD_DIR
 source "$(dirname "$0")/pty_common.bash" "$@"
 

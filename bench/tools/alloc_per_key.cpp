@@ -98,7 +98,8 @@ namespace {
 
 struct ScriptDone {};
 
-// One round of browsing: the bar down through the list and back, a page each way, the ends.
+// One round of browsing: the bar down through the list and back, a page each way, the ends, and
+// letters typed ahead to the items starting with them.
 const std::vector<std::string>& browsingRound() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> k;
@@ -106,6 +107,7 @@ const std::vector<std::string>& browsingRound() {
     for (int i = 0; i < 24; ++i) k.push_back("\x1b[A");  // Up
     for (const char* key : {"\x1b[6~", "\x1b[6~", "\x1b[5~", "\x1b[5~", "\x1b[F", "\x1b[H"})
       k.push_back(key);
+    for (const char* key : {"e", "e", "n", "t", "a"}) k.push_back(key);  // type-ahead
     return k;
   }();
   return keys;
