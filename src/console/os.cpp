@@ -45,10 +45,72 @@ std::string_view cutAtEnd(std::string_view s) {
   return s;
 }
 
+// The system calls of the writes, each shown first to the test seam when one is set. A refused
+// call is not made: it fails with the seam's errno value.
+class Steps {
+ public:
+  explicit Steps(WriteFaults* faults) : faults_(faults) {}
+
+  int create(std::string& pathTemplate) {
+    return refused(WriteStep::Create) ? -1 : ::mkostemp(pathTemplate.data(), O_CLOEXEC);
+  }
+  // Before an existing file is opened to be written in place.
+  bool mayOpen() { return !refused(WriteStep::Open); }
+  int setOwner(int fd, uid_t uid, gid_t gid) {
+    return refused(WriteStep::SetOwner) ? -1 : ::fchown(fd, uid, gid);
+  }
+  int setMode(int fd, mode_t mode) { return refused(WriteStep::SetMode) ? -1 : ::fchmod(fd, mode); }
+  ssize_t read(int fd, char* buf, std::size_t n, off_t at) {
+    return refused(WriteStep::Read, n) ? -1 : ::pread(fd, buf, n, at);
+  }
+  ssize_t write(int fd, const char* buf, std::size_t n, off_t at) {
+    return refused(WriteStep::Write, n) ? -1 : ::pwrite(fd, buf, n, at);
+  }
+  int truncate(int fd, off_t length) {
+    return refused(WriteStep::Truncate) ? -1 : ::ftruncate(fd, length);
+  }
+  int sync(int fd) { return refused(WriteStep::Sync) ? -1 : ::fsync(fd); }
+  // The descriptor is released also when the step fails, as close itself does.
+  int close(int fd) {
+    if (!refused(WriteStep::Close)) return ::close(fd);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  int rename(const std::string& from, const std::string& to) {
+    return refused(WriteStep::Rename) ? -1 : ::rename(from.c_str(), to.c_str());
+  }
+  // Before a directory is opened and synced.
+  bool maySyncDirectory() { return !refused(WriteStep::SyncDirectory); }
+  int remove(const std::string& path) {
+    return refused(WriteStep::Remove) ? -1 : ::unlink(path.c_str());
+  }
+  int makeDirectory(const std::string& path, mode_t mode) {
+    return refused(WriteStep::MakeDirectory) ? -1 : ::mkdir(path.c_str(), mode);
+  }
+  int removeDirectory(const std::string& path) {
+    return refused(WriteStep::RemoveDirectory) ? -1 : ::rmdir(path.c_str());
+  }
+
+ private:
+  bool refused(WriteStep step) {
+    std::size_t none = 0;
+    return refused(step, none);
+  }
+  bool refused(WriteStep step, std::size_t& length) {
+    if (faults_ == nullptr) return false;
+    const int err = faults_->beforeStep(step, length);
+    if (err != 0) errno = err;
+    return err != 0;
+  }
+  WriteFaults* faults_;
+};
+
 // The whole of data at offset, through interruptions and short writes.
-bool writeAllAt(int fd, std::string_view data, off_t offset) {
+bool writeAllAt(Steps& steps, int fd, std::string_view data, off_t offset) {
   while (!data.empty()) {
-    const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
+    const ssize_t n = steps.write(fd, data.data(), data.size(), offset);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = EIO;
     if (n <= 0) return false;
@@ -59,12 +121,12 @@ bool writeAllAt(int fd, std::string_view data, off_t offset) {
 }
 
 // Up to length bytes from offset; fewer at the end of the file.
-IoResult readUpTo(int fd, std::size_t offset, std::size_t length, std::string& out) {
+IoResult readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, std::string& out) {
   out.clear();
   char buf[65536];
   while (out.size() < length) {
     const std::size_t want = std::min(sizeof buf, length - out.size());
-    const ssize_t n = ::pread(fd, buf, want, static_cast<off_t>(offset + out.size()));
+    const ssize_t n = steps.read(fd, buf, want, static_cast<off_t>(offset + out.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int err = errno;
@@ -110,18 +172,24 @@ std::string nameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Temporaries are ".NAME" + this + six random characters; copies of an old content kept during
-// an in-place write are ".NAME" + the second one + six characters, and are never swept.
+// Temporaries are ".NAME" + this tag + six random characters.
 constexpr std::string_view kTemporaryTag = ".tavorin-";
-constexpr std::string_view kOldCopyTag = ".tavorin-old-";
 constexpr std::size_t kRandomPart = 6;
+// A write in place keeps the old content in ".NAME" + this tag until it is done. The copy is
+// made as a temporary and renamed to this name once it is whole and on the disk, so that a copy
+// under this name is whole: found beside its file, it means a write in place was cut off
+// part-way, and the file is given the old content back.
+constexpr std::string_view kOldCopyTag = ".tavorin-old";
+
+std::string inDirectory(const std::string& directory, std::string_view name) {
+  return directory + (directory == "/" ? "" : "/") + std::string(name);
+}
 
 // The template for mkostemp: the name cut so that the whole stays within NAME_MAX.
-std::string temporaryTemplate(const std::string& directory, const std::string& name,
-                              std::string_view tag) {
-  const std::size_t room = NAME_MAX - 1 - tag.size() - kRandomPart;
-  return directory + (directory == "/" ? "" : "/") + "." + name.substr(0, room) + std::string(tag) +
-         std::string(kRandomPart, 'X');
+std::string temporaryTemplate(const std::string& directory, const std::string& name) {
+  const std::size_t room = NAME_MAX - 1 - kTemporaryTag.size() - kRandomPart;
+  return inDirectory(directory, "." + name.substr(0, room) + std::string(kTemporaryTag) +
+                                    std::string(kRandomPart, 'X'));
 }
 
 bool isTemporaryName(std::string_view name) {
@@ -133,8 +201,75 @@ bool isTemporaryName(std::string_view name) {
   return true;
 }
 
-// Removes this user's temporaries in directory: regular files named as writeFile names them.
-void removeStaleTemporaries(const std::string& directory) {
+// Whether a file of this name can have its old content kept beside it under a name of its own.
+bool hasRoomForOldCopy(const std::string& name) {
+  return name.size() + 1 + kOldCopyTag.size() <= NAME_MAX;
+}
+
+std::string oldCopyName(const std::string& name) {
+  return "." + name + std::string(kOldCopyTag);
+}
+
+// The NAME of ".NAME.tavorin-old"; false for any other name.
+bool oldCopyOwner(std::string_view entry, std::string& name) {
+  if (entry.size() <= kOldCopyTag.size() + 1 || entry.front() != '.' ||
+      entry.substr(entry.size() - kOldCopyTag.size()) != kOldCopyTag)
+    return false;
+  name = entry.substr(1, entry.size() - 1 - kOldCopyTag.size());
+  return true;
+}
+
+IoResult syncDirectory(Steps& steps, const std::string& directory) {
+  if (!steps.maySyncDirectory()) return IoResult::fail(errno);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return IoResult::fail(errno);
+  // A file system that cannot sync a directory (EINVAL) has nothing to wait for.
+  const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return err == 0 ? IoResult{} : IoResult::fail(err);
+}
+
+// Copies the content of from over the start of to; copied receives its length.
+IoResult copyContent(Steps& steps, int from, int to, off_t& copied) {
+  std::string chunk;
+  for (copied = 0;; copied += static_cast<off_t>(chunk.size())) {
+    const IoResult r = readUpTo(steps, from, static_cast<std::size_t>(copied), 65536, chunk);
+    if (!r.ok) return r;
+    if (chunk.empty()) return {};
+    if (!writeAllAt(steps, to, chunk, copied)) return IoResult::fail(errno);
+  }
+}
+
+// Gives file (open for writing) the content of copy; the file ends where the copy does.
+IoResult putBack(Steps& steps, int copy, int file, bool synced) {
+  off_t length = 0;
+  IoResult r = copyContent(steps, copy, file, length);
+  if (r.ok && (steps.truncate(file, length) != 0 || (synced && steps.sync(file) != 0)))
+    r = IoResult::fail(errno);
+  return r;
+}
+
+// Finishes a write in place of directory/name that was cut off: the file gets back the old
+// content kept beside it, and the copy goes. A copy that is not this user's own regular file is
+// left alone; one whose file is gone is removed.
+IoResult finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name) {
+  const std::string copyPath = inDirectory(directory, oldCopyName(name));
+  struct stat st {};
+  if (::lstat(copyPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    return {};
+  OpenFile copy, file;
+  IoResult r = copy.openRegular(copyPath, O_RDONLY | O_NOFOLLOW);
+  if (r.ok && !steps.mayOpen()) r = IoResult::fail(errno);
+  if (r.ok) r = file.openRegular(inDirectory(directory, name), O_RDWR | O_NOFOLLOW);
+  if (r.ok) r = putBack(steps, copy.fd, file.fd, true);
+  if (!r.ok && r.error != ENOENT) return r;
+  if (steps.remove(copyPath) != 0 && errno != ENOENT) return IoResult::fail(errno);
+  return syncDirectory(steps, directory);
+}
+
+// What a crash may have left in directory: this user's temporaries are removed, and writes in
+// place that were cut off are finished.
+void settleDirectory(Steps& steps, const std::string& directory) {
   const int dfd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return;
   DIR* dir = ::fdopendir(dfd);
@@ -142,24 +277,30 @@ void removeStaleTemporaries(const std::string& directory) {
     ::close(dfd);
     return;
   }
-  std::vector<std::string> stale;
+  std::vector<std::string> stale, cutOff;
   while (const dirent* e = ::readdir(dir)) {
+    std::string name;
     struct stat st {};
-    if (isTemporaryName(e->d_name) && ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+    if (oldCopyOwner(e->d_name, name)) {
+      cutOff.push_back(name);
+    } else if (isTemporaryName(e->d_name) &&
+               ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+               st.st_uid == ::geteuid()) {
       stale.emplace_back(e->d_name);
+    }
   }
   for (const std::string& name : stale) ::unlinkat(dfd, name.c_str(), 0);
   ::closedir(dir);
+  for (const std::string& name : cutOff) finishCutOffWrite(steps, directory, name);
 }
 
 // Once per directory and Os object. A write in progress there is not expected: a run of the menu
 // holds the lock of its directory tree.
-void sweepOnce(std::vector<std::string>& swept, const std::string& directory) {
+void sweepOnce(Steps& steps, std::vector<std::string>& swept, const std::string& directory) {
   for (const std::string& d : swept)
     if (d == directory) return;
   swept.push_back(directory);
-  removeStaleTemporaries(directory);
+  settleDirectory(steps, directory);
 }
 
 // A file its owner (or, for someone else's file, the permission bits that apply) does not let
@@ -181,6 +322,7 @@ struct WriteTarget {
   std::string path;  // the real file (a document's symbolic links followed)
   std::string directory, name;
   bool exists = false;
+  bool shared = false;  // the user's document: its owner is kept
   struct stat st {};
   mode_t mode = 0600;  // of the new file
   bool rewriteInPlace = false;
@@ -225,6 +367,7 @@ IoResult resolveWriteTarget(const std::string& posixPath, FileAccess access, Wri
     if (t.exists && S_ISDIR(t.st.st_mode)) return IoResult::fail(EISDIR);
     if (t.exists && !S_ISREG(t.st.st_mode)) return IoResult::fail(IO_NOT_REGULAR_FILE);
     if (t.exists && isReadOnly(t.path, t.st)) return IoResult::fail(IO_READ_ONLY);
+    t.shared = true;
     t.mode = t.exists ? (t.st.st_mode & 07777) : newFileMode();
     t.rewriteInPlace = t.exists && t.st.st_nlink > 1;
   }
@@ -238,26 +381,17 @@ FileIdentity identityOf(const struct stat& st) {
           static_cast<unsigned long long>(st.st_size)};
 }
 
-IoResult syncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return IoResult::fail(errno);
-  // A file system that cannot sync a directory (EINVAL) has nothing to wait for.
-  const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-  ::close(fd);
-  return err == 0 ? IoResult{} : IoResult::fail(err);
-}
-
-// A new file beside the target, removed again unless it is renamed into place.
+// A new file beside the target, removed again unless it is renamed into place or kept.
 class Temporary {
  public:
-  Temporary() = default;
+  explicit Temporary(Steps& steps) : steps_(steps) {}
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() { discard(); }
 
-  IoResult open(const WriteTarget& t, std::string_view tag) {
-    path_ = temporaryTemplate(t.directory, t.name, tag);
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+  IoResult open(const WriteTarget& t) {
+    path_ = temporaryTemplate(t.directory, t.name);
+    fd_ = steps_.create(path_);
     if (fd_ < 0) {
       path_.clear();
       return IoResult::fail(errno);
@@ -269,20 +403,17 @@ class Temporary {
     struct stat mine {};
     if (!t.exists || ::fstat(fd_, &mine) != 0) return true;
     if (mine.st_uid == t.st.st_uid && mine.st_gid == t.st.st_gid) return true;
-    return ::fchown(fd_, t.st.st_uid, t.st.st_gid) == 0;
+    return steps_.setOwner(fd_, t.st.st_uid, t.st.st_gid) == 0;
   }
-  IoResult setMode(mode_t mode) { return ::fchmod(fd_, mode) == 0 ? IoResult{} : fail(); }
-  IoResult write(std::string_view data) { return writeAllAt(fd_, data, 0) ? IoResult{} : fail(); }
+  IoResult setMode(mode_t mode) { return steps_.setMode(fd_, mode) == 0 ? IoResult{} : fail(); }
+  IoResult write(std::string_view data) {
+    return writeAllAt(steps_, fd_, data, 0) ? IoResult{} : fail();
+  }
   IoResult copyFrom(int source) {
-    std::string chunk;
-    for (off_t at = 0;; at += static_cast<off_t>(chunk.size())) {
-      const IoResult r = readUpTo(source, static_cast<std::size_t>(at), 65536, chunk);
-      if (!r.ok) return r;
-      if (chunk.empty()) return {};
-      if (!writeAllAt(fd_, chunk, at)) return fail();
-    }
+    off_t copied = 0;
+    return copyContent(steps_, source, fd_, copied);
   }
-  IoResult sync() { return ::fsync(fd_) == 0 ? IoResult{} : fail(); }
+  IoResult sync() { return steps_.sync(fd_) == 0 ? IoResult{} : fail(); }
   IoResult identify(FileIdentity& id) {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail();
@@ -292,10 +423,22 @@ class Temporary {
   IoResult close() {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 ? IoResult{} : fail();
+    return steps_.close(fd) == 0 ? IoResult{} : fail();
+  }
+  // The file takes the name; from then on it is removed, kept or renamed under that name.
+  IoResult renameTo(const std::string& path) {
+    if (steps_.rename(path_, path) != 0) return fail();
+    path_ = path;
+    return {};
   }
   IoResult renameOver(const std::string& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) return fail();
+    if (steps_.rename(path_, target) != 0) return fail();
+    path_.clear();
+    return {};
+  }
+  IoResult remove() {
+    const int removed = steps_.remove(path_);
+    if (removed != 0) return fail();
     path_.clear();
     return {};
   }
@@ -309,32 +452,33 @@ class Temporary {
   void discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) steps_.remove(path_);
     path_.clear();
   }
 
  private:
   static IoResult fail() { return IoResult::fail(errno); }
+  Steps& steps_;
   std::string path_;
   int fd_ = -1;
 };
 
-IoResult writeInPlace(const WriteTarget& t, std::string_view data, Durability durability,
-                      FileIdentity& identity);
+IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
+                      Durability durability, FileIdentity& identity);
 
 // The usual write: 1. open a temporary beside the file, 2. write the data, 3. sync it, 4. rename
 // it over the file, 5. sync the directory, so that a crash at any point leaves either the old file
-// or the new one under the name. A file whose owner this user cannot give the new file is written
-// in place instead.
-IoResult replaceFile(const WriteTarget& t, std::string_view data, Durability durability,
-                     FileIdentity& identity) {
+// or the new one under the name. A document whose owner this user cannot give the new file is
+// written in place instead.
+IoResult replaceFile(Steps& steps, const WriteTarget& t, std::string_view data,
+                     Durability durability, FileIdentity& identity) {
   const bool synced = durability == Durability::Synced;
-  Temporary temp;
-  IoResult r = temp.open(t, kTemporaryTag);
+  Temporary temp(steps);
+  IoResult r = temp.open(t);
   if (!r.ok) return r;
-  if (!temp.takeOwnerOf(t)) {
+  if (t.shared && !temp.takeOwnerOf(t)) {
     temp.discard();
-    return writeInPlace(t, data, durability, identity);
+    return writeInPlace(steps, t, data, durability, identity);
   }
   r = temp.setMode(t.mode);
   if (r.ok) r = temp.write(data);
@@ -342,47 +486,71 @@ IoResult replaceFile(const WriteTarget& t, std::string_view data, Durability dur
   if (r.ok) r = temp.identify(identity);
   if (r.ok) r = temp.close();
   if (r.ok) r = temp.renameOver(t.path);
-  if (r.ok && synced) r = syncDirectory(t.directory);
+  if (r.ok && synced) r = syncDirectory(steps, t.directory);
   return r;
 }
 
 // Overwrites the file through fd with data; the file ends after it.
-IoResult overwrite(int fd, std::string_view data, bool synced) {
-  if (!writeAllAt(fd, data, 0) || ::ftruncate(fd, static_cast<off_t>(data.size())) != 0 ||
-      (synced && ::fsync(fd) != 0))
+IoResult overwrite(Steps& steps, int fd, std::string_view data, bool synced) {
+  if (!writeAllAt(steps, fd, data, 0) || steps.truncate(fd, static_cast<off_t>(data.size())) != 0 ||
+      (synced && steps.sync(fd) != 0))
     return IoResult::fail(errno);
   return {};
 }
 
-// For a file with several hard links, or one whose owner must be kept: a. copy the old content
-// aside (synced, with its directory entry), b. write the file in place and sync it, c. remove the
-// copy. A failed write puts the old content back; if even that fails, the copy stays and is named.
-IoResult writeInPlace(const WriteTarget& t, std::string_view data, Durability durability,
-                      FileIdentity& identity) {
-  const bool synced = durability == Durability::Synced;
-  OpenFile file;
-  IoResult r = file.openRegular(t.path, O_RDWR);
+// Opens the target to be written in place: the file resolved, not one put there meanwhile.
+IoResult openInPlace(Steps& steps, const WriteTarget& t, OpenFile& file) {
+  if (!steps.mayOpen()) return IoResult::fail(errno);
+  const IoResult r = file.openRegular(t.path, O_RDWR);
   if (!r.ok) return r;
-  if (file.st.st_dev != t.st.st_dev || file.st.st_ino != t.st.st_ino)
-    return IoResult::fail(EAGAIN);  // replaced meanwhile
-  Temporary copy;
-  r = copy.open(t, kOldCopyTag);
+  if (file.st.st_dev != t.st.st_dev || file.st.st_ino != t.st.st_ino) return IoResult::fail(EAGAIN);
+  return {};
+}
+
+// For a file with several hard links, or a document whose owner must be kept: a. copy the old
+// content aside as a temporary, sync it, and rename it to the file's old-copy name (synced with
+// its directory entry), b. write the file in place and sync it, c. remove the copy, which
+// completes the write. A crash between a and c leaves the copy, and the file gets the old content
+// back at its next use. A failed write puts the old content back at once; if even that fails, the
+// copy stays and is named.
+IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
+                      Durability durability, FileIdentity& identity) {
+  const bool synced = durability == Durability::Synced;
+  if (!hasRoomForOldCopy(t.name)) return IoResult::fail(ENAMETOOLONG);
+  OpenFile file;
+  IoResult r = openInPlace(steps, t, file);
+  if (!r.ok) return r;
+  Temporary copy(steps);
+  r = copy.open(t);
   if (r.ok) r = copy.copyFrom(file.fd);
   if (r.ok && synced) r = copy.sync();
-  if (r.ok && synced) r = syncDirectory(t.directory);
+  if (r.ok) r = copy.renameTo(inDirectory(t.directory, oldCopyName(t.name)));
+  if (r.ok && synced) r = syncDirectory(steps, t.directory);
   if (!r.ok) return r;
-  r = overwrite(file.fd, data, synced);
+  r = overwrite(steps, file.fd, data, synced);
+  if (r.ok) r = copy.remove();
   if (!r.ok) {
-    std::string old;
-    const bool restored =
-        readUpTo(copy.fd(), 0, static_cast<std::size_t>(file.st.st_size), old).ok &&
-        overwrite(file.fd, old, synced).ok;
-    if (!restored) r.keptCopy = copy.keep();
+    if (!putBack(steps, copy.fd(), file.fd, synced).ok) r.keptCopy = copy.keep();
     return r;
   }
+  if (synced) r = syncDirectory(steps, t.directory);
   struct stat st {};
-  if (::fstat(file.fd, &st) == 0) identity = identityOf(st);
-  return {};
+  if (r.ok && ::fstat(file.fd, &st) == 0) identity = identityOf(st);
+  return r;
+}
+
+// Before a file that may have been written in place (several links, or another owner) is read:
+// a write in place of it that was cut off is finished.
+IoResult finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file) {
+  if (file.st.st_nlink <= 1 && file.st.st_uid == ::geteuid()) return {};
+  std::string real;
+  bool exists = false;
+  struct stat st {};
+  IoResult r = followLinks(path, real, exists, st);
+  Steps steps(faults);
+  if (r.ok) r = finishCutOffWrite(steps, directoryOf(real), nameOf(real));
+  if (r.ok && ::fstat(file.fd, &file.st) != 0) r = IoResult::fail(errno);
+  return r;
 }
 
 }  // namespace
@@ -470,11 +638,13 @@ int pcErrorFromErrno(int err) {
 // Never writable by group or others, whatever the umask allows: the program refuses to use a menu
 // directory that others can write to.
 int Os::makeDirectory(std::string_view pcPath) const {
-  return ::mkdir(toPosix(pcPath).c_str(), 0755) == 0 ? PC_OK : pcErrorFromErrno(errno);
+  Steps steps(faults_);
+  return steps.makeDirectory(toPosix(pcPath), 0755) == 0 ? PC_OK : pcErrorFromErrno(errno);
 }
 
 int Os::removeDirectory(std::string_view pcPath) const {
-  return ::rmdir(toPosix(pcPath).c_str()) == 0 ? PC_OK : pcErrorFromErrno(errno);
+  Steps steps(faults_);
+  return steps.removeDirectory(toPosix(pcPath)) == 0 ? PC_OK : pcErrorFromErrno(errno);
 }
 
 bool Os::directoryHoldsEntries(std::string_view pcPath) const {
@@ -526,12 +696,15 @@ IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
 
 IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
   out.clear();
+  const std::string path = toPosix(pcPath);
   OpenFile file;
-  IoResult r = file.openRegular(toPosix(pcPath), O_RDONLY);
+  IoResult r = file.openRegular(path, O_RDONLY);
+  if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
   if (!r.ok) return r;
   if (static_cast<unsigned long long>(file.st.st_size) > limit) return IoResult::fail(IO_TOO_LARGE);
   // The file may grow while it is read: one byte past the limit is enough to tell.
-  r = readUpTo(file.fd, 0, limit + 1, out);
+  Steps reads(nullptr);
+  r = readUpTo(reads, file.fd, 0, limit + 1, out);
   if (r.ok && out.size() > limit) {
     out.clear();
     return IoResult::fail(IO_TOO_LARGE);
@@ -542,9 +715,12 @@ IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t lim
 IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                        std::string& out) const {
   out.clear();
+  const std::string path = toPosix(pcPath);
   OpenFile file;
-  const IoResult r = file.openRegular(toPosix(pcPath), O_RDONLY);
-  return r.ok ? readUpTo(file.fd, offset, length, out) : r;
+  IoResult r = file.openRegular(path, O_RDONLY);
+  if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
+  Steps reads(nullptr);
+  return r.ok ? readUpTo(reads, file.fd, offset, length, out) : r;
 }
 
 IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
@@ -552,22 +728,26 @@ IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const Wri
   WriteTarget target;
   IoResult r = resolveWriteTarget(toPosix(pcPath), options.access, target);
   if (!r.ok) return r;
-  sweepOnce(sweptDirectories_, target.directory);
+  Steps steps(faults_);
+  sweepOnce(steps, sweptDirectories_, target.directory);
+  if (target.shared && target.exists) r = finishCutOffWrite(steps, target.directory, target.name);
+  if (!r.ok) return r;
   FileIdentity identity;
-  r = target.rewriteInPlace ? writeInPlace(target, data, options.durability, identity)
-                            : replaceFile(target, data, options.durability, identity);
+  r = target.rewriteInPlace ? writeInPlace(steps, target, data, options.durability, identity)
+                            : replaceFile(steps, target, data, options.durability, identity);
   if (r.ok && written != nullptr) *written = identity;
   return r;
 }
 
 IoResult Os::removeFile(std::string_view pcPath) const {
-  return ::unlink(toPosix(pcPath).c_str()) == 0 ? IoResult{} : IoResult::fail(errno);
+  Steps steps(faults_);
+  return steps.remove(toPosix(pcPath)) == 0 ? IoResult{} : IoResult::fail(errno);
 }
 
 IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
-  return ::rename(toPosix(fromPcPath).c_str(), toPosix(toPcPath).c_str()) == 0
-             ? IoResult{}
-             : IoResult::fail(errno);
+  Steps steps(faults_);
+  return steps.rename(toPosix(fromPcPath), toPosix(toPcPath)) == 0 ? IoResult{}
+                                                                   : IoResult::fail(errno);
 }
 
 bool Os::isReadOnlyFile(std::string_view pcPath) const {

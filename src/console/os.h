@@ -88,6 +88,36 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// The steps of the program's writes, each one system call.
+enum class WriteStep {
+  Create,           // a new file beside the target: a temporary, or the copy of an old content
+  Open,             // an existing file, opened to be written in place
+  SetOwner,         // the new file given the old one's owner
+  SetMode,          // the new file given its mode
+  Read,             // a part of an old content, copied aside or back
+  Write,            // a part of the data
+  Truncate,         // a file written in place cut to its new length
+  Sync,             // a file's data to the disk
+  Close,            // a new file closed
+  Rename,           // a new file renamed into place
+  SyncDirectory,    // a directory's entries to the disk
+  Remove,           // a file removed
+  MakeDirectory,    // a directory made
+  RemoveDirectory,  // a directory removed
+};
+
+// A seam for tests: shown every step of a write before it runs. Returns 0 to let the step run, or
+// an errno value that the step then fails with, unrun; it may also end the process there. length
+// is the size of a Read or Write step: lowered, the step moves only that many bytes, as a short
+// write does (the rest is the next step). The program sets none.
+class WriteFaults {
+ public:
+  virtual int beforeStep(WriteStep step, std::size_t& length) = 0;
+
+ protected:
+  ~WriteFaults() = default;
+};
+
 class Os {
  public:
   // posixCwd: an absolute POSIX path.
@@ -130,10 +160,12 @@ class Os {
   IoResult readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                      std::string& out) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
-  // Synced) and is renamed over it (a file with several hard links is written in place after its
-  // old content has been copied aside). Temporaries are named .NAME.tavorin-XXXXXX; ones left by a
-  // crash are removed at the first write into their directory. written, when given, receives the
-  // identity of the file now under the name.
+  // Synced) and is renamed over it. A file with several hard links is written in place while its
+  // old content is kept beside it in .NAME.tavorin-old; a write in place cut off by a crash is
+  // finished by giving the file that old content back, at its next write, at a read while it has
+  // several links, or at the first write into its directory. Temporaries are named
+  // .NAME.tavorin-XXXXXX; ones left by a crash are removed at the first write into their directory.
+  // written, when given, receives the identity of the file now under the name.
   IoResult writeFile(std::string_view pcPath, std::string_view data,
                      const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
   IoResult removeFile(std::string_view pcPath) const;
@@ -142,9 +174,13 @@ class Os {
   // Whether an existing file would be refused by writeFile as read-only.
   bool isReadOnlyFile(std::string_view pcPath) const;
 
+  // Tests only: every step of a write is shown to faults first. Null (the default): none is.
+  void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
+
  private:
   std::string cwd_;
-  // Directories whose stale temporaries have been removed by this object.
+  WriteFaults* faults_ = nullptr;
+  // Directories cleared by this object of what a crash left in them.
   mutable std::vector<std::string> sweptDirectories_;
 };
 

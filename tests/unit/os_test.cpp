@@ -264,18 +264,67 @@ TEST(Os, StaleTemporariesAreRemovedBeforeAWrite) {
   EXPECT_TRUE(t.exists("sub/.LIST.TV.tavorin-Ab12Cd"));
 }
 
+// A copy of an old content beside its file (".NAME.tavorin-old") is what a write in place cut off
+// by a crash leaves: the file gets that content back before it is next read (while it has several
+// links) or written, or at the first write into the directory.
+TEST(Os, AWriteInPlaceCutOffIsFinishedAtTheNextUse) {
+  const struct {
+    const char* name;
+    bool linked;                         // a has a second name
+    std::function<void(const Os&)> use;  // the next use
+    const char* a;                       // a afterwards
+  } cases[] = {
+      {"read of a linked file", true,
+       [](const Os& os) {
+         std::string got;
+         EXPECT_TRUE(os.readFile("a", got).ok);
+         EXPECT_EQ(got, "old content");
+       },
+       "old content"},
+      {"write of the file", false, [](const Os& os) { EXPECT_TRUE(os.writeFile("a", "new").ok); },
+       "new"},
+      {"write into the directory", false,
+       [](const Os& os) { EXPECT_TRUE(os.writeFile("other", "x").ok); }, "old content"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir t;
+    t.write("a", "new cont");  // torn: the new start over the old content's end
+    t.write(".a.tavorin-old", "old content");
+    t.write(".gone.tavorin-old", "of a file removed since");
+    if (c.linked) ASSERT_EQ(::link((t.path() + "/a").c_str(), (t.path() + "/b").c_str()), 0);
+    c.use(Os(t.path()));
+    EXPECT_EQ(t.read("a"), c.a);
+    EXPECT_FALSE(t.exists(".a.tavorin-old"));
+  }
+  // A name that is not this user's own regular file is not taken for a copy.
+  test::TempDir t;
+  t.write("a", "mine");
+  t.write("elsewhere", "other");
+  ASSERT_EQ(::symlink("elsewhere", (t.path() + "/.a.tavorin-old").c_str()), 0);
+  ASSERT_TRUE(Os(t.path()).writeFile("other", "x").ok);
+  EXPECT_EQ(t.read("a"), "mine");
+  EXPECT_TRUE(std::filesystem::is_symlink(t.path() + "/.a.tavorin-old"));
+}
+
 // Root can give the new file the old one's owner; anyone else's file stays theirs by an in-place
-// write.
+// write. A hand-over file is always the program's own.
 TEST(Os, WriteKeepsTheOwner) {
   test::TempDir t;
   t.write("f", "old");
+  t.write("rtrn.tv", "old");
   if (::chown((t.path() + "/f").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
+  ASSERT_EQ(::chown((t.path() + "/rtrn.tv").c_str(), 65534, 65534), 0);
   ASSERT_TRUE(Os(t.path()).writeFile("f", "new").ok);
+  ASSERT_TRUE(Os(t.path()).writeFile("rtrn.tv", "state", HANDOVER_FILE).ok);
   struct stat st {};
   ASSERT_EQ(::stat((t.path() + "/f").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 65534u);
   EXPECT_EQ(st.st_gid, 65534u);
   EXPECT_EQ(t.read("f"), "new");
+  ASSERT_EQ(::stat((t.path() + "/rtrn.tv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST(RunCommand, CdAndClsInTheProgram) {
