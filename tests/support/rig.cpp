@@ -122,6 +122,13 @@ void TempDir::mkdir(const std::string& rel) const {
   std::filesystem::create_directories(std::filesystem::path(path_) / rel);
 }
 
+void RowWatch::present(const Screen& screen) {
+  if (row < 1) return;
+  std::string text;
+  for (int c = 1; c <= SCREEN_COLS; ++c) text += static_cast<char>(screen.cell(row, c).ch);
+  if (shown.empty() || shown.back() != text) shown.push_back(std::move(text));
+}
+
 namespace {
 // The immutable flag of a file, through the file system's attribute ioctl.
 bool setImmutable(const std::string& path, bool on) {

@@ -118,6 +118,15 @@ class ReadOnlyDir {
   bool immutable_ = false;
 };
 
+// A display that shows nothing and, when a row is named, keeps each new text of that row as the
+// program presents it before waiting for a key: what the user had in front of them.
+class RowWatch : public NullDisplay {
+ public:
+  void present(const Screen& screen) override;
+  int row = 0;  // 0: none watched
+  std::vector<std::string> shown;
+};
+
 // The default data files built beside the tests.
 std::string defaultColorTv();
 std::string defaultHelpTv();
@@ -128,7 +137,7 @@ struct Rig {
   TempDir dir;
   ScriptedKeys keys;
   FakeClock clock;
-  NullDisplay display;
+  RowWatch display;
   Platform pf;
   Session s;
 
