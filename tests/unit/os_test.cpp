@@ -292,7 +292,9 @@ TEST(Os, AWriteInPlaceCutOffIsFinishedAtTheNextUse) {
     t.write("a", "new cont");  // torn: the new start over the old content's end
     t.write(".a.tavorin-old", "old content");
     t.write(".gone.tavorin-old", "of a file removed since");
-    if (c.linked) ASSERT_EQ(::link((t.path() + "/a").c_str(), (t.path() + "/b").c_str()), 0);
+    if (c.linked) {
+      ASSERT_EQ(::link((t.path() + "/a").c_str(), (t.path() + "/b").c_str()), 0);
+    }
     c.use(Os(t.path()));
     EXPECT_EQ(t.read("a"), c.a);
     EXPECT_FALSE(t.exists(".a.tavorin-old"));
