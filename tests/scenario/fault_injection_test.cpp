@@ -1,9 +1,11 @@
 // Every kind of save the program makes, driven from the list on a scripted keyboard, with each
 // step of its writes in turn failed (ENOSPC, EIO, EACCES once, or a disk that is full from there
 // on) or the process stopped there (in a forked child). After each run every file of the menu
-// tree is byte for byte what it was before the save or what the save makes of it; a failed save
-// leaves no temporary and is told on the message row; after a crash the next run's save sweeps
-// what the crash left and ends as a save without faults does.
+// tree is byte for byte what it was before the save or what the save makes of it, or, for a write
+// in place cut off part-way, has its whole old content beside it; a failed save leaves no
+// temporary and is told on the message row; the next run gives a file its old content back where
+// a write in place was cut off, clears each directory at its first write there, and makes a save
+// that a crash stopped before it took effect as a save without faults does.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,7 +124,8 @@ const SaveKind kKinds[] = {
     {"BatchFile", "go.bat", true, [](auto&) {},
      at(3) + Keys{key::AltE, key::Enter, key::Up, key::Enter, ch('z'), key::Enter, key::Esc}},
     {"DeleteEmptiedSubMenu", "009", false, [](auto&) {},
-     Keys{key::AltD} + at(9) + Keys{key::Enter} + at(9) + Keys{key::Enter, key::Enter}, "M3"},
+     Keys{key::AltD} + at(9) + Keys{key::Enter} + at(9) + Keys{key::Enter, key::Enter},
+     "M3"},  // the message that the sub-menu's directory cannot be removed
     {"Write", "cut.tv", true, [](auto&) {},
      Keys{key::AltW} + at(4) + Keys{key::Enter} + at(6) + Keys{key::Enter}},
     {"Copy", "cpy.tv", true, [](auto&) {},
@@ -362,7 +365,7 @@ TEST_P(SaveFaults, AFailedStepLeavesTheOldFileOrTheNewOneAndIsTold) {
   }
 }
 
-TEST_P(SaveFaults, ACrashLeavesTheOldFileOrTheNewOneAndTheNextSaveSweeps) {
+TEST_P(SaveFaults, ACrashLeavesTheOldFileOrTheNewOneAndTheNextRunSettlesIt) {
   const int n = static_cast<int>(steps_.size());
   for (int k = 1; k <= n; ++k) {
     SCOPED_TRACE("crash before " + describe(steps_, k));
