@@ -695,8 +695,11 @@ IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
 }
 
 IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
+  return readPosixFile(toPosix(pcPath), out, limit);
+}
+
+IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
   out.clear();
-  const std::string path = toPosix(pcPath);
   OpenFile file;
   IoResult r = file.openRegular(path, O_RDONLY);
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
@@ -725,8 +728,13 @@ IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t 
 
 IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
                        FileIdentity* written) const {
+  return writePosixFile(toPosix(pcPath), data, options, written);
+}
+
+IoResult Os::writePosixFile(const std::string& path, std::string_view data,
+                            const WriteOptions& options, FileIdentity* written) const {
   WriteTarget target;
-  IoResult r = resolveWriteTarget(toPosix(pcPath), options.access, target);
+  IoResult r = resolveWriteTarget(path, options.access, target);
   if (!r.ok) return r;
   Steps steps(faults_);
   sweepOnce(steps, sweptDirectories_, target.directory);

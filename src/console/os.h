@@ -168,6 +168,12 @@ class Os {
   // written, when given, receives the identity of the file now under the name.
   IoResult writeFile(std::string_view pcPath, std::string_view data,
                      const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
+  // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
+  // whose paths come from the command line.
+  IoResult readPosixFile(const std::string& posixPath, std::string& out,
+                         std::size_t limit = DEFAULT_READ_LIMIT) const;
+  IoResult writePosixFile(const std::string& posixPath, std::string_view data,
+                          const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
   IoResult removeFile(std::string_view pcPath) const;
   // Renames a file, replacing one of the new name.
   IoResult renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;

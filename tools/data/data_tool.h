@@ -122,7 +122,7 @@ bool writeMenuTree(const std::string& dir, const std::vector<MenuFile>& menus,
                    const std::vector<std::vector<int>>& replace, std::string& reason);
 
 // Whole-file input (a regular file or "-" for standard input, at most kMaxInputBytes) and
-// crash-safe output (a temporary file beside the target, then rename).
+// crash-safe output (a temporary file beside the target, then rename; a read-only file refused).
 inline constexpr std::size_t kMaxInputBytes = 16u << 20;
 bool readWholeFile(const std::string& path, std::string& out, std::string& reason);
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& reason);
