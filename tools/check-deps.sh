@@ -3,7 +3,7 @@
 # missing, otherwise it names the exact command to run. Elsewhere (no dpkg-query) it checks the
 # commands on PATH and the CMake packages instead, and names what is missing. The benchmarks'
 # peers (dialog, whiptail) are optional: when they cannot be had, the benchmarks leave them out,
-# and this says so. Usage: check-deps.sh build|test|bench|package
+# and this says so. Usage: check-deps.sh build|test|bench|package|fuzz
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make)
@@ -31,7 +31,11 @@ case "${1:-build}" in
     packages+=(dpkg-dev file)
     commands+=(dpkg-deb dpkg-shlibdeps file gzip)
     ;;
-  *) echo "usage: $0 build|test|bench|package" >&2; exit 2 ;;
+  fuzz)  # libFuzzer and the sanitizers of the default clang
+    packages+=(clang libclang-rt-dev)
+    commands+=(clang clang++)
+    ;;
+  *) echo "usage: $0 build|test|bench|package|fuzz" >&2; exit 2 ;;
 esac
 
 # True when a throw-away CMake project finds the package.

@@ -1,0 +1,75 @@
+// color.tv reader: decodeColorFile and applyColorSource, as start-up calls them on the file's
+// bytes. A file accepted fits the tables it fills; applied, every prompt and message lookup stays
+// inside them and the frame draws; its own encoding reads back the same; and the data tool's dump
+// of it builds back to that encoding.
+#include <utility>
+
+#include "core/color_file.h"
+#include "data/data_tool.h"
+#include "fuzz_check.h"
+#include "fuzz_session.h"
+#include "screens/frame.h"
+
+using namespace tavorin;
+
+namespace {
+
+void checkTables(const ColorSource& source) {
+  std::size_t lines = 0;
+  for (const auto& group : source.groups) lines += group.size();
+  FUZZ_CHECK(source.entries.size() <= COLOUR_ENTRIES && source.groups.size() <= PROMPT_GROUPS &&
+                 lines <= PROMPT_LINES && source.messages.size() <= MESSAGE_LINES,
+             "an accepted file does not fit the tables");
+  for (const auto& entry : source.entries)
+    FUZZ_CHECK(entry.number >= 1 && entry.number <= COLOUR_ENTRIES, "entry number out of range");
+}
+
+// Every lookup the screens make, including ones just outside the tables, which give blanks.
+void useTexts(const SessionState& st) {
+  volatile char sink = 0;
+  for (int g = 0; g <= PROMPT_GROUPS + 1; ++g)
+    for (int line = 0; line <= PROMPT_LINES + 1; ++line) sink = st.prompt(g, line).at(80);
+  for (int n = 0; n <= MESSAGE_LINES + 1; ++n) sink = st.message(n).at(1);
+  static_cast<void>(sink);
+}
+
+// A source names each entry once, so the dump of a file that repeats an entry number (the program
+// takes the last) does not build; the data tool then names the line.
+bool entriesDistinct(const ColorSource& source) {
+  bool seen[COLOUR_ENTRIES + 1] = {};
+  for (const auto& entry : source.entries)
+    if (std::exchange(seen[entry.number], true)) return false;
+  return true;
+}
+
+void checkDump(const ColorSource& source, const std::string& encoded) {
+  if (!entriesDistinct(source)) return;
+  ColorSource parsed;
+  data::SourceError error;
+  const bool ok = data::parseColorSource(data::dumpColorSource(source), parsed, error);
+  if (!ok) std::fprintf(stderr, "line %d: %s\n", error.line, error.text.c_str());
+  FUZZ_CHECK(ok, "the data tool's dump of a color.tv does not build");
+  FUZZ_CHECK(encodeColorFile(parsed) == encoded, "the dump builds a different color.tv");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ColorSource source;
+  std::string reason;
+  if (!decodeColorFile(fuzz::bytesOf(data, size), source, reason)) {
+    FUZZ_CHECK(!reason.empty(), "a file was refused without a reason");
+    return 0;
+  }
+  checkTables(source);
+  static fuzz::FuzzSession f;
+  applyColorSource(source, f.s.st);
+  useTexts(f.s.st);
+  drawFrame(f.s, 0);
+  const std::string encoded = encodeColorFile(source);
+  ColorSource again;
+  FUZZ_CHECK(decodeColorFile(encoded, again, reason), "the encoding of a read file is refused");
+  FUZZ_CHECK(encodeColorFile(again) == encoded, "a file read back from its encoding changed");
+  checkDump(source, encoded);
+  return 0;
+}

@@ -1,0 +1,3 @@
+echo off
+@ECHO OFF 
+command/c true

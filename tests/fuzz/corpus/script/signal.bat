@@ -1,0 +1,3 @@
+echo off
+command /c sleep 100 
+echo never

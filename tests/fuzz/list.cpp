@@ -1,0 +1,21 @@
+// LIST.TV reader: decodeList, as loadList calls it on the file's bytes. Whatever the bytes, the
+// slots come out numbered as a permutation of 1..100, the list encodes to a well-formed file, and
+// that file reads back to the same list.
+#include <memory>
+
+#include "core/list_codec.h"
+#include "fuzz_check.h"
+#include "support/list_file_shape.h"
+
+using namespace tavorin;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto st = std::make_unique<SessionState>();
+  decodeList(fuzz::bytesOf(data, size), *st);
+  const std::string encoded = encodeList(*st);
+  FUZZ_CHECK(test::listFileFault(encoded).empty(), "decoded list does not encode to a LIST.TV");
+  const auto again = std::make_unique<SessionState>();
+  decodeList(encoded, *again);
+  FUZZ_CHECK(again->items == st->items, "a list read back from its own file changed");
+  return 0;
+}
