@@ -5,15 +5,18 @@ TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
 FUZZ_BUILD ?= build-fuzz
+SOAK_BUILD ?= build-soak
 MENU_DIR ?=
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
-# Sanitizer builds for fuzzing keep their assertions (no NDEBUG).
+SOAK_SEED ?=
+SOAK_KEYS ?= 1000000
+# Sanitizer builds for fuzzing and the soak keep their assertions (no NDEBUG).
 CHECKED_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
 	-DTAVORIN_TESTS=OFF
 
-.PHONY: all deps run build test bench install package fuzz format clean
+.PHONY: all deps run build test bench install package fuzz soak format clean
 
 all: build
 
@@ -60,8 +63,16 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# The menu program on the sanitizer build, SOAK_KEYS random keys in a pseudo-terminal (SOAK_SEED
+# replays a run).
+soak:
+	@bash tools/check-deps.sh build
+	@cmake -S . -B $(SOAK_BUILD) -G Ninja $(CHECKED_FLAGS) -DTAVORIN_SANITIZE=ON -DTAVORIN_SOAK=ON >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target tavorin-menu tavorin-soak tavorin_data_files
+	@$(SOAK_BUILD)/tavorin-soak --build $(SOAK_BUILD) --keys $(SOAK_KEYS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	@rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD)
