@@ -178,7 +178,8 @@ Event KeyStream::next() {
   if (roll < 890) return {Event::Kind::Bytes, paste()};
   if (roll < 896) return {Event::Kind::Bytes, escBurst()};
   if (roll < 898) return resize();
-  if (roll < 899) return {Event::Kind::LoneEsc, "\x1b"};
+  // A terminal too small reads nothing, so a lone Esc cannot wait for it: the byte goes as it is.
+  if (roll < 899) return {restoreIn_ >= 0 ? Event::Kind::Bytes : Event::Kind::LoneEsc, "\x1b"};
   if (roll < 900) return {Event::Kind::Bytes, "\x1bq"};  // QUIT
   return {Event::Kind::Bytes, arrowKey()};
 }

@@ -220,6 +220,7 @@ bool Soak::run() {
     if (pty_.hung()) return fail("the program stopped reading keys (" + pty_.whereItWaits() + ")");
     if (!restartAfterExit()) return false;
   }
+  pty_.resize(80, 25);
   pty_.waitRead();
   const int status = pty_.stop();
   const bool ended =
