@@ -56,7 +56,7 @@ package:
 	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
 	@ls $(PACKAGE_BUILD)/*.deb
 
-# Every fuzz target for FUZZ_SECONDS each (FUZZ_TARGETS="keys list" for some), built with clang.
+# Every fuzz target for FUZZ_SECONDS each (FUZZ_TARGETS="key_decoder list_file" for some), built with clang.
 fuzz:
 	@bash tools/check-deps.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja $(CHECKED_FLAGS) -DTAVORIN_FUZZ=ON >/dev/null

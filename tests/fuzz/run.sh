@@ -34,7 +34,7 @@ while read -r name max_len; do
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
   log=$work/$name.log
   result=ok
-  if ! "$build/fuzz-$name" "${args[@]}" "$corpus" "$here/corpus/$name" >"$log" 2>&1; then
+  if ! "$build/${name}_fuzz" "${args[@]}" "$corpus" "$here/corpus/$name" >"$log" 2>&1; then
     result="FAILED: $(grep -m1 -E 'ERROR|fuzz check failed|runtime error' "$log" || echo 'see log'); log $log"
     failed+=("$name")
   fi

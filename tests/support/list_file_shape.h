@@ -1,6 +1,6 @@
 // The shape every LIST.TV the program writes must have, checked on the bytes alone: 100 lines of
-// 172 characters, each followed by CR LF, whose number fields are a permutation of 1..100. A CR
-// inside a line is a character of its field (a file read may carry one); a line feed is not.
+// 172 characters, each followed by CR LF, whose number fields are a permutation of 1..100, and no
+// CR, LF, NUL or Ctrl-Z inside a line (the writers blank them: each would end or cut a line).
 #pragma once
 
 #include <array>
@@ -19,8 +19,9 @@ inline std::string listFileFault(std::string_view bytes) {
     const std::string_view line = bytes.substr(i * (kLine + 2), kLine + 2);
     const std::string where = "line " + std::to_string(i + 1);
     if (line.substr(kLine) != "\r\n") return where + " does not end in CR LF at column 173";
-    if (line.substr(0, kLine).find('\n') != std::string_view::npos)
-      return where + " holds a line feed before column 173";
+    if (line.substr(0, kLine).find_first_of(std::string_view("\r\n\0\x1A", 4)) !=
+        std::string_view::npos)
+      return where + " holds a CR, LF, NUL or Ctrl-Z before column 173";
     std::size_t number = 0, k = 0;
     while (k < 5 && line[k] == ' ') ++k;
     if (k == 5) return where + ": number field blank";

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fuzz::bytesOf(data, size);
   HelpSource source, decoded, rebuilt;
   data::SourceError error;
-  if (!data::parseHelpSource(text, source, error)) {
+  data::SourceWarnings warnings;
+  if (!data::parseHelpSource(text, source, error, warnings)) {
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     FUZZ_CHECK(!error.text.empty() && error.line >= 0 && error.line <= lines,
                "a refusal does not name a line of the source");
@@ -23,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(encodeHelpFile(source, bytes, reason), "an accepted source does not encode");
   FUZZ_CHECK(decodeHelpFile(bytes, decoded, reason), "a built help.tv is refused");
   FUZZ_CHECK(decoded.topics.size() == source.topics.size(), "a built help.tv has other topics");
-  FUZZ_CHECK(data::parseHelpSource(data::dumpHelpSource(decoded), rebuilt, error),
-             "the dump of a built help.tv does not build");
+  data::DumpNotes notes;
+  FUZZ_CHECK(
+      data::parseHelpSource(data::dumpHelpSource(bytes, decoded, notes), rebuilt, error, warnings),
+      "the dump of a built help.tv does not build");
   FUZZ_CHECK(encodeHelpFile(rebuilt, again, reason) && again == bytes,
              "the dump builds a different help.tv");
   return 0;

@@ -1,6 +1,6 @@
 // LIST.TV reader: decodeList, as loadList calls it on the file's bytes. Whatever the bytes, the
 // slots come out numbered as a permutation of 1..100, the list encodes to a well-formed file, and
-// that file reads back to the same list.
+// that file reads back to a list that writes the same file.
 #include <memory>
 
 #include "core/list_codec.h"
@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(test::listFileFault(encoded).empty(), "decoded list does not encode to a LIST.TV");
   const auto again = std::make_unique<SessionState>();
   decodeList(encoded, *again);
-  FUZZ_CHECK(again->items == st->items, "a list read back from its own file changed");
+  FUZZ_CHECK(encodeList(*again) == encoded, "a list read back from its own file changed");
   return 0;
 }

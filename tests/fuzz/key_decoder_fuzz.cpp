@@ -1,12 +1,14 @@
 // The key decoder on arbitrary bytes, with the time they arrive at driven by the input.
 //
-// Input: one byte of options (UTF-8 or Latin-1, keypad scheme, erase character), then the bytes
+// Input: one byte of options (UTF-8 or Latin-1, keypad scheme, erase character, mouse reporting
+// on or off), then the bytes
 // the terminal sends, read from the front; the schedule is read from the back, one byte per read
 // from the terminal: the low five bits are how many bytes arrive, the high three how long after
 // the previous read (none, 1 ms, just under or exactly the Esc timeout, well past it, or past the
 // paste timeout). Keeping the bytes in one run lets libFuzzer's dictionary of key sequences work.
 //
-// Checked: every key returned is a key word; feed takes what there is room for; once next() has
+// Checked: every key returned is a key word and every pointer report names a cell (1-based);
+// feed takes what there is room for; once next() has
 // nothing, msUntilTimeout says how long the held bytes wait, never 0 (the caller would spin);
 // after a quiet spell nothing is held; how the same bytes are split between reads within the
 // timeout does not change the keys; and decodeKey takes 1..n bytes, or asks for more only while
@@ -30,17 +32,30 @@ KeyDecoderOptions optionsFrom(std::uint8_t b) {
   o.utf8 = (b & 1) == 0;
   o.keypad = (b & 2) ? KeypadScheme::LinuxConsole : KeypadScheme::Xterm;
   o.eraseChar = (b & 4) ? 0x08 : 0x7F;
+  o.mouse = (b & 8) != 0;
   o.escTimeoutMs = kEscMs;
   o.pasteIdleMs = kPasteMs;
   return o;
 }
 
-// Takes every key there is by now; checks what the caller's wait relies on.
-void drain(KeyDecoder& d, std::int64_t now, std::vector<std::uint16_t>& keys) {
-  std::uint16_t word = 0;
-  while (d.next(now, word)) {
-    FUZZ_CHECK(word != 0, "a key with key word 0");
-    keys.push_back(word);
+// A key or pointer report as one comparable value.
+struct Decoded {
+  bool pointer;
+  std::uint16_t keyWord;
+  MouseReport report;
+  bool operator==(const Decoded&) const = default;
+};
+
+// Takes every key and report there is by now; checks what the caller's wait relies on.
+void drain(KeyDecoder& d, std::int64_t now, std::vector<Decoded>& keys) {
+  InputEvent input;
+  while (d.next(now, input)) {
+    if (input.isPointer)
+      FUZZ_CHECK(input.pointer.col >= 1 && input.pointer.row >= 1, "a report outside every cell");
+    else
+      FUZZ_CHECK(input.keyWord != 0, "a key with key word 0");
+    keys.push_back(
+        {input.isPointer, input.keyWord, input.isPointer ? input.pointer : MouseReport{}});
   }
   const int wait = d.msUntilTimeout(now);
   FUZZ_CHECK(d.held() == 0 ? wait == -1 : wait > 0 && wait <= kEscMs,
@@ -56,7 +71,7 @@ void feed(KeyDecoder& d, const std::uint8_t* bytes, std::size_t n, std::int64_t 
 // The bytes at one time, in one read or one at a time, give the same keys.
 void checkSplitting(const KeyDecoderOptions& o, const std::uint8_t* bytes, std::size_t n) {
   KeyDecoder whole(o), single(o);
-  std::vector<std::uint16_t> a, b;
+  std::vector<Decoded> a, b;
   feed(whole, bytes, n, 0);
   drain(whole, 0, a);
   for (std::size_t i = 0; i < n; ++i) {
@@ -90,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* front = data + 1;
   const std::uint8_t* back = data + size;
   KeyDecoder timed(o);
-  std::vector<std::uint16_t> keys;
+  std::vector<Decoded> keys;
   std::int64_t now = 1'000'000;
   while (front < back) {
     const std::uint8_t plan = *--back;

@@ -1,9 +1,7 @@
 // color.tv reader: decodeColorFile and applyColorSource, as start-up calls them on the file's
 // bytes. A file accepted fits the tables it fills; applied, every prompt and message lookup stays
 // inside them and the frame draws; its own encoding reads back the same; and the data tool's dump
-// of it builds back to that encoding.
-#include <utility>
-
+// of it builds the same file again, or names what it cannot carry.
 #include "core/color_file.h"
 #include "data/data_tool.h"
 #include "fuzz_check.h"
@@ -33,23 +31,19 @@ void useTexts(const SessionState& st) {
   static_cast<void>(sink);
 }
 
-// A source names each entry once, so the dump of a file that repeats an entry number (the program
-// takes the last) does not build; the data tool then names the line.
-bool entriesDistinct(const ColorSource& source) {
-  bool seen[COLOUR_ENTRIES + 1] = {};
-  for (const auto& entry : source.entries)
-    if (std::exchange(seen[entry.number], true)) return false;
-  return true;
-}
-
-void checkDump(const ColorSource& source, const std::string& encoded) {
-  if (!entriesDistinct(source)) return;
+// What dump-color prints must build, and build this very file unless a note says what the text
+// cannot carry.
+void checkDump(std::string_view bytes, const ColorSource& source) {
+  data::DumpNotes notes;
+  const std::string text = data::dumpColorSource(bytes, source, notes);
   ColorSource parsed;
   data::SourceError error;
-  const bool ok = data::parseColorSource(data::dumpColorSource(source), parsed, error);
+  data::SourceWarnings warnings;
+  const bool ok = data::parseColorSource(text, parsed, error, warnings);
   if (!ok) std::fprintf(stderr, "line %d: %s\n", error.line, error.text.c_str());
   FUZZ_CHECK(ok, "the data tool's dump of a color.tv does not build");
-  FUZZ_CHECK(encodeColorFile(parsed) == encoded, "the dump builds a different color.tv");
+  FUZZ_CHECK(!notes.empty() || encodeColorFile(parsed) == bytes,
+             "the dump builds another color.tv and no note says why");
 }
 
 }  // namespace
@@ -70,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ColorSource again;
   FUZZ_CHECK(decodeColorFile(encoded, again, reason), "the encoding of a read file is refused");
   FUZZ_CHECK(encodeColorFile(again) == encoded, "a file read back from its encoding changed");
-  checkDump(source, encoded);
+  checkDump(fuzz::bytesOf(data, size), source);
   return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fuzz::bytesOf(data, size);
   ColorSource source, decoded, rebuilt;
   data::SourceError error;
-  if (!data::parseColorSource(text, source, error)) {
+  data::SourceWarnings warnings;
+  if (!data::parseColorSource(text, source, error, warnings)) {
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     FUZZ_CHECK(!error.text.empty() && error.line >= 0 && error.line <= lines,
                "a refusal does not name a line of the source");
@@ -22,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes = encodeColorFile(source);
   std::string reason;
   FUZZ_CHECK(decodeColorFile(bytes, decoded, reason), "a built color.tv is refused by the program");
-  FUZZ_CHECK(data::parseColorSource(data::dumpColorSource(decoded), rebuilt, error),
+  data::DumpNotes notes;
+  FUZZ_CHECK(data::parseColorSource(data::dumpColorSource(bytes, decoded, notes), rebuilt, error,
+                                    warnings),
              "the dump of a built color.tv does not build");
   FUZZ_CHECK(encodeColorFile(rebuilt) == bytes, "the dump builds a different color.tv");
   return 0;

@@ -1,41 +1,31 @@
-// help.tv readers. decodeHelpFile (the data tool's dump) turns any file it accepts into topics
-// whose encoding reads back the same, and whose dump builds back to that encoding when the topic
-// numbers can be written in a source. The program's own reader, openHelp and showHelp, reads the
+// help.tv readers. decodeHelpFile (the data tool's dump) turns any file it accepts into a text
+// that builds the same file again, or names what it cannot carry, and what it builds reads back
+// the same. The program's own reader, openHelp and showHelp, reads the
 // file from disk record by record; the bytes are written to a file in a directory of this run's
 // own, and the first topics of its index are shown and scrolled through to both ends.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
 #include "core/help_file.h"
 #include "data/data_tool.h"
 #include "fuzz_check.h"
 #include "fuzz_session.h"
+#include "scratch_directory.h"
 #include "screens/help.h"
 
 using namespace tavorin;
 
 namespace {
 
-// Where the program finds help.tv: a directory removed when the run ends.
+// help.tv in a directory of the run's own, rewritten in place for each input.
 class HelpDirectory {
  public:
   HelpDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavorin-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) fuzz::fail("mkdtemp", __FILE__, __LINE__);
-    dir_ = pattern;
-    fd_ = ::open((dir_ + "/help.tv").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    fd_ = ::open((dir_.path() + "/help.tv").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd_ < 0) fuzz::fail("cannot create help.tv", __FILE__, __LINE__);
   }
-  ~HelpDirectory() {
-    ::close(fd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::string& path() const { return dir_; }
+  ~HelpDirectory() { ::close(fd_); }
+  const std::string& path() const { return dir_.path(); }
   void write(std::string_view bytes) const {
     if (::ftruncate(fd_, 0) != 0 ||
         ::pwrite(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
@@ -43,37 +33,33 @@ class HelpDirectory {
   }
 
  private:
-  std::string dir_;
+  fuzz::ScratchDirectory dir_;
   int fd_ = -1;
 };
 
-bool writableInSource(const HelpSource& source) {
-  std::set<std::int32_t> seen;
-  for (const auto& topic : source.topics)
-    if (topic.topic < 1 || topic.topic > 999'999'999 || !seen.insert(topic.topic).second)
-      return false;
-  return true;
-}
-
 void checkDecoder(std::string_view bytes) {
   HelpSource source;
-  std::string reason, encoded;
+  std::string reason, encoded, rebuilt;
   if (!decodeHelpFile(bytes, source, reason)) {
     FUZZ_CHECK(!reason.empty(), "a file was refused without a reason");
     return;
   }
-  if (!writableInSource(source)) return;
-  FUZZ_CHECK(encodeHelpFile(source, encoded, reason), "the topics of a help file do not encode");
-  HelpSource again, parsed;
-  FUZZ_CHECK(decodeHelpFile(encoded, again, reason), "an encoded help file is refused");
-  std::string reencoded;
-  FUZZ_CHECK(encodeHelpFile(again, reencoded, reason) && reencoded == encoded,
-             "a help file read back from its encoding changed");
+  data::DumpNotes notes;
+  const std::string text = data::dumpHelpSource(bytes, source, notes);
+  HelpSource parsed;
   data::SourceError error;
-  FUZZ_CHECK(data::parseHelpSource(data::dumpHelpSource(source), parsed, error),
+  data::SourceWarnings warnings;
+  const bool ok = data::parseHelpSource(text, parsed, error, warnings);
+  if (!ok) std::fprintf(stderr, "line %d: %s\n", error.line, error.text.c_str());
+  FUZZ_CHECK(ok && encodeHelpFile(parsed, rebuilt, reason),
              "the data tool's dump of a help file does not build");
-  FUZZ_CHECK(encodeHelpFile(parsed, reencoded, reason) && reencoded == encoded,
-             "the dump builds a different help file");
+  FUZZ_CHECK(!notes.empty() || rebuilt == bytes,
+             "the dump builds another help file and no note says why");
+  HelpSource again;
+  std::string reencoded;
+  FUZZ_CHECK(decodeHelpFile(rebuilt, again, reason) && encodeHelpFile(again, reencoded, reason) &&
+                 reencoded == rebuilt,
+             "a built help file does not read back the same");
 }
 
 // Moves through a topic in every way the window offers, then closes it: PgDn, End, Up, PgUp,

@@ -1,0 +1,3 @@
+@@echo off
+cd sub
+tool one two
