@@ -308,11 +308,13 @@ DecodeResult decodeEscape(std::span<const std::uint8_t> bytes, const KeyDecoderO
   if (isX10Mouse(bytes, o)) return x10Mouse(bytes, noMoreBytes);
   if (isIntroducer(second)) return decodeSequence(bytes, 0, o, noMoreBytes);
   if (second == ESC) {
-    // ESC ESC [ ... is Alt with a function key (rxvt); otherwise the first ESC is Esc alone.
+    // ESC ESC [ ... is Alt with a function key (rxvt); otherwise the first ESC is Esc alone. A
+    // mouse report or a paste marker after it is no key: it is read next, whole, on its own.
     if (bytes.size() == 2 && !noMoreBytes) return needMore();
-    if (bytes.size() > 2 && isIntroducer(bytes[2])) {
+    if (bytes.size() > 2 && isIntroducer(bytes[2]) && !isX10Mouse(bytes.subspan(1), o)) {
       const DecodeResult r = decodeSequence(bytes.subspan(1), MOD_ALT, o, noMoreBytes);
       if (r.status == DecodeStatus::NeedMore) return r;
+      if (r.status == DecodeStatus::Mouse || r.marker != PasteMarker::None) return key(1, 0x011B);
       if (r.status == DecodeStatus::Key || r.length > 2) return {r.status, r.length + 1, r.keyWord};
     }
     return key(1, 0x011B);

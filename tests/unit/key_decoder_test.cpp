@@ -253,7 +253,8 @@ TEST(KeyDecoder, BracketedPasteGivesOnlyCharacters) {
   expectTable({
       {"\033[200~a\rb\033[Ac\t\x03\033[201~\r", {0x1E61, 0x3062, 0x2E63, key::Enter}},
       {"\033[200~\xc3\xa9\033[201~\033i", {0x0082, key::AltI}},
-      {"\033[201~x", {0x2D78}},  // an end marker alone is ignored
+      {"\033[201~x", {0x2D78}},                                    // an end marker alone is ignored
+      {"\033\033[200~a\rb\033[201~", {key::Esc, 0x1E61, 0x3062}},  // Esc just before a paste
   });
 }
 

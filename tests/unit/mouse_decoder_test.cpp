@@ -73,6 +73,19 @@ TEST(MouseDecoder, UnusedReportsLeaveNoKeys) {
     EXPECT_TRUE(decodeAll(bytes, true, false).empty()) << testing::PrintToString(bytes);
 }
 
+// An Esc just before a report (or a paste) is Esc; the report comes whole after it.
+TEST(MouseDecoder, EscBeforeAReportIsEscAlone) {
+  for (const std::string bytes : {"\x1b\x1b[<0;12;5M", "\x1b\x1b[M\x20\x2c\x25"}) {
+    for (const bool split : {false, true}) {
+      const auto got = decodeAll(bytes, true, split);
+      ASSERT_EQ(got.size(), 2u) << testing::PrintToString(bytes);
+      EXPECT_EQ(got[0].keyWord, 0x011B);
+      EXPECT_TRUE(got[1].isPointer);
+      EXPECT_EQ(got[1].pointer, (MouseReport{A::Press, B::Left, 12, 5, 0}));
+    }
+  }
+}
+
 TEST(MouseDecoder, KeysAroundAReport) {
   const auto got = decodeAll("a\x1b[<0;1;2Mb", true, false);
   ASSERT_EQ(got.size(), 3u);
