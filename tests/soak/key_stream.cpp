@@ -98,6 +98,20 @@ std::string KeyStream::kittyKey() {
   return csi(std::to_string(code) + mods + "u");
 }
 
+// A click, release, drag or wheel turn somewhere on (or just off) the screen, mostly in the SGR
+// form, now and then in the older one.
+std::string KeyStream::mouseReport() {
+  static constexpr int kCodes[] = {0, 0, 0, 1, 2, 32, 64, 65, 4, 8, 16};
+  const int code = kCodes[below(static_cast<int>(std::size(kCodes)))];
+  const int col = 1 + below(85), row = 1 + below(27);
+  if (chance(10))
+    return csi("M") + static_cast<char>(32 + code) + static_cast<char>(32 + col) +
+           static_cast<char>(32 + row);
+  const std::string body =
+      "<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(row);
+  return csi(body + (code < 64 && chance(50) ? "m" : "M"));
+}
+
 char KeyStream::textChar() {
   for (;;) {
     const char c = static_cast<char>(0x20 + below(0x5F));
@@ -181,6 +195,7 @@ Event KeyStream::next() {
   // A terminal too small reads nothing, so a lone Esc cannot wait for it: the byte goes as it is.
   if (roll < 899) return {restoreIn_ >= 0 ? Event::Kind::Bytes : Event::Kind::LoneEsc, "\x1b"};
   if (roll < 900) return {Event::Kind::Bytes, "\x1bq"};  // QUIT
+  if (roll < 930) return {Event::Kind::Bytes, mouseReport()};
   return {Event::Kind::Bytes, arrowKey()};
 }
 

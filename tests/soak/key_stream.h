@@ -1,8 +1,8 @@
 // The soak's input: a seeded stream of what a user and a terminal send. Keys in every form the
 // decoder reads (CSI and SS3 sequences with and without modifiers, rxvt and Linux console forms,
 // kitty and modifyOtherKeys codes), typed characters and UTF-8, control keys, Alt keys and the
-// menu commands, pasted text, bursts of Esc, a lone Esc (which needs a pause after it), and
-// terminal resizes (a terminal too small is made large again within a few keys).
+// menu commands, mouse reports, pasted text, bursts of Esc, a lone Esc (which needs a pause after
+// it), and terminal resizes (a terminal too small is made large again within a few keys).
 //
 // Typed and pasted text holds no "/" or "\": a field can then never name a file outside the
 // menu tree, so the batch editor writes only there.
@@ -38,6 +38,7 @@ class KeyStream {
   std::string pageKey();
   std::string tableKey();
   std::string kittyKey();
+  std::string mouseReport();
   char textChar();
   std::string utf8Char();
   std::string controlKey();
