@@ -53,11 +53,28 @@ screen() {
 raw_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
 screen_row() { screen | sed -n "${1}p"; }
 
-# wait_for TEXT [SECONDS]: waits until TEXT appears on the screen.
+# settle: waits (up to a second) until the pane stops changing, so that checks right after a
+# wait_for see a whole frame, not one the terminal has taken in part.
+settle() {
+  local before after i
+  before=$(raw_screen)
+  for ((i = 0; i < 30; i++)); do
+    sleep 0.03
+    after=$(raw_screen)
+    [ "$after" = "$before" ] && return 0
+    before=$after
+  done
+  return 0
+}
+
+# wait_for TEXT [SECONDS]: waits until TEXT appears on the screen and the screen is still.
 wait_for() {
   local text=$1 limit=${2:-10} i
   for ((i = 0; i < limit * 20; i++)); do
-    if raw_screen | grep -qF -- "$text"; then return 0; fi
+    if raw_screen | grep -qF -- "$text"; then
+      settle
+      return 0
+    fi
     sleep 0.05
   done
   echo "timed out waiting for: $text" >&2

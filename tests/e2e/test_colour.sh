@@ -42,15 +42,15 @@ run_kind() {
   check "$name: colour editor" wait_for " Color "
   send Down Down Down Down Down Down
   check "$name: the entry" wait_for "List items and command row"
-  check "$name: on the last row" row_has 23 "List items and command row"
+  check "$name: on the last row" wait_until row_has 23 "List items and command row"
   send Right Enter
   check "$name: editor closed" wait_gone " Color "
-  check "$name: new colour at once" has_style "$style"
+  check "$name: new colour at once" wait_until has_style "$style"
 
   send Down Enter
   check "$name: item ran" bash -c "for i in \$(seq 100); do [ -s '$menu/ran.txt' ] && exit 0; sleep 0.05; done; exit 1"
   check "$name: back after the launch" wait_for "Third item"
-  check "$name: colour kept after the launch" has_style "$style"
+  check "$name: colour kept after the launch" wait_until has_style "$style"
   send M-q
   check "$name: QUIT" wait_exit
   end_session
@@ -59,7 +59,7 @@ run_kind() {
   check "$name: splash again" wait_for "Press any key to continue"
   send Space
   check "$name: list again" wait_for "Third item"
-  check "$name: colour kept after a new start" has_style "$style"
+  check "$name: colour kept after a new start" wait_until has_style "$style"
   send M-q
   check "$name: QUIT again" wait_exit
   end_session

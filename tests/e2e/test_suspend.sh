@@ -8,10 +8,10 @@ pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
 raw() { pane_stty | grep -qE '(^| )-icanon( |$)'; }
 state_of() { ps -o stat= -p "$1" | cut -c1; }
 # The frame is drawn again: the title bar, the menu bar and the list.
-redrawn() {
-  wait_for " List " && raw_screen | head -1 | grep -q "^Tavorin" &&
-    raw_screen | sed -n 2p | grep -qF "INSERT  DELETE"
+frame_drawn() {
+  raw_screen | head -1 | grep -q "^Tavorin" && raw_screen | sed -n 2p | grep -qF "INSERT  DELETE"
 }
+redrawn() { wait_for " List " && wait_until frame_drawn; }
 
 menu=$(new_menu_dir)
 start_shell "$menu"
@@ -25,6 +25,7 @@ pid=$(pgrep -P "$wrapper" -x tavorin-menu)
 check "programs found" test -n "$wrapper" -a -n "$pid"
 
 stopped() { [ "$(state_of "$1")" = T ]; }
+running() { case "$(state_of "$1")" in S | R) return 0 ;; *) return 1 ;; esac; }
 shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$shell" ]; }
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
 normal_screen() { ! alternate_on; }
@@ -44,8 +45,8 @@ for order in together wrapper-first; do
   send -l "fg"
   send Enter
   check "$order: redrawn after fg" redrawn
-  check "$order: menu running" test "$(state_of "$pid")" = S
-  check "$order: raw mode again" raw
+  check "$order: menu running" wait_until running "$pid"
+  check "$order: raw mode again" wait_until raw
   send Down
   check "$order: keys act again" wait_until row_has 3 "Shell"
   send Up
