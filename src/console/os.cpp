@@ -232,7 +232,7 @@ IoResult Os::writePosixFile(const std::string& path, std::string_view data,
   IoResult r = resolveWriteTarget(path, options.access, target);
   if (!r.ok) return r;
   Steps steps(faults_);
-  sweepOnce(steps, sweptDirectories_, target.directory);
+  if (options.settleDirectory) sweepOnce(steps, sweptDirectories_, target.directory);
   if (target.shared && target.exists) r = finishCutOffWrite(steps, target.directory, target.name);
   if (!r.ok) return r;
   FileIdentity identity;

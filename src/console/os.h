@@ -63,6 +63,10 @@ enum class FileAccess {
 struct WriteOptions {
   Durability durability = Durability::Synced;
   FileAccess access = FileAccess::Shared;
+  // Whether the directory is first cleared of what a crash left there (this user's temporaries,
+  // writes in place cut off). Only a program that holds the directory's lock may do that: a tool
+  // run beside another would take away that one's temporary in the middle of its write.
+  bool settleDirectory = true;
 };
 
 // rcmd.bat and rtrn.tv: read back within moments by the next program, so they skip the wait for

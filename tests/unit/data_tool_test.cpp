@@ -361,6 +361,16 @@ TEST(DataTool, AReplacedFileKeepsItsModeAndALinkStaysALink) {
     EXPECT_EQ(f.find("tavorin-"), std::string::npos) << "temporary file left: " << f;
 }
 
+// Builds run the tool several times at once into one directory: one run must not take another's
+// temporary away in the middle of its write.
+TEST(DataTool, AnotherRunsTemporaryInTheSameDirectoryIsLeftAlone) {
+  test::TempDir dir;
+  dir.write("h.txt", "topic 101\n|text\n");
+  dir.write(".color.tv.tavorin-Ab12Cd", "half written");
+  ASSERT_EQ(runTool(dir, "build-help h.txt help.tv").status, 0);
+  EXPECT_EQ(dir.read(".color.tv.tavorin-Ab12Cd"), "half written");
+}
+
 // Every program of the starter menu is found on the system (with SHELL, EDITOR and VISUAL unset,
 // as on a fresh account), and every item but the interactive programs pauses, so that its output
 // can be read before the menu comes back.

@@ -60,7 +60,10 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
 }
 
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& reason) {
-  const IoResult r = Os::fromProcess().writePosixFile(absolute(path), bytes);
+  // The tool holds no lock: builds run it several times at once into one directory.
+  WriteOptions options;
+  options.settleDirectory = false;
+  const IoResult r = Os::fromProcess().writePosixFile(absolute(path), bytes, options);
   if (!r.ok) reason = "cannot write " + path + ": " + r.reason();
   return r.ok;
 }
