@@ -118,6 +118,7 @@ void launchItem(Session& s, int& event, int& listRedraw) {
   announceScript(s.pf.scriptChannel, identity);
   event = ev::None;
   s.st.launched = 1;
+  s.listSavedByLaunch = true;
   showDriveMessage(s, layout.driveLetter);
   saveSession(s);
 }

@@ -80,6 +80,7 @@ void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan)
     if (pf.clickKeys.take(word)) break;  // the keys the last click stands for come first
     updateClock(pf);
     pf.display.present(pf.screen);
+    pf.doWhenShown();
     InputEvent input;
     const bool got = pf.keys.waitInput(msToNextSecond(pf.clock.now()), input);
     updateClock(pf);
@@ -96,6 +97,7 @@ void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan)
 
 void pollKey(Platform& pf, int& flag, int& keyWord, int& character, int& scan) {
   pf.display.present(pf.screen);
+  pf.doWhenShown();
   std::uint16_t word = 0;
   flag = pf.keys.waitKey(0, word) ? 1 : 0;
   splitKey(word, keyWord, character, scan);
@@ -105,6 +107,7 @@ void readKey(Platform& pf, int& keyWord, int& character, int& scan) {
   std::uint16_t word = 0;
   if (!pf.clickKeys.take(word)) {
     pf.display.present(pf.screen);
+    pf.doWhenShown();
     InputEvent input;
     for (;;) {
       if (!pf.keys.waitInput(-1, input)) continue;

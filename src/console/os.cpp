@@ -253,6 +253,11 @@ IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) 
                                                                    : IoResult::fail(errno);
 }
 
+void Os::sweepTemporaries(std::string_view pcDir) const {
+  Steps steps(faults_);
+  sweepOnce(steps, sweptDirectories_, toPosix(pcDir));
+}
+
 bool Os::isReadOnlyFile(std::string_view pcPath) const {
   WriteTarget target;
   const IoResult r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);

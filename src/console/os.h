@@ -183,6 +183,9 @@ class Os {
   IoResult renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
   // Whether an existing file would be refused by writeFile as read-only.
   bool isReadOnlyFile(std::string_view pcPath) const;
+  // Removes the temporaries a crash left in the directory now, as the first write there would;
+  // writes there do not look again.
+  void sweepTemporaries(std::string_view pcDir) const;
 
   // Tests only: every step of a write is shown to faults first. Null (the default): none is.
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }

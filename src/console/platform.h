@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/mouse.h"
 #include "console/os.h"
@@ -86,6 +89,17 @@ struct Platform {
   // The pipe on which the wrapper waits for the identity of each launch script written; -1 when
   // the program runs without one (console/launch_handoff.h).
   int scriptChannel = -1;
+
+  // Work the screen does not wait for (removing a file that has been read, tidying up): done once
+  // the screen has been presented, before the program waits for input, so that it never delays
+  // a frame.
+  std::vector<std::function<void()>> whenShown;
+  void doWhenShown() {
+    if (whenShown.empty()) return;
+    std::vector<std::function<void()>> work;
+    work.swap(whenShown);
+    for (const auto& w : work) w();
+  }
 };
 
 }  // namespace tavorin

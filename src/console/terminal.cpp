@@ -360,8 +360,16 @@ void Terminal::endBySignal(int sig) {
 }
 
 void Terminal::stop() {
+  if (restore()) tty_signals::uninstall();
+}
+
+void Terminal::stopForExit() {
+  if (restore()) tty_signals::settleForExit();
+}
+
+bool Terminal::restore() {
   State& s = *st_;
-  if (s.phase == Phase::Idle) return;
+  if (s.phase == Phase::Idle) return false;
   tty_signals::setRaw(false);
   {
     // The shell may have taken the terminal back (the program's parent is gone): the sequence is
@@ -370,9 +378,9 @@ void Terminal::stop() {
     if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
     if (tty_signals::ownsTerminal(IN_FD)) ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
   }
-  tty_signals::uninstall();
   s.phase = Phase::Idle;
   s.lastScreen = nullptr;
+  return true;
 }
 
 std::uint8_t Terminal::videoMode() const {

@@ -23,6 +23,10 @@ class Terminal : public KeyInput, public Display {
   bool start(std::string& reason);
   // Restores the terminal as it was found. Safe to call twice.
   void stop();
+  // The same for a process that only exits afterwards: the signal handlers are not taken down,
+  // and the keyboard's and job control's signals are ignored from here on (they are meant for
+  // what runs in the terminal next; see terminal_signals.h).
+  void stopForExit();
   // 3 on a colour terminal, 2 when NO_COLOR is set or the terminal has no colour.
   std::uint8_t videoMode() const;
 
@@ -46,6 +50,8 @@ class Terminal : public KeyInput, public Display {
 
  private:
   [[noreturn]] void endBySignal(int sig);
+  // The terminal's modes and screen put back; false when it was not started.
+  bool restore();
   std::function<void()> endingHook_;
   struct State;
   std::unique_ptr<State> st_;

@@ -141,15 +141,22 @@ void onResize(int) {
   errno = savedErrno;
 }
 
+// Called with every signal held: a signal that whoever started us had ignored is ignored again
+// before it can be delivered, and one that came meanwhile is discarded with it, so it stays
+// ignored without a moment in which it is caught. One call per signal in the usual case.
 void installOne(int sig, void (*handler)(int), int flags) {
-  struct sigaction previous {};
-  if (::sigaction(sig, nullptr, &previous) != 0) return;
-  if (previous.sa_handler == SIG_IGN) return;  // ignored by whoever started us: keep it so
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  if (::sigaction(sig, &action, &g_bridge.previous[sig]) == 0) g_bridge.installed[sig] = true;
+  struct sigaction previous {};
+  if (::sigaction(sig, &action, &previous) != 0) return;
+  if (previous.sa_handler == SIG_IGN) {
+    ::sigaction(sig, &previous, nullptr);
+    return;
+  }
+  g_bridge.previous[sig] = previous;
+  g_bridge.installed[sig] = true;
 }
 
 bool makePipe() {
@@ -176,6 +183,9 @@ bool install(const RestoreInfo& info) {
   g_bridge.pendingEnding = 0;
   g_bridge.endingSeen = 0;
   if (!makePipe()) return false;
+  sigset_t all, saved;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &saved);
   for (const int sig : kFaultSignals) installOne(sig, onEndingSignal, 0);
   for (const int sig : kEndingSignals) installOne(sig, onEndingSignal, 0);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
@@ -184,7 +194,17 @@ bool install(const RestoreInfo& info) {
   installOne(SIGTSTP, onStop, SA_RESTART);
   installOne(SIGCONT, onContinue, SA_RESTART);
   installOne(SIGWINCH, onResize, SA_RESTART);
+  ::sigprocmask(SIG_SETMASK, &saved, nullptr);
   return true;
+}
+
+void settleForExit() {
+  g_bridge.raw = 0;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU})
+    ::sigaction(sig, &ignore, nullptr);
 }
 
 void uninstall() {

@@ -42,6 +42,10 @@ struct RestoreInfo {
 // the wake pipe. False when the pipe cannot be made.
 bool install(const RestoreInfo& info);
 void uninstall();
+// For a process that only exits from here: the handlers stay (with the terminal restored they end
+// the process as the default actions would), and the keyboard's and job control's signals are
+// ignored, as they are meant for what runs in the terminal next.
+void settleForExit();
 // Read end of the wake pipe, non-blocking; -1 when not installed.
 int wakeFd();
 // Whether the terminal is in raw full-screen mode. While it is not (a command runs in the normal

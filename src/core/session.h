@@ -31,6 +31,9 @@ struct Session {
   // The current menu's directory or the start directory cannot be written (read_only.h): the
   // list window says so over the list. Not part of the saved state.
   bool menuReadOnly = false;
+  // The launch that ends this run saved the current list before writing its script; the list
+  // cannot change after that. Not part of the saved state.
+  bool listSavedByLaunch = false;
   // The last QUIT could not save the current list and kept the user in the menu; a QUIT right
   // after it ends the program all the same. Not part of the saved state.
   bool quitUnsavedAsked = false;

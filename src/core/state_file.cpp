@@ -48,8 +48,9 @@ void restoreSession(Session& s, bool& found) {
     setAside(s, path, "damaged: " + reason);
     return;
   }
-  // A file that cannot be deleted is replaced by the next save; the resumed run is not affected.
-  s.pf.os.removeFile(path);
+  // Removed once the screen is out, which does not wait for it. A file that cannot be deleted is
+  // replaced by the next save; the resumed run is not affected.
+  s.pf.whenShown.push_back([&s, path] { s.pf.os.removeFile(path); });
   found = true;
 }
 

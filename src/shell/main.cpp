@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   Session session(platform);
   terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
   const int status = startUp(session);
-  terminal.stop();
+  terminal.stopForExit();
   if (!platform.fatalMessage.empty())
     std::fprintf(stderr, "tavorin-menu: %s\n", platform.fatalMessage.c_str());
   else

@@ -214,6 +214,10 @@ void saveListBeforeEnding(Session& s) {
 
 int startUp(Session& s) {
   if (!prepare(s)) return kStatusFatal;
+  // Stale temporaries of the start directory are looked for once the screen is out, not when a
+  // launch writes its files there.
+  const std::string startDir = s.st.stateDir.trimmed();
+  s.pf.whenShown.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
   s.clear(1, 25);
   const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
   bool found = false;
@@ -232,7 +236,9 @@ int startUp(Session& s) {
 }
 
 int shutDown(Session& s) {
-  saveListInLevelDirectory(s, saveList);
+  s.pf.doWhenShown();
+  // A launch kept the list before it wrote its script, and nothing can change it since.
+  if (!s.listSavedByLaunch) saveListInLevelDirectory(s, saveList);
   s.clear(1, 25);
   s.run("cls");
   setCursorShape(s.screen(), CURSOR_LINE);

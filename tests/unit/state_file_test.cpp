@@ -315,6 +315,9 @@ TEST(StateFile, SaveThenRestoreReadsAndDeletes) {
   bool found = false;
   restoreSession(next.s, found);
   EXPECT_TRUE(found);
+  // Deleted once the screen is out: the first frame does not wait for it.
+  EXPECT_TRUE(next.dir.exists("rtrn.tv"));
+  next.s.pf.doWhenShown();
   EXPECT_FALSE(next.dir.exists("rtrn.tv"));
   EXPECT_EQ(encodeState(next.s.st), encodeState(saved));
   EXPECT_TRUE(next.s.startNotice.empty());
