@@ -20,6 +20,31 @@ bool parseNumber(std::string_view& text, unsigned long long& value) {
   return true;
 }
 
+constexpr std::string_view kGateLine = "gate";
+constexpr std::string_view kEndLine = "end";
+
+// Whether text holds line as a complete line of its own.
+bool holdsLine(std::string_view text, std::string_view line) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return false;
+    if (text.substr(0, end) == line) return true;
+    text.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+void sendLine(int fd, const std::string& line) {
+  if (fd < 0) return;
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 bool parseIdentity(std::string_view line, FileIdentity& id) {
   FileIdentity parsed;
   if (!parseNumber(line, parsed.device) || !parseNumber(line, parsed.inode) ||
@@ -58,8 +83,19 @@ int descriptorFromVariable(const char* value) {
   return fd;
 }
 
+bool announcesGate(std::string_view text) {
+  return holdsLine(text, kGateLine);
+}
+
+bool announcesEnd(std::string_view text) {
+  return holdsLine(text, kEndLine);
+}
+
 int inheritedHandoffFd(const char* value) {
-  const int fd = descriptorFromVariable(value);
+  return handoffChannel(descriptorFromVariable(value));
+}
+
+int handoffChannel(int fd) {
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
   const int flags = ::fcntl(fd, F_GETFL);
@@ -71,15 +107,11 @@ int inheritedHandoffFd(const char* value) {
 }
 
 void announceScript(int fd, const FileIdentity& id) {
-  if (fd < 0) return;
-  const std::string line = formatIdentity(id);
-  std::string_view rest = line;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
+  sendLine(fd, formatIdentity(id) + std::string(kGateLine) + "\n");
+}
+
+void announceEnd(int fd) {
+  sendLine(fd, std::string(kEndLine) + "\n");
 }
 
 }  // namespace tavorin

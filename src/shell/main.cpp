@@ -7,6 +7,7 @@
 #include "console/directory_lock.h"
 #include "console/directory_trust.h"
 #include "console/launch_handoff.h"
+#include "console/start_gate.h"
 #include "console/terminal.h"
 #include "core/session.h"
 #include "shell/startup.h"
@@ -47,6 +48,17 @@ int commandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace tavorin;
+  // A run the wrapper started ahead of its turn waits here before it looks at anything.
+  GateHandover handover;
+  std::string problem;
+  const GateOutcome gate = waitAtGate(std::getenv(START_GATE_VARIABLE), handover, problem);
+  if (gate == GateOutcome::Closed) return 0;
+  ::unsetenv(START_GATE_VARIABLE);
+  if (gate == GateOutcome::Failed) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", problem.c_str());
+    return 1;
+  }
+  const bool handedOver = gate == GateOutcome::Opened;
   if (const int status = commandLine(argc, argv); status >= 0) return status;
   std::string cwd;
   int cwdError = 0;
@@ -63,11 +75,14 @@ int main(int argc, char** argv) {
   }
   std::string reason;
   DirectoryLock lock;
-  if (!lock.acquire(cwd, descriptorFromVariable(std::getenv(LOCK_FD_VARIABLE)), reason)) {
+  const int lockFd =
+      handedOver ? handover.lockFd : descriptorFromVariable(std::getenv(LOCK_FD_VARIABLE));
+  if (!lock.acquire(cwd, lockFd, reason)) {
     std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
     return 1;
   }
-  const int scriptChannel = inheritedHandoffFd(std::getenv(SCRIPT_FD_VARIABLE));
+  const int scriptChannel = handedOver ? handoffChannel(handover.scriptFd)
+                                       : inheritedHandoffFd(std::getenv(SCRIPT_FD_VARIABLE));
   ::unsetenv(LOCK_FD_VARIABLE);
   ::unsetenv(SCRIPT_FD_VARIABLE);
   Terminal terminal;
@@ -83,9 +98,15 @@ int main(int argc, char** argv) {
   terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
   const int status = startUp(session);
   terminal.stopForExit();
-  if (!platform.fatalMessage.empty())
+  if (!platform.fatalMessage.empty()) {
     std::fprintf(stderr, "tavorin-menu: %s\n", platform.fatalMessage.c_str());
-  else
-    std::fputs(" \n", stdout);
+    return status;
+  }
+  std::fputs(" \n", stdout);
+  if (status == 0) {
+    // Nothing is left to do but exit: the wrapper need not wait for the process to be gone.
+    std::fflush(stdout);
+    announceEnd(scriptChannel);
+  }
   return status;
 }

@@ -1,8 +1,8 @@
 #include "wrapper/child_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,90 +17,26 @@ namespace tavorin {
 
 namespace {
 
+// The termination request (SIGTERM or SIGHUP) caught during a wait and not yet passed on: the one
+// piece of process-wide state of the wrapper, as a signal handler has nowhere else to put it.
+volatile sig_atomic_t g_terminationRequest = 0;
+
 // SIGCHLD needs a handler of its own: with the default action the signal may be discarded even
 // while blocked, and the wait below would miss the child's end.
 void onChildEnded(int) {}
 
-// The wrapper's signal state while one child runs. SIGCHLD, SIGTERM and SIGHUP are blocked and
-// taken with sigwait; the destructor puts everything back.
-class SignalScope {
- public:
-  explicit SignalScope(bool shieldKeyboardSignals) {
-    sigemptyset(&waitSet_);
-    sigaddset(&waitSet_, SIGCHLD);
-    sigaddset(&waitSet_, SIGTERM);
-    sigaddset(&waitSet_, SIGHUP);
-    sigprocmask(SIG_BLOCK, &waitSet_, &savedMask_);
-    struct sigaction onChild {};
-    onChild.sa_handler = onChildEnded;
-    sigemptyset(&onChild.sa_mask);
-    sigaction(SIGCHLD, &onChild, &savedChld_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, shieldKeyboardSignals ? &ignore : nullptr, &savedInt_);
-    sigaction(SIGQUIT, shieldKeyboardSignals ? &ignore : nullptr, &savedQuit_);
-  }
-  ~SignalScope() {
-    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
-    sigaction(SIGCHLD, &savedChld_, nullptr);
-    sigaction(SIGINT, &savedInt_, nullptr);
-    sigaction(SIGQUIT, &savedQuit_, nullptr);
-  }
-  SignalScope(const SignalScope&) = delete;
-  SignalScope& operator=(const SignalScope&) = delete;
+void onTerminationRequest(int sig) {
+  g_terminationRequest = sig;
+}
 
-  // In the child between fork and exec: the state the wrapper started with (a handler becomes the
-  // default action at exec, an ignored signal stays ignored).
-  void restoreInChild() const {
-    sigaction(SIGCHLD, &savedChld_, nullptr);
-    sigaction(SIGINT, &savedInt_, nullptr);
-    sigaction(SIGQUIT, &savedQuit_, nullptr);
-    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
-  }
-
-  // posix_spawn can give the child the default action or the wrapper's current one, not an
-  // ignored SIGCHLD the wrapper started with (it has a handler now); that rare case forks.
-  bool canSpawn() const { return savedChld_.sa_handler != SIG_IGN; }
-  const sigset_t& savedMask() const { return savedMask_; }
-  // The signals the child starts with the default action for: those the wrapper did not find
-  // ignored (a handler becomes the default action at exec anyway).
-  sigset_t defaultsInChild() const {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGCHLD);
-    if (savedInt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
-    if (savedQuit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
-    return set;
-  }
-
-  // Waits until pid ends, passing SIGTERM and SIGHUP on to it. False when the child cannot be
-  // waited for.
-  bool waitFor(pid_t pid, int& ws, int& forwardedSignal) const {
-    for (;;) {
-      const pid_t r = ::waitpid(pid, &ws, WNOHANG);
-      if (r == pid) return true;
-      if (r < 0 && errno != EINTR) return false;
-      int sig = 0;
-      if (sigwait(&waitSet_, &sig) == 0 && (sig == SIGTERM || sig == SIGHUP)) {
-        ::kill(pid, sig);
-        forwardedSignal = sig;
-      }
-    }
-  }
-
- private:
-  sigset_t waitSet_{};
-  sigset_t savedMask_{};
-  struct sigaction savedChld_ {};
-  struct sigaction savedInt_ {};
-  struct sigaction savedQuit_ {};
-};
-
-int statusFromWait(int ws) {
-  if (WIFEXITED(ws)) return WEXITSTATUS(ws);
-  if (WIFSIGNALED(ws)) return 128 + WTERMSIG(ws);
-  return 127;
+// Sets handler for sig unless whoever started the wrapper had it ignored; the old action in saved.
+void catchUnlessIgnored(int sig, void (*handler)(int), struct sigaction& saved) {
+  ::sigaction(sig, nullptr, &saved);
+  if (saved.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, nullptr);
 }
 
 // The wrapper's environment with the entries of extra put in (a name given there replaces the
@@ -133,30 +69,6 @@ struct StartFailure {
   int atDirectory = 0;
 };
 
-// Only async-signal-safe calls, apart from execvp, which the single-threaded wrapper may make
-// here: this runs in the child of a fork.
-[[noreturn]] void startChild(const SignalScope& signals, char* const* argv, char* const* envp,
-                             const char* directory, const ChildOptions& options, int errorPipe) {
-  signals.restoreInChild();
-  if (options.extraUmask != 0) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask | options.extraUmask);
-  }
-  for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
-  StartFailure failure;
-  if (::chdir(directory) != 0) {
-    failure.atDirectory = 1;
-  } else if (options.searchPath) {
-    environ = const_cast<char**>(envp);  // this copy of the wrapper's memory is the child's own
-    ::execvp(argv[0], argv);
-  } else {
-    ::execve(argv[0], argv, envp);
-  }
-  failure.error = errno;
-  (void)!::write(errorPipe, &failure, sizeof failure);
-  ::_exit(127);
-}
-
 // The child's start failure; error 0 when exec succeeded.
 StartFailure readStartFailure(int fd) {
   StartFailure failure;
@@ -167,19 +79,114 @@ StartFailure readStartFailure(int fd) {
   return n == static_cast<ssize_t>(sizeof failure) ? failure : StartFailure{};
 }
 
+// In a forked child: standard input, output and error on /dev/null (async-signal-safe calls only).
+bool standardToNull() {
+  const int in = ::open("/dev/null", O_RDONLY);
+  const int out = ::open("/dev/null", O_WRONLY);
+  if (in < 0 || out < 0) return false;
+  const bool ok = ::dup2(in, STDIN_FILENO) >= 0 && ::dup2(out, STDOUT_FILENO) >= 0 &&
+                  ::dup2(out, STDERR_FILENO) >= 0;
+  if (in > STDERR_FILENO) ::close(in);
+  if (out > STDERR_FILENO) ::close(out);
+  return ok;
+}
+
+// The directory a failed spawn was to start in, tested again to tell its failure from the
+// program's: the directory's errno, or 0 when it can be entered.
+int directoryFailure(const std::string& directory) {
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::access(directory.c_str(), X_OK) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+int statusFromWait(int ws) {
+  if (WIFEXITED(ws)) return WEXITSTATUS(ws);
+  if (WIFSIGNALED(ws)) return 128 + WTERMSIG(ws);
+  return 127;
+}
+
+ChildSignals::ChildSignals(bool shieldKeyboardSignals) {
+  sigemptyset(&waitSet_);
+  sigaddset(&waitSet_, SIGCHLD);
+  sigaddset(&waitSet_, SIGTERM);
+  sigaddset(&waitSet_, SIGHUP);
+  ::sigprocmask(SIG_BLOCK, &waitSet_, &savedMask_);
+  g_terminationRequest = 0;
+  struct sigaction onChild {};
+  onChild.sa_handler = onChildEnded;
+  sigemptyset(&onChild.sa_mask);
+  ::sigaction(SIGCHLD, &onChild, &savedChld_);
+  // A request the wrapper was started to ignore (nohup) is not passed on either.
+  catchUnlessIgnored(SIGTERM, onTerminationRequest, savedTerm_);
+  catchUnlessIgnored(SIGHUP, onTerminationRequest, savedHup_);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, shieldKeyboardSignals ? &ignore : nullptr, &savedInt_);
+  ::sigaction(SIGQUIT, shieldKeyboardSignals ? &ignore : nullptr, &savedQuit_);
+}
+
+ChildSignals::~ChildSignals() {
+  // A request that comes after the last wait stays held back until the actions are back, and
+  // then ends the wrapper as it would have without children.
+  ::sigaction(SIGCHLD, &savedChld_, nullptr);
+  ::sigaction(SIGTERM, &savedTerm_, nullptr);
+  ::sigaction(SIGHUP, &savedHup_, nullptr);
+  ::sigaction(SIGINT, &savedInt_, nullptr);
+  ::sigaction(SIGQUIT, &savedQuit_, nullptr);
+  g_terminationRequest = 0;
+  ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+}
+
+// The signals the child starts with the default action for: those the wrapper did not find
+// ignored (a handler becomes the default action at exec anyway).
+sigset_t ChildSignals::defaultsInChild() const {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGCHLD);
+  if (savedInt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
+  if (savedQuit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
+  if (savedTerm_.sa_handler != SIG_IGN) sigaddset(&set, SIGTERM);
+  if (savedHup_.sa_handler != SIG_IGN) sigaddset(&set, SIGHUP);
+  return set;
+}
+
+// In the child between fork and exec: the state the wrapper started with (a handler becomes the
+// default action at exec, an ignored signal stays ignored).
+void ChildSignals::restoreInChild() const {
+  ::sigaction(SIGCHLD, &savedChld_, nullptr);
+  ::sigaction(SIGTERM, &savedTerm_, nullptr);
+  ::sigaction(SIGHUP, &savedHup_, nullptr);
+  ::sigaction(SIGINT, &savedInt_, nullptr);
+  ::sigaction(SIGQUIT, &savedQuit_, nullptr);
+  ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+}
+
 // Starts the child without copying the wrapper (posix_spawn). A directory that cannot be entered
 // and a program that cannot be started both come back as the spawn's error; the directory is
 // tested again to tell them apart.
-StartFailure spawnChild(const SignalScope& signals, char* const* argv, char* const* envp,
-                        const std::string& directory, const ChildOptions& options, pid_t& pid) {
+bool ChildSignals::spawn(char* const* argv, char* const* envp, const std::string& directory,
+                         const ChildOptions& options, StartedChild& child) const {
   posix_spawnattr_t attr;
   posix_spawn_file_actions_t actions;
   ::posix_spawnattr_init(&attr);
   ::posix_spawn_file_actions_init(&actions);
-  const sigset_t defaults = signals.defaultsInChild();
+  const sigset_t defaults = defaultsInChild();
   ::posix_spawnattr_setsigdefault(&attr, &defaults);
-  ::posix_spawnattr_setsigmask(&attr, &signals.savedMask());
-  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  ::posix_spawnattr_setsigmask(&attr, &savedMask_);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (options.detached) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    ::posix_spawnattr_setpgroup(&attr, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  ::posix_spawnattr_setflags(&attr, flags);
   ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   // The child takes the file creation mask and the descriptors as they are when it is started;
   // the wrapper has one thread, so they are set for the start and put back after it.
@@ -190,6 +197,7 @@ StartFailure spawnChild(const SignalScope& signals, char* const* argv, char* con
     fdFlags.push_back(::fcntl(fd, F_GETFD));
     ::fcntl(fd, F_SETFD, 0);
   }
+  pid_t pid = 0;
   const int err = options.searchPath ? ::posix_spawnp(&pid, argv[0], &actions, &attr, argv, envp)
                                      : ::posix_spawn(&pid, argv[0], &actions, &attr, argv, envp);
   for (std::size_t i = 0; i < options.keepOpen.size(); ++i)
@@ -197,73 +205,141 @@ StartFailure spawnChild(const SignalScope& signals, char* const* argv, char* con
   ::umask(mask);
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attr);
-  StartFailure failure;
-  if (err == 0) return failure;
-  pid = 0;
-  failure.error = err;
-  struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0)
-    failure.error = errno;
-  else if (!S_ISDIR(st.st_mode))
-    failure.error = ENOTDIR;
-  else if (::access(directory.c_str(), X_OK) != 0)
-    failure.error = errno;
-  else
-    return failure;
-  failure.atDirectory = 1;
-  return failure;
+  if (err == 0) {
+    child.pid = pid;
+    return true;
+  }
+  const int atDirectory = directoryFailure(directory);
+  child.startError = atDirectory != 0 ? atDirectory : err;
+  child.directoryError = atDirectory != 0;
+  return false;
 }
 
-// Starts the child by fork and exec, its start error sent back through a close-on-exec pipe.
-StartFailure forkChild(const SignalScope& signals, char* const* argv, char* const* envp,
-                       const std::string& directory, const ChildOptions& options, pid_t& pid) {
-  StartFailure failure;
+// Starts the child by fork and exec, its start error sent back through a close-on-exec pipe. The
+// child makes only async-signal-safe calls, apart from execvp, which the single-threaded wrapper
+// may make there.
+bool ChildSignals::forkAndExec(char* const* argv, char* const* envp, const std::string& directory,
+                               const ChildOptions& options, StartedChild& child) const {
   int errorPipe[2];
   if (::pipe(errorPipe) != 0) {
-    failure.error = errno;
-    pid = 0;
-    return failure;
+    child.startError = errno;
+    return false;
   }
   ::fcntl(errorPipe[0], F_SETFD, FD_CLOEXEC);
   ::fcntl(errorPipe[1], F_SETFD, FD_CLOEXEC);
-  pid = ::fork();
-  if (pid == 0) startChild(signals, argv, envp, directory.c_str(), options, errorPipe[1]);
-  ::close(errorPipe[1]);
-  if (pid < 0) {
-    failure.error = errno;
-    pid = 0;
-  } else {
-    failure = readStartFailure(errorPipe[0]);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    restoreInChild();
+    if (options.extraUmask != 0) {
+      const mode_t mask = ::umask(0);
+      ::umask(mask | options.extraUmask);
+    }
+    for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
+    StartFailure failure;
+    if (options.detached && (::setpgid(0, 0) != 0 || !standardToNull())) {
+      failure.error = errno;
+    } else if (::chdir(directory.c_str()) != 0) {
+      failure.atDirectory = 1;
+      failure.error = errno;
+    } else {
+      if (options.searchPath) {
+        environ = const_cast<char**>(envp);  // this copy of the wrapper's memory is the child's own
+        ::execvp(argv[0], argv);
+      } else {
+        ::execve(argv[0], argv, envp);
+      }
+      failure.error = errno;
+    }
+    (void)!::write(errorPipe[1], &failure, sizeof failure);
+    ::_exit(127);
   }
+  ::close(errorPipe[1]);
+  StartFailure failure;
+  if (pid < 0) failure.error = errno;
+  if (pid > 0) failure = readStartFailure(errorPipe[0]);
   ::close(errorPipe[0]);
-  return failure;
+  if (pid > 0 && failure.error != 0) {
+    int ws = 0;
+    while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+  }
+  child.startError = failure.error;
+  child.directoryError = failure.atDirectory != 0;
+  if (pid <= 0 || failure.error != 0) return false;
+  child.pid = pid;
+  return true;
 }
 
-}  // namespace
+StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std::string& directory,
+                                 const ChildOptions& options) const {
+  StartedChild child;
+  if (argv.empty()) {
+    child.startError = ENOENT;
+    return child;
+  }
+  std::vector<char*> args = pointersTo(argv);
+  const std::vector<std::string> env = childEnvironment(options.environment);
+  std::vector<char*> envp = pointersTo(env);
+  std::fflush(nullptr);
+  if (canSpawn())
+    spawn(args.data(), envp.data(), directory, options, child);
+  else
+    forkAndExec(args.data(), envp.data(), directory, options, child);
+  return child;
+}
+
+ChildSignals::Wake ChildSignals::wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const {
+  // Inside pselect the caught signals get through, and only there: none is missed between the
+  // checks and the sleep.
+  sigset_t during = savedMask_;
+  sigdelset(&during, SIGCHLD);
+  sigdelset(&during, SIGTERM);
+  sigdelset(&during, SIGHUP);
+  if (watchFd >= FD_SETSIZE) watchFd = -1;
+  bool readable = false;
+  for (;;) {
+    if (const int sig = g_terminationRequest) {
+      g_terminationRequest = 0;
+      ::kill(pid, sig);
+      forwardedSignal = sig;
+    }
+    const pid_t r = ::waitpid(pid, &ws, WNOHANG);
+    if (r == pid) return Wake::Ended;
+    if (r < 0 && errno != EINTR) return Wake::Lost;
+    if (readable) return Wake::Readable;
+    fd_set ready;
+    FD_ZERO(&ready);
+    if (watchFd >= 0) FD_SET(watchFd, &ready);
+    const int n =
+        ::pselect(watchFd + 1, watchFd >= 0 ? &ready : nullptr, nullptr, nullptr, nullptr, &during);
+    readable = n > 0 && FD_ISSET(watchFd, &ready);
+  }
+}
 
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options) {
   ChildResult result;
-  if (argv.empty()) return {127, ENOENT, 0};
-  std::vector<char*> args = pointersTo(argv);
-  const std::vector<std::string> env = childEnvironment(options.environment);
-  std::vector<char*> envp = pointersTo(env);
-
-  std::fflush(nullptr);
-  SignalScope signals(options.shieldKeyboardSignals);
-  pid_t pid = 0;
-  const StartFailure failure =
-      signals.canSpawn() ? spawnChild(signals, args.data(), envp.data(), directory, options, pid)
-                         : forkChild(signals, args.data(), envp.data(), directory, options, pid);
-  result.startError = failure.error;
-  result.directoryError = failure.atDirectory != 0;
-  if (pid <= 0) {
+  const ChildSignals signals(options.shieldKeyboardSignals);
+  const StartedChild child = signals.start(argv, directory, options);
+  result.startError = child.startError;
+  result.directoryError = child.directoryError;
+  if (child.pid <= 0) {
     result.status = 127;
     return result;
   }
   int ws = 0;
-  const bool waited = signals.waitFor(pid, ws, result.forwardedSignal);
-  result.status = result.startError != 0 || !waited ? 127 : statusFromWait(ws);
+  const bool ended =
+      signals.wait(child.pid, -1, ws, result.forwardedSignal) == ChildSignals::Wake::Ended;
+  result.status = ended ? statusFromWait(ws) : 127;
+  return result;
+}
+
+ChildResult finishChild(pid_t pid) {
+  ChildResult result;
+  const ChildSignals signals(true);
+  int ws = 0;
+  const bool ended = signals.wait(pid, -1, ws, result.forwardedSignal) == ChildSignals::Wake::Ended;
+  result.status = ended ? statusFromWait(ws) : 127;
   return result;
 }
 

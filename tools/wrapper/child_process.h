@@ -1,10 +1,12 @@
-// Running one child program and waiting for it, the way a command interpreter does: the child
-// starts in a given directory (by posix_spawn, which does not copy the wrapper; by fork when the
-// wrapper was started with SIGCHLD ignored, which the child is to inherit); while it runs, the
-// wrapper passes a termination request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the
-// keyboard signals (SIGINT, SIGQUIT) so that they reach the child alone.
+// Running child programs and waiting for them, the way a command interpreter does: a child starts
+// in a given directory (by posix_spawn, which does not copy the wrapper; by fork when the wrapper
+// was started with SIGCHLD ignored, which the child is to inherit); while it runs, the wrapper
+// passes a termination request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the keyboard
+// signals (SIGINT, SIGQUIT) so that they reach the child alone. A wait may also end when a
+// descriptor the child writes to has something to read, the child still running.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -24,6 +26,10 @@ struct ChildOptions {
   std::vector<std::string> environment;
   // A program name without "/" is looked up on PATH (execvp); otherwise argv[0] is its path.
   bool searchPath = false;
+  // The child starts in a process group of its own, its standard input, output and error on
+  // /dev/null: it holds no terminal, and the terminal's keyboard and job-control signals do not
+  // reach it.
+  bool detached = false;
 };
 
 struct ChildResult {
@@ -37,8 +43,59 @@ struct ChildResult {
   bool directoryError = false;
 };
 
-// argv[0] is the program's path, or with searchPath its name.
+// A child started and not yet waited for.
+struct StartedChild {
+  pid_t pid = 0;  // 0 when it could not be started
+  int startError = 0;
+  bool directoryError = false;
+};
+
+// The wrapper's signal state while children run: SIGCHLD, SIGTERM and SIGHUP are caught and held
+// back outside the waits; SIGINT and SIGQUIT are ignored when asked. The destructor puts back
+// what was there before. One at a time: children started through it get the state from before.
+class ChildSignals {
+ public:
+  explicit ChildSignals(bool shieldKeyboardSignals);
+  ~ChildSignals();
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+  // argv[0] is the program's path, or with options.searchPath its name.
+  StartedChild start(const std::vector<std::string>& argv, const std::string& directory,
+                     const ChildOptions& options) const;
+
+  enum class Wake { Ended, Readable, Lost };
+  // Waits until pid ends (Ended, its wait status in ws) or, when watchFd is not negative, until
+  // watchFd can be read (Readable); Lost when pid cannot be waited for. A termination request
+  // arriving meanwhile is passed on to pid and kept in forwardedSignal.
+  Wake wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const;
+
+ private:
+  bool canSpawn() const { return savedChld_.sa_handler != SIG_IGN; }
+  sigset_t defaultsInChild() const;
+  void restoreInChild() const;
+  bool spawn(char* const* argv, char* const* envp, const std::string& directory,
+             const ChildOptions& options, StartedChild& child) const;
+  bool forkAndExec(char* const* argv, char* const* envp, const std::string& directory,
+                   const ChildOptions& options, StartedChild& child) const;
+
+  sigset_t waitSet_{};
+  sigset_t savedMask_{};
+  struct sigaction savedChld_ {};
+  struct sigaction savedInt_ {};
+  struct sigaction savedQuit_ {};
+  struct sigaction savedTerm_ {};
+  struct sigaction savedHup_ {};
+};
+
+// The exit status of a wait status: 128 + n for a child ended by signal n.
+int statusFromWait(int ws);
+
+// Starts the child and waits until it ends.
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options);
+
+// Waits until a child started earlier ends (the keyboard signals ignored meanwhile).
+ChildResult finishChild(pid_t pid);
 
 }  // namespace tavorin

@@ -11,6 +11,7 @@
 
 #include "console/directory_lock.h"
 #include "console/directory_trust.h"
+#include "console/start_gate.h"
 #include "tavorin_version.h"
 #include "wrapper/install_paths.h"
 #include "wrapper/menu_dir.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The wrapper alone tells a menu run that it was started ahead of its turn.
+  ::unsetenv(START_GATE_VARIABLE);
   // The menu takes no arguments: the choice reaches it, and every later start, in its environment.
   if (args.noMouse) ::setenv("TAVORIN_MOUSE", "0", 1);
 

@@ -1,7 +1,9 @@
 #include "wrapper/restart_loop.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include "console/directory_lock.h"
 #include "console/launch_handoff.h"
 #include "wrapper/child_process.h"
+#include "wrapper/parked_menu.h"
 #include "wrapper/script_runner.h"
 #include "wrapper/trusted_script.h"
 
@@ -26,46 +29,102 @@ bool removeScript(const std::string& path, ScriptHost& host) {
   return false;
 }
 
-// The menu's files are the user's alone: a group-writable launch script would not be trusted.
-constexpr mode_t MENU_UMASK_BITS = S_IWGRP | S_IWOTH;
-
-// One run of the menu program, with the lock and the write end of the announcement pipe.
+// One run of the menu program, with the lock and the write end of the announcement channel.
 struct MenuRun {
-  ChildResult result;
-  std::optional<FileIdentity> announced;  // the launch script the menu says it wrote
+  pid_t pid = 0;
+  ChildResult result;  // its status once ended
+  bool ended = false;  // the process is gone (or could not be started); if not, it said "end"
+  std::string said;    // what it sent through the channel
+  std::optional<FileIdentity> announced;  // the launch script it says it wrote
 };
 
-// Everything the menu sent; the pipe's write end is closed by then, so this does not wait.
-std::string drain(int fd) {
-  std::string text;
+// Appends what the channel holds now; false at its end (every write end closed).
+bool readAvailable(int fd, std::string& text) {
   char buf[512];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || text.size() > 65536) return text;
-    text.append(buf, static_cast<std::size_t>(n));
+    if (n == 0) return false;
+    if (n < 0) return true;  // nothing more for now
+    if (text.size() <= 65536) text.append(buf, static_cast<std::size_t>(n));
   }
 }
 
-bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd, MenuRun& run,
-             ScriptHost& host) {
+// Waits until the menu has ended or, with overlap, has said that it is ending. With overlap, a
+// menu that announces a launch script and a start gate gets its next run started meanwhile.
+void waitForMenu(const ChildSignals& signals, int channel, bool overlap, ParkedMenu& parked,
+                 MenuRun& run) {
+  int watch = channel;
+  for (;;) {
+    int ws = 0;
+    const ChildSignals::Wake wake = signals.wait(run.pid, watch, ws, run.result.forwardedSignal);
+    if (wake != ChildSignals::Wake::Readable) {
+      run.ended = true;
+      run.result.status = wake == ChildSignals::Wake::Ended ? statusFromWait(ws) : 127;
+      readAvailable(channel, run.said);  // its write end is closed by now
+      break;
+    }
+    if (!readAvailable(channel, run.said)) watch = -1;
+    if (!overlap) continue;
+    if (announcesGate(run.said)) parked.start(signals);
+    if (announcesEnd(run.said)) break;
+  }
+  FileIdentity id;
+  if (parseLastIdentity(run.said, id)) run.announced = id;
+}
+
+// Starts the menu (the run waiting at its gate, or a new one) and waits for it as waitForMenu
+// does. False when not even the channel can be made.
+bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd,
+             ParkedMenu& parked, bool overlap, MenuRun& run, ScriptHost& host) {
   int channel[2];
   if (::pipe2(channel, O_CLOEXEC | O_NONBLOCK) != 0) {
     host.note(std::string("tavorin: cannot make a pipe for the menu: ") + std::strerror(errno));
     return false;
   }
-  ChildOptions options{true, MENU_UMASK_BITS, {channel[1]}, {}};
-  options.environment.push_back(std::string(SCRIPT_FD_VARIABLE) + "=" + std::to_string(channel[1]));
-  if (lockFd >= 0) {
-    options.keepOpen.push_back(lockFd);
-    options.environment.push_back(std::string(LOCK_FD_VARIABLE) + "=" + std::to_string(lockFd));
+  const ChildSignals signals(true);
+  run.pid = parked.open(channel[1], lockFd);
+  if (run.pid == 0) {
+    ChildOptions options;
+    options.extraUmask = MENU_UMASK_BITS;
+    options.keepOpen = {channel[1]};
+    options.environment.push_back(std::string(SCRIPT_FD_VARIABLE) + "=" +
+                                  std::to_string(channel[1]));
+    if (lockFd >= 0) {
+      options.keepOpen.push_back(lockFd);
+      options.environment.push_back(std::string(LOCK_FD_VARIABLE) + "=" + std::to_string(lockFd));
+    }
+    const StartedChild child = signals.start({menuProgram}, menuDir, options);
+    run.pid = child.pid;
+    run.result.startError = child.startError;
   }
-  run.result = runChild({menuProgram}, menuDir, options);
   ::close(channel[1]);
-  FileIdentity id;
-  if (parseLastIdentity(drain(channel[0]), id)) run.announced = id;
+  if (run.pid > 0) {
+    waitForMenu(signals, channel[0], overlap, parked, run);
+  } else {
+    run.ended = true;
+    run.result.status = 127;
+  }
   ::close(channel[0]);
   return true;
+}
+
+// The menu's status, once it is gone.
+const ChildResult& finished(MenuRun& run) {
+  if (!run.ended) {
+    const ChildResult r = finishChild(run.pid);
+    run.result.status = r.status;
+    if (run.result.forwardedSignal == 0) run.result.forwardedSignal = r.forwardedSignal;
+    run.ended = true;
+  }
+  return run.result;
+}
+
+// Whether the wrapper learns of every child's end: not when it was started with SIGCHLD ignored,
+// as the ends of children are then not kept between their waits.
+bool childEndsAreKept() {
+  struct sigaction chld {};
+  return ::sigaction(SIGCHLD, nullptr, &chld) == 0 && chld.sa_handler != SIG_IGN;
 }
 
 }  // namespace
@@ -73,32 +132,44 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
 int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
                    int lockFd) {
   const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
+  // A menu that says it is ending is not waited for, and the next run is started during the
+  // launch, when the wrapper can wait for both later.
+  const bool overlap = childEndsAreKept();
+  ParkedMenu parked(menuProgram, menuDir);
   for (;;) {
     if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
     MenuRun run;
-    if (!runMenu(menuProgram, menuDir, lockFd, run, host)) return 127;
-    const ChildResult& menu = run.result;
-    if (menu.startError != 0) {
+    if (!runMenu(menuProgram, menuDir, lockFd, parked, overlap, run, host)) return 127;
+    if (run.result.startError != 0) {
       host.note("tavorin: cannot run " + menuProgram + " in " + menuDir + ": " +
-                std::strerror(menu.startError));
+                std::strerror(run.result.startError));
       return 127;
     }
-    if (menu.forwardedSignal != 0) return 128 + menu.forwardedSignal;
-    if (menu.status != 0) {
+    if (run.result.forwardedSignal != 0) {
+      finished(run);
+      return 128 + run.result.forwardedSignal;
+    }
+    if (run.ended && run.result.status != 0) {
       removeScript(script, host);
-      return menu.status;
+      return run.result.status;
     }
     std::string text;
     const ScriptCheck check =
         readTrustedScript(script, run.announced ? &*run.announced : nullptr, text);
-    if (check == ScriptCheck::Absent) return 0;
+    if (check == ScriptCheck::Absent) return finished(run).status;
     removeScript(script, host);
     if (check == ScriptCheck::Untrusted) {
       host.note(UNTRUSTED_SCRIPT_NOTE);
-      return 0;
+      return finished(run).status;
     }
     const int signal = ScriptRunner(host, menuDir).run(text);
-    if (signal != 0) return 128 + signal;
+    const ChildResult& menu = finished(run);
+    if (signal != 0 || menu.forwardedSignal != 0)
+      return 128 + (signal != 0 ? signal : menu.forwardedSignal);
+    if (menu.status != 0) {
+      removeScript(script, host);
+      return menu.status;
+    }
   }
 }
 
