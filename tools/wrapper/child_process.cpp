@@ -178,15 +178,7 @@ bool ChildSignals::spawn(char* const* argv, char* const* envp, const std::string
   const sigset_t defaults = defaultsInChild();
   ::posix_spawnattr_setsigdefault(&attr, &defaults);
   ::posix_spawnattr_setsigmask(&attr, &savedMask_);
-  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (options.detached) {
-    flags |= POSIX_SPAWN_SETPGROUP;
-    ::posix_spawnattr_setpgroup(&attr, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  }
-  ::posix_spawnattr_setflags(&attr, flags);
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   // The child takes the file creation mask and the descriptors as they are when it is started;
   // the wrapper has one thread, so they are set for the start and put back after it.
@@ -236,9 +228,7 @@ bool ChildSignals::forkAndExec(char* const* argv, char* const* envp, const std::
     }
     for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
     StartFailure failure;
-    if (options.detached && (::setpgid(0, 0) != 0 || !standardToNull())) {
-      failure.error = errno;
-    } else if (::chdir(directory.c_str()) != 0) {
+    if (::chdir(directory.c_str()) != 0) {
       failure.atDirectory = 1;
       failure.error = errno;
     } else {
@@ -270,6 +260,43 @@ bool ChildSignals::forkAndExec(char* const* argv, char* const* envp, const std::
   return true;
 }
 
+// Starts a detached child by vfork. The wrapper waits only for the child's exec, and the child puts
+// back just the signal actions the wrapper changed, where posix_spawn visits every signal twice.
+// Until its exec the child shares the wrapper's memory: it makes system calls only, with every
+// signal held until the actions are back, and reports a failed start in startError.
+bool ChildSignals::startDetached(char* const* argv, char* const* envp, const std::string& directory,
+                                 const ChildOptions& options, StartedChild& child) const {
+  const char* dir = directory.c_str();
+  const int* keep = options.keepOpen.data();
+  const std::size_t keepCount = options.keepOpen.size();
+  const mode_t extraUmask = options.extraUmask;
+  volatile int startError = 0;
+  sigset_t all, held;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &held);
+  const pid_t pid = ::vfork();
+  if (pid == 0) {
+    restoreInChild();
+    ::umask(::umask(0) | extraUmask);
+    for (std::size_t i = 0; i < keepCount; ++i) ::fcntl(keep[i], F_SETFD, 0);
+    if (::setpgid(0, 0) == 0 && standardToNull() && ::chdir(dir) == 0)
+      ::execve(argv[0], argv, envp);
+    startError = errno;
+    ::_exit(127);
+  }
+  const int forkError = errno;
+  ::sigprocmask(SIG_SETMASK, &held, nullptr);
+  if (pid < 0 || startError != 0) {
+    child.startError = pid < 0 ? forkError : startError;
+    int ws = 0;
+    while (pid > 0 && ::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+    return false;
+  }
+  child.pid = pid;
+  return true;
+}
+
 StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std::string& directory,
                                  const ChildOptions& options) const {
   StartedChild child;
@@ -281,7 +308,9 @@ StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std
   const std::vector<std::string> env = childEnvironment(options.environment);
   std::vector<char*> envp = pointersTo(env);
   std::fflush(nullptr);
-  if (canSpawn())
+  if (options.detached)
+    startDetached(args.data(), envp.data(), directory, options, child);
+  else if (canSpawn())
     spawn(args.data(), envp.data(), directory, options, child);
   else
     forkAndExec(args.data(), envp.data(), directory, options, child);

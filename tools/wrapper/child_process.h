@@ -76,6 +76,8 @@ class ChildSignals {
   void restoreInChild() const;
   bool spawn(char* const* argv, char* const* envp, const std::string& directory,
              const ChildOptions& options, StartedChild& child) const;
+  bool startDetached(char* const* argv, char* const* envp, const std::string& directory,
+                     const ChildOptions& options, StartedChild& child) const;
   bool forkAndExec(char* const* argv, char* const* envp, const std::string& directory,
                    const ChildOptions& options, StartedChild& child) const;
 

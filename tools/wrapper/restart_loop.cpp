@@ -62,6 +62,8 @@ void waitForMenu(const ChildSignals& signals, int channel, bool overlap, ParkedM
       run.ended = true;
       run.result.status = wake == ChildSignals::Wake::Ended ? statusFromWait(ws) : 127;
       readAvailable(channel, run.said);  // its write end is closed by now
+      // Gone before it was heard: the next run's start still overlaps the command.
+      if (overlap && run.result.status == 0 && announcesGate(run.said)) parked.start(signals);
       break;
     }
     if (!readAvailable(channel, run.said)) watch = -1;
