@@ -48,9 +48,11 @@ bool askParameters(Session& s, CommandText& typed) {
   }
 }
 
-// Back to the level's directory, no script left in the start directory, the dialog rows cleared.
+// Back to the level's directory, no script left in the start directory, the dialog rows cleared;
+// the wrapper hears that no launch comes.
 void cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout, int& event,
                   int& listRedraw) {
+  announceCancel(s.pf.scriptChannel);
   const std::string script = stateDirFile(s.st, "rcmd.bat");
   if (s.pf.os.fileExists(script)) s.pf.os.removeFile(script);
   // Directly, not as a "cd" line: a deep menu's path can be longer than a command line.
@@ -89,19 +91,31 @@ bool listKeptForLaunch(Session& s) {
 
 void launchItem(Session& s, int& event, int& listRedraw) {
   event = 0;
-  if (refuseIfReadOnly(s) || !listKeptForLaunch(s)) {
+  if (refuseIfReadOnly(s)) {
+    event = ev::Esc;
+    return;
+  }
+  const Item& item = s.st.currentItem();
+  const CommandLayout layout = analyseCommand(item.command);
+  const bool asks = asksForParameters(layout, item.parameters);
+  // The launch is going ahead (unless a file cannot be written): the wrapper may start the next
+  // run of the menu program meanwhile. With a prompt, that is once it has been answered.
+  if (!asks) announceAhead(s.pf.scriptChannel);
+  if (!listKeptForLaunch(s)) {
+    if (!asks) announceCancel(s.pf.scriptChannel);
     event = ev::Esc;
     return;
   }
   const std::string levelDir = pcFromPosix(s.pf.os.cwd());
   s.run("cd " + std::string(s.st.startDir.view()));
 
-  const Item& item = s.st.currentItem();
-  const CommandLayout layout = analyseCommand(item.command);
   CommandText typed;
-  if (asksForParameters(layout, item.parameters) && !askParameters(s, typed)) {
-    cancelLaunch(s, levelDir, layout, event, listRedraw);
-    return;
+  if (asks) {
+    if (!askParameters(s, typed)) {
+      cancelLaunch(s, levelDir, layout, event, listRedraw);
+      return;
+    }
+    announceAhead(s.pf.scriptChannel);
   }
 
   const std::string script = buildLaunchScript(

@@ -20,19 +20,9 @@ bool parseNumber(std::string_view& text, unsigned long long& value) {
   return true;
 }
 
-constexpr std::string_view kGateLine = "gate";
+constexpr std::string_view kAheadLine = "ahead";
+constexpr std::string_view kCancelLine = "cancel";
 constexpr std::string_view kEndLine = "end";
-
-// Whether text holds line as a complete line of its own.
-bool holdsLine(std::string_view text, std::string_view line) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    if (text.substr(0, end) == line) return true;
-    text.remove_prefix(end + 1);
-  }
-  return false;
-}
 
 void sendLine(int fd, const std::string& line) {
   if (fd < 0) return;
@@ -83,12 +73,12 @@ int descriptorFromVariable(const char* value) {
   return fd;
 }
 
-bool announcesGate(std::string_view text) {
-  return holdsLine(text, kGateLine);
-}
-
-bool announcesEnd(std::string_view text) {
-  return holdsLine(text, kEndLine);
+Announcement announcementOf(std::string_view line) {
+  if (line == kAheadLine) return Announcement::Ahead;
+  if (line == kCancelLine) return Announcement::Cancel;
+  if (line == kEndLine) return Announcement::End;
+  FileIdentity id;
+  return parseIdentity(line, id) ? Announcement::Identity : Announcement::Unknown;
 }
 
 int inheritedHandoffFd(const char* value) {
@@ -106,8 +96,16 @@ int handoffChannel(int fd) {
   return fd;
 }
 
+void announceAhead(int fd) {
+  sendLine(fd, std::string(kAheadLine) + "\n");
+}
+
+void announceCancel(int fd) {
+  sendLine(fd, std::string(kCancelLine) + "\n");
+}
+
 void announceScript(int fd, const FileIdentity& id) {
-  sendLine(fd, formatIdentity(id) + std::string(kGateLine) + "\n");
+  sendLine(fd, formatIdentity(id));
 }
 
 void announceEnd(int fd) {

@@ -1,12 +1,14 @@
-// How the menu program tells the wrapper which launch script it wrote. The wrapper gives the menu
-// the write end of a pipe (its number in TAVORIN_SCRIPT_FD); after writing rcmd.bat the menu sends
-// the file's identity (device, inode, size) through it. The wrapper then runs rcmd.bat only when
-// the file it opens is that very file: no rename in the menu directory can put another in its
-// place. With the identity it sends "gate": it is a program that, started ahead of its turn,
-// waits at a start gate (see start_gate.h), so the wrapper may start the next run at once. At its
-// very end, once the terminal is restored, its files are written and nothing is left but to exit
-// with status 0, it sends "end": the wrapper may go on from there without waiting for the process
-// to be gone (it still waits for it before the next menu run).
+// How the menu program tells the wrapper about a launch. The wrapper gives the menu the write end
+// of a pipe (its number in TAVORIN_SCRIPT_FD); the menu sends lines through it:
+//   "ahead"    a launch begins: the wrapper may start the next run of the menu program now, which
+//              waits at a start gate until its turn (see start_gate.h);
+//   "cancel"   that launch is not carried out after all;
+//   DEV INO SIZE  the identity of the rcmd.bat just written. The wrapper runs rcmd.bat only when
+//              the file it opens is that very file: no rename in the menu directory can put
+//              another in its place;
+//   "end"      the terminal is restored, the files are written, nothing is left but to exit with
+//              status 0: the wrapper may go on without waiting for the process to be gone (it
+//              still waits for it before the next menu run).
 #pragma once
 
 #include <string>
@@ -23,9 +25,9 @@ std::string formatIdentity(const FileIdentity& id);
 // The last complete line of text that holds an identity; false when none does.
 bool parseLastIdentity(std::string_view text, FileIdentity& id);
 
-// Whether text holds the complete line "gate", or "end".
-bool announcesGate(std::string_view text);
-bool announcesEnd(std::string_view text);
+enum class Announcement { Ahead, Cancel, Identity, End, Unknown };
+// What one line (without its line end) says.
+Announcement announcementOf(std::string_view line);
 
 // fd when it is a pipe open for writing; -1 otherwise. It is made close-on-exec, so that no
 // program the menu starts keeps it, and non-blocking.
@@ -35,9 +37,10 @@ int inheritedHandoffFd(const char* value);
 // A descriptor named by the environment variable (any kind), -1 when the value is no number.
 int descriptorFromVariable(const char* value);
 
-// Sends id and "gate" through fd; nothing when fd is negative.
+// Each sends its line through fd; nothing when fd is negative.
+void announceAhead(int fd);
+void announceCancel(int fd);
 void announceScript(int fd, const FileIdentity& id);
-// Sends "end" through fd; nothing when fd is negative.
 void announceEnd(int fd);
 
 }  // namespace tavorin

@@ -1,14 +1,16 @@
 #include "wrapper/child_process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 extern char** environ;
@@ -63,23 +65,7 @@ std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
   return out;
 }
 
-// What a child that could not start sends through the close-on-exec pipe.
-struct StartFailure {
-  int error = 0;
-  int atDirectory = 0;
-};
-
-// The child's start failure; error 0 when exec succeeded.
-StartFailure readStartFailure(int fd) {
-  StartFailure failure;
-  ssize_t n = 0;
-  do {
-    n = ::read(fd, &failure, sizeof failure);
-  } while (n < 0 && errno == EINTR);
-  return n == static_cast<ssize_t>(sizeof failure) ? failure : StartFailure{};
-}
-
-// In a forked child: standard input, output and error on /dev/null (async-signal-safe calls only).
+// In a child: standard input, output and error on /dev/null.
 bool standardToNull() {
   const int in = ::open("/dev/null", O_RDONLY);
   const int out = ::open("/dev/null", O_WRONLY);
@@ -91,14 +77,57 @@ bool standardToNull() {
   return ok;
 }
 
-// The directory a failed spawn was to start in, tested again to tell its failure from the
-// program's: the directory's errno, or 0 when it can be entered.
-int directoryFailure(const std::string& directory) {
-  struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0) return errno;
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  if (::access(directory.c_str(), X_OK) != 0) return errno;
-  return 0;
+// execvp's search of PATH (search; the default path when it is null) for a name without "/",
+// without its fall-back of running a file in no executable format through /bin/sh: that comes
+// back as ENOEXEC for the caller to decide, as with posix_spawnp. Returns the errno of the
+// failure. Stack buffers and system calls only: it runs in a child sharing the wrapper's memory.
+int execSearching(const char* file, char* const* argv, char* const* envp, const char* search) {
+  if (*file == '\0') return ENOENT;
+  if (std::strchr(file, '/') != nullptr) {
+    ::execve(file, argv, envp);
+    return errno;
+  }
+  const std::size_t fileSize = std::strlen(file) + 1;
+  if (fileSize > NAME_MAX + 1) return ENAMETOOLONG;
+  bool denied = false;
+  for (const char* dir = search != nullptr ? search : "/bin:/usr/bin";;) {
+    const char* end = std::strchr(dir, ':');
+    const std::size_t dirSize =
+        end != nullptr ? static_cast<std::size_t>(end - dir) : std::strlen(dir);
+    char path[PATH_MAX];
+    if (dirSize + 1 + fileSize <= sizeof path) {
+      std::memcpy(path, dir, dirSize);
+      std::size_t at = dirSize;
+      if (dirSize > 0) path[at++] = '/';  // an empty entry is the current directory
+      std::memcpy(path + at, file, fileSize);
+      ::execve(path, argv, envp);
+      switch (errno) {
+        case EACCES:
+          denied = true;
+          break;
+        case ENOENT:
+        case ENOTDIR:
+        case ESTALE:
+        case ENODEV:
+        case ETIMEDOUT:
+          break;
+        default:
+          return errno;
+      }
+    }
+    if (end == nullptr) break;
+    dir = end + 1;
+  }
+  return denied ? EACCES : ENOENT;
+}
+
+// The action a child starts with for sig: the one the wrapper found, a handler becoming the
+// default action (as exec would make it).
+void startWith(int sig, const struct sigaction& found) {
+  struct sigaction action {};
+  action.sa_handler = found.sa_handler == SIG_IGN ? SIG_IGN : SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace
@@ -142,161 +171,21 @@ ChildSignals::~ChildSignals() {
   ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
-// The signals the child starts with the default action for: those the wrapper did not find
-// ignored (a handler becomes the default action at exec anyway).
-sigset_t ChildSignals::defaultsInChild() const {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGCHLD);
-  if (savedInt_.sa_handler != SIG_IGN) sigaddset(&set, SIGINT);
-  if (savedQuit_.sa_handler != SIG_IGN) sigaddset(&set, SIGQUIT);
-  if (savedTerm_.sa_handler != SIG_IGN) sigaddset(&set, SIGTERM);
-  if (savedHup_.sa_handler != SIG_IGN) sigaddset(&set, SIGHUP);
-  return set;
-}
-
-// In the child between fork and exec: the state the wrapper started with (a handler becomes the
-// default action at exec, an ignored signal stays ignored).
+// In the child: the signal actions and mask the wrapper had before this object.
 void ChildSignals::restoreInChild() const {
-  ::sigaction(SIGCHLD, &savedChld_, nullptr);
-  ::sigaction(SIGTERM, &savedTerm_, nullptr);
-  ::sigaction(SIGHUP, &savedHup_, nullptr);
-  ::sigaction(SIGINT, &savedInt_, nullptr);
-  ::sigaction(SIGQUIT, &savedQuit_, nullptr);
+  startWith(SIGCHLD, savedChld_);
+  startWith(SIGTERM, savedTerm_);
+  startWith(SIGHUP, savedHup_);
+  startWith(SIGINT, savedInt_);
+  startWith(SIGQUIT, savedQuit_);
   ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
-// Starts the child without copying the wrapper (posix_spawn). A directory that cannot be entered
-// and a program that cannot be started both come back as the spawn's error; the directory is
-// tested again to tell them apart.
-bool ChildSignals::spawn(char* const* argv, char* const* envp, const std::string& directory,
-                         const ChildOptions& options, StartedChild& child) const {
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  ::posix_spawnattr_init(&attr);
-  ::posix_spawn_file_actions_init(&actions);
-  const sigset_t defaults = defaultsInChild();
-  ::posix_spawnattr_setsigdefault(&attr, &defaults);
-  ::posix_spawnattr_setsigmask(&attr, &savedMask_);
-  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  // The child takes the file creation mask and the descriptors as they are when it is started;
-  // the wrapper has one thread, so they are set for the start and put back after it.
-  const mode_t mask = ::umask(0);
-  ::umask(mask | options.extraUmask);
-  std::vector<int> fdFlags;
-  for (int fd : options.keepOpen) {
-    fdFlags.push_back(::fcntl(fd, F_GETFD));
-    ::fcntl(fd, F_SETFD, 0);
-  }
-  pid_t pid = 0;
-  const int err = options.searchPath ? ::posix_spawnp(&pid, argv[0], &actions, &attr, argv, envp)
-                                     : ::posix_spawn(&pid, argv[0], &actions, &attr, argv, envp);
-  for (std::size_t i = 0; i < options.keepOpen.size(); ++i)
-    if (fdFlags[i] >= 0) ::fcntl(options.keepOpen[i], F_SETFD, fdFlags[i]);
-  ::umask(mask);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attr);
-  if (err == 0) {
-    child.pid = pid;
-    return true;
-  }
-  const int atDirectory = directoryFailure(directory);
-  child.startError = atDirectory != 0 ? atDirectory : err;
-  child.directoryError = atDirectory != 0;
-  return false;
-}
-
-// Starts the child by fork and exec, its start error sent back through a close-on-exec pipe. The
-// child makes only async-signal-safe calls, apart from execvp, which the single-threaded wrapper
-// may make there.
-bool ChildSignals::forkAndExec(char* const* argv, char* const* envp, const std::string& directory,
-                               const ChildOptions& options, StartedChild& child) const {
-  int errorPipe[2];
-  if (::pipe(errorPipe) != 0) {
-    child.startError = errno;
-    return false;
-  }
-  ::fcntl(errorPipe[0], F_SETFD, FD_CLOEXEC);
-  ::fcntl(errorPipe[1], F_SETFD, FD_CLOEXEC);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    restoreInChild();
-    if (options.extraUmask != 0) {
-      const mode_t mask = ::umask(0);
-      ::umask(mask | options.extraUmask);
-    }
-    for (int fd : options.keepOpen) ::fcntl(fd, F_SETFD, 0);
-    StartFailure failure;
-    if (::chdir(directory.c_str()) != 0) {
-      failure.atDirectory = 1;
-      failure.error = errno;
-    } else {
-      if (options.searchPath) {
-        environ = const_cast<char**>(envp);  // this copy of the wrapper's memory is the child's own
-        ::execvp(argv[0], argv);
-      } else {
-        ::execve(argv[0], argv, envp);
-      }
-      failure.error = errno;
-    }
-    (void)!::write(errorPipe[1], &failure, sizeof failure);
-    ::_exit(127);
-  }
-  ::close(errorPipe[1]);
-  StartFailure failure;
-  if (pid < 0) failure.error = errno;
-  if (pid > 0) failure = readStartFailure(errorPipe[0]);
-  ::close(errorPipe[0]);
-  if (pid > 0 && failure.error != 0) {
-    int ws = 0;
-    while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-    }
-  }
-  child.startError = failure.error;
-  child.directoryError = failure.atDirectory != 0;
-  if (pid <= 0 || failure.error != 0) return false;
-  child.pid = pid;
-  return true;
-}
-
-// Starts a detached child by vfork. The wrapper waits only for the child's exec, and the child puts
-// back just the signal actions the wrapper changed, where posix_spawn visits every signal twice.
-// Until its exec the child shares the wrapper's memory: it makes system calls only, with every
-// signal held until the actions are back, and reports a failed start in startError.
-bool ChildSignals::startDetached(char* const* argv, char* const* envp, const std::string& directory,
-                                 const ChildOptions& options, StartedChild& child) const {
-  const char* dir = directory.c_str();
-  const int* keep = options.keepOpen.data();
-  const std::size_t keepCount = options.keepOpen.size();
-  const mode_t extraUmask = options.extraUmask;
-  volatile int startError = 0;
-  sigset_t all, held;
-  sigfillset(&all);
-  ::sigprocmask(SIG_BLOCK, &all, &held);
-  const pid_t pid = ::vfork();
-  if (pid == 0) {
-    restoreInChild();
-    ::umask(::umask(0) | extraUmask);
-    for (std::size_t i = 0; i < keepCount; ++i) ::fcntl(keep[i], F_SETFD, 0);
-    if (::setpgid(0, 0) == 0 && standardToNull() && ::chdir(dir) == 0)
-      ::execve(argv[0], argv, envp);
-    startError = errno;
-    ::_exit(127);
-  }
-  const int forkError = errno;
-  ::sigprocmask(SIG_SETMASK, &held, nullptr);
-  if (pid < 0 || startError != 0) {
-    child.startError = pid < 0 ? forkError : startError;
-    int ws = 0;
-    while (pid > 0 && ::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-    }
-    return false;
-  }
-  child.pid = pid;
-  return true;
-}
-
+// By vfork: nothing of the wrapper is copied, and it waits only until the child's exec. Until
+// then the child shares the wrapper's memory, so everything it needs is made ready first and it
+// makes system calls only, reporting a failure in startError; every signal is held until it has
+// put back the actions the wrapper started with (posix_spawn would visit all of them, two calls
+// each).
 StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std::string& directory,
                                  const ChildOptions& options) const {
   StartedChild child;
@@ -307,13 +196,52 @@ StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std
   std::vector<char*> args = pointersTo(argv);
   const std::vector<std::string> env = childEnvironment(options.environment);
   std::vector<char*> envp = pointersTo(env);
+  char* const* childArgv = args.data();
+  char* const* childEnvp = envp.data();
+  const char* dir = directory.c_str();
+  const char* search = options.searchPath ? std::getenv("PATH") : nullptr;
+  const bool searchPath = options.searchPath;
+  const bool detached = options.detached;
+  const int* keep = options.keepOpen.data();
+  const std::size_t keepCount = options.keepOpen.size();
+  const mode_t extraUmask = options.extraUmask;
+  volatile int startError = 0;
+  volatile bool atDirectory = false;
   std::fflush(nullptr);
-  if (options.detached)
-    startDetached(args.data(), envp.data(), directory, options, child);
-  else if (canSpawn())
-    spawn(args.data(), envp.data(), directory, options, child);
-  else
-    forkAndExec(args.data(), envp.data(), directory, options, child);
+  sigset_t all, held;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &held);
+  const pid_t pid = ::vfork();
+  if (pid == 0) {
+    restoreInChild();
+    if (extraUmask != 0) ::umask(::umask(0) | extraUmask);
+    for (std::size_t i = 0; i < keepCount; ++i) ::fcntl(keep[i], F_SETFD, 0);
+    if (detached && (::setpgid(0, 0) != 0 || !standardToNull())) {
+      startError = errno;
+    } else if (::chdir(dir) != 0) {
+      startError = errno;
+      atDirectory = true;
+    } else if (searchPath) {
+      startError = execSearching(childArgv[0], childArgv, childEnvp, search);
+    } else {
+      ::execve(childArgv[0], childArgv, childEnvp);
+      startError = errno;
+    }
+    ::_exit(127);
+  }
+  const int forkError = errno;
+  ::sigprocmask(SIG_SETMASK, &held, nullptr);
+  if (pid < 0) {
+    child.startError = forkError;
+  } else if (startError != 0) {
+    child.startError = startError;
+    child.directoryError = atDirectory;
+    int ws = 0;
+    while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+  } else {
+    child.pid = pid;
+  }
   return child;
 }
 

@@ -1,9 +1,9 @@
 // Running child programs and waiting for them, the way a command interpreter does: a child starts
-// in a given directory (by posix_spawn, which does not copy the wrapper; by fork when the wrapper
-// was started with SIGCHLD ignored, which the child is to inherit); while it runs, the wrapper
-// passes a termination request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the keyboard
-// signals (SIGINT, SIGQUIT) so that they reach the child alone. A wait may also end when a
-// descriptor the child writes to has something to read, the child still running.
+// in a given directory with the signal actions and mask the wrapper started with (by vfork and
+// exec, which copy nothing of the wrapper); while it runs, the wrapper passes a termination
+// request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the keyboard signals (SIGINT,
+// SIGQUIT) so that they reach the child alone. A wait may also end when a descriptor the child
+// writes to has something to read, the child still running.
 #pragma once
 
 #include <signal.h>
@@ -71,15 +71,7 @@ class ChildSignals {
   Wake wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const;
 
  private:
-  bool canSpawn() const { return savedChld_.sa_handler != SIG_IGN; }
-  sigset_t defaultsInChild() const;
   void restoreInChild() const;
-  bool spawn(char* const* argv, char* const* envp, const std::string& directory,
-             const ChildOptions& options, StartedChild& child) const;
-  bool startDetached(char* const* argv, char* const* envp, const std::string& directory,
-                     const ChildOptions& options, StartedChild& child) const;
-  bool forkAndExec(char* const* argv, char* const* envp, const std::string& directory,
-                   const ChildOptions& options, StartedChild& child) const;
 
   sigset_t waitSet_{};
   sigset_t savedMask_{};

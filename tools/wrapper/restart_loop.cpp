@@ -34,7 +34,9 @@ struct MenuRun {
   pid_t pid = 0;
   ChildResult result;  // its status once ended
   bool ended = false;  // the process is gone (or could not be started); if not, it said "end"
-  std::string said;    // what it sent through the channel
+  bool saidEnd = false;
+  std::string said;                       // what it sent through the channel
+  std::size_t heard = 0;                  // how much of it has been acted on
   std::optional<FileIdentity> announced;  // the launch script it says it wrote
 };
 
@@ -50,8 +52,23 @@ bool readAvailable(int fd, std::string& text) {
   }
 }
 
-// Waits until the menu has ended or, with overlap, has said that it is ending. With overlap, a
-// menu that announces a launch script and a start gate gets its next run started meanwhile.
+// Acts on the complete lines not yet heard: with overlap, the next run is started ahead of a
+// launch and dropped when the launch is cancelled.
+void hear(MenuRun& run, const ChildSignals& signals, bool overlap, ParkedMenu& parked) {
+  for (;;) {
+    const std::size_t end = run.said.find('\n', run.heard);
+    if (end == std::string::npos) return;
+    const Announcement what =
+        announcementOf(std::string_view(run.said).substr(run.heard, end - run.heard));
+    run.heard = end + 1;
+    if (what == Announcement::End) run.saidEnd = true;
+    if (!overlap) continue;
+    if (what == Announcement::Ahead) parked.start(signals);
+    if (what == Announcement::Cancel) parked.discard();
+  }
+}
+
+// Waits until the menu has ended or, with overlap, has said that it is ending.
 void waitForMenu(const ChildSignals& signals, int channel, bool overlap, ParkedMenu& parked,
                  MenuRun& run) {
   int watch = channel;
@@ -63,13 +80,12 @@ void waitForMenu(const ChildSignals& signals, int channel, bool overlap, ParkedM
       run.result.status = wake == ChildSignals::Wake::Ended ? statusFromWait(ws) : 127;
       readAvailable(channel, run.said);  // its write end is closed by now
       // Gone before it was heard: the next run's start still overlaps the command.
-      if (overlap && run.result.status == 0 && announcesGate(run.said)) parked.start(signals);
+      if (run.result.status == 0) hear(run, signals, overlap, parked);
       break;
     }
     if (!readAvailable(channel, run.said)) watch = -1;
-    if (!overlap) continue;
-    if (announcesGate(run.said)) parked.start(signals);
-    if (announcesEnd(run.said)) break;
+    hear(run, signals, overlap, parked);
+    if (overlap && run.saidEnd) break;
   }
   FileIdentity id;
   if (parseLastIdentity(run.said, id)) run.announced = id;
