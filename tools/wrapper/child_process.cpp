@@ -32,13 +32,13 @@ void onTerminationRequest(int sig) {
 }
 
 // Sets handler for sig unless whoever started the wrapper had it ignored; the old action in saved.
+// Called with sig held: one that came meanwhile is discarded when the ignoring is put back.
 void catchUnlessIgnored(int sig, void (*handler)(int), struct sigaction& saved) {
-  ::sigaction(sig, nullptr, &saved);
-  if (saved.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  ::sigaction(sig, &action, nullptr);
+  ::sigaction(sig, &action, &saved);
+  if (saved.sa_handler == SIG_IGN) ::sigaction(sig, &saved, nullptr);
 }
 
 // The wrapper's environment with the entries of extra put in (a name given there replaces the

@@ -127,8 +127,13 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
   return true;
 }
 
-// The menu's status, once it is gone.
+// The menu's status, once it is gone (by then, after a command, it has long been).
 const ChildResult& finished(MenuRun& run) {
+  int ws = 0;
+  if (!run.ended && ::waitpid(run.pid, &ws, WNOHANG) == run.pid) {
+    run.result.status = statusFromWait(ws);
+    run.ended = true;
+  }
   if (!run.ended) {
     const ChildResult r = finishChild(run.pid);
     run.result.status = r.status;
