@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,9 @@ struct FixedText {
 
   // Copies s and pads with blanks; a longer s is cut at the width.
   void assign(std::string_view s) {
-    bytes.fill(' ');
-    for (std::size_t i = 0; i < W && i < s.size(); ++i) bytes[i] = s[i];
+    const std::size_t n = s.size() < W ? s.size() : W;
+    if (n > 0) std::memcpy(bytes.data(), s.data(), n);
+    std::memset(bytes.data() + n, ' ', W - n);
   }
   void blank() { bytes.fill(' '); }
   // Every byte a space. Control characters are not blanks here; see lastNonBlank for that rule.

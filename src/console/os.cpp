@@ -201,6 +201,7 @@ IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_
   if (!r.ok) return r;
   if (static_cast<unsigned long long>(file.st.st_size) > limit) return IoResult::fail(IO_TOO_LARGE);
   // The file may grow while it is read: one byte past the limit is enough to tell.
+  out.reserve(static_cast<std::size_t>(file.st.st_size) + 1);
   Steps reads(nullptr);
   r = readUpTo(reads, file.fd, 0, limit + 1, out);
   if (r.ok && out.size() > limit) {

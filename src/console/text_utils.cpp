@@ -89,13 +89,19 @@ void intField(int direction, std::int32_t& value, char* text, int start, int wid
       value = static_cast<std::int32_t>(v);
     return;
   }
-  char buf[32];
-  const int n = std::snprintf(buf, sizeof buf, "%*d", width, value);
-  if (n > width) {
-    for (int k = 0; k < width; ++k) field[k] = '*';
+  // Right-aligned decimal, written from the last column back; asterisks when it does not fit.
+  std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
+  int k = width;
+  do {
+    if (k == 0) break;
+    field[--k] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (magnitude > 0 || (value < 0 && k == 0)) {
+    for (k = 0; k < width; ++k) field[k] = '*';
     return;
   }
-  for (int k = 0; k < width; ++k) field[k] = buf[k];
+  if (value < 0) field[--k] = '-';
 }
 
 }  // namespace tavorin

@@ -2,7 +2,10 @@
 // code is 21h ("!") or higher, so blanks and control characters count as blank.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 
 namespace tavorin {
 
@@ -16,10 +19,16 @@ inline bool isNonBlank(char c) {
 inline bool isLineBreakingCode(char c) {
   return c == '\r' || c == '\n' || c == '\0' || c == '\x1A';
 }
-// Replaces every line-breaking code of text(1..n) by a blank.
+// Replaces every line-breaking code of text(1..n) by a blank. A search for each code, as they are
+// rare: lists and batch files are written line by line through here.
 inline void blankLineBreakingCodes(char* text, int n) {
-  for (int i = 0; i < n; ++i)
-    if (isLineBreakingCode(text[i])) text[i] = ' ';
+  char* const end = text + n;
+  for (const char code : {'\r', '\n', '\0', '\x1A'})
+    for (char* p = text; p < end;) {
+      p = static_cast<char*>(std::memchr(p, code, static_cast<std::size_t>(end - p)));
+      if (p == nullptr) break;
+      *p++ = ' ';
+    }
 }
 
 // last: position of the last non-blank byte of text(1..n), 0 when none; lead: position of the first

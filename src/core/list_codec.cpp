@@ -14,6 +14,7 @@
 #include "core/list_codec.h"
 
 #include <array>
+#include <cstring>
 
 #include "console/text_utils.h"
 #include "core/item_list.h"
@@ -32,8 +33,8 @@ constexpr int kCommandCol = 92;
 constexpr int kParametersCol = 170, kBatchFileCol = 171, kPauseCol = 172;
 
 template <std::size_t W>
-void putField(std::string& line, int col, const FixedText<W>& field) {
-  line.replace(static_cast<std::size_t>(col - 1), W, field.view());
+void putField(char* line, int col, const FixedText<W>& field) {
+  std::memcpy(line + col - 1, field.data(), W);
 }
 
 template <std::size_t W>
@@ -84,10 +85,13 @@ void repairNumbers(SessionState& st) {
 
 }  // namespace
 
-std::string formatItemLine(const Item& item) {
-  std::string line(ITEM_LINE_LENGTH, ' ');
+namespace {
+
+// The item's line, ITEM_LINE_LENGTH bytes, into line.
+void formatItemLineInto(const Item& item, char* line) {
+  std::memset(line, ' ', ITEM_LINE_LENGTH);
   std::int32_t number = item.number;
-  intField(2, number, line.data(), kNumberCol, kNumberWidth);
+  intField(2, number, line, kNumberCol, kNumberWidth);
   putField(line, kReservedCol, item.reserved);
   putField(line, kDescriptionCol, item.description);
   putField(line, kCommandCol, item.command);
@@ -95,15 +99,29 @@ std::string formatItemLine(const Item& item) {
   line[kBatchFileCol - 1] = item.batchFile;
   line[kPauseCol - 1] = item.pause;
   // A line break inside a field would shift every later item by a line when the file is read.
-  blankLineBreakingCodes(line.data(), ITEM_LINE_LENGTH);
+  blankLineBreakingCodes(line, ITEM_LINE_LENGTH);
+}
+
+}  // namespace
+
+std::string formatItemLine(const Item& item) {
+  std::string line(ITEM_LINE_LENGTH, ' ');
+  formatItemLineInto(item, line.data());
   return line;
 }
 
 Item parseItemLine(std::string_view text) {
-  std::string line(text.substr(0, ITEM_LINE_LENGTH));
-  line.resize(ITEM_LINE_LENGTH, ' ');
+  // A short line is padded with blanks to a whole one, on the stack: a load reads a hundred.
+  constexpr std::size_t kLength = ITEM_LINE_LENGTH;
+  char padded[kLength];
+  std::string_view line = text.substr(0, kLength);
+  if (line.size() < kLength) {
+    if (!line.empty()) std::memcpy(padded, line.data(), line.size());
+    std::memset(padded + line.size(), ' ', kLength - line.size());
+    line = std::string_view(padded, kLength);
+  }
   Item item;
-  item.number = readNumber(std::string_view(line).substr(kNumberCol - 1, kNumberWidth));
+  item.number = readNumber(line.substr(kNumberCol - 1, kNumberWidth));
   getField(line, kReservedCol, item.reserved);
   getField(line, kDescriptionCol, item.description);
   getField(line, kCommandCol, item.command);
@@ -117,8 +135,12 @@ std::string encodeList(const SessionState& st) {
   std::string out;
   out.reserve(static_cast<std::size_t>(st.itemCount()) * (ITEM_LINE_LENGTH + 2));
   for (int i = 1; i <= st.itemCount(); ++i) {
-    out += formatItemLine(st.item(i));
-    out += "\r\n";
+    constexpr std::size_t kLength = ITEM_LINE_LENGTH;
+    const std::size_t at = out.size();
+    out.resize(at + kLength + 2);
+    formatItemLineInto(st.item(i), out.data() + at);
+    out[at + kLength] = '\r';
+    out[at + kLength + 1] = '\n';
   }
   return out;
 }
