@@ -58,9 +58,16 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   walk.dirOf = [&b](int k) { return subMenuDirName(b.numbers[k - 1]); };
   walk.atLevel = [&s, &b](int k) {
     if (k == 1) s.clear(kFirstTitleRow, s.st.listBottomRow + 1);
-    loadList(s, LOAD_OR_CREATE);
+    if (k == b.depth) {
+      loadList(s, LOAD_OR_CREATE);
+      selectOnLevel(s, k, b.numbers[k]);
+      return;
+    }
+    // A list repaired or made as it was loaded is written before the walk leaves it.
+    bool asStored = false;
+    loadList(s, LOAD_OR_CREATE, asStored);
     selectOnLevel(s, k, b.numbers[k]);
-    if (k < b.depth) saveList(s);
+    if (!asStored) saveList(s);
   };
   const WalkResult walked = walkDownLevels(s, walk);
   if (walked.reached == 0) {

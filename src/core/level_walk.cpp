@@ -35,8 +35,12 @@ WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
     if (k >= walk.depth) return result;
     const FixedText<3> name = walk.dirOf(k + 1);
     below += (below.empty() ? "" : "/") + name.trimmed();
-    if (walk.createMissing) s.pf.os.makeDirectory(name.view());
-    if (!runCd(s, "cd " + name.trimmed())) {
+    // A missing directory is made only once it is seen to be missing: most are there.
+    const std::string cd = "cd " + name.trimmed();
+    bool entered = runCd(s, cd);
+    if (!entered && walk.createMissing && s.pf.os.makeDirectory(name.view()) == PC_OK)
+      entered = runCd(s, cd);
+    if (!entered) {
       stopAt(s, result, name.trimmed(), below);
       return result;
     }

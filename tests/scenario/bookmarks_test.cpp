@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -217,6 +218,29 @@ TEST(Bookmarks, MissingDirectoriesOnThePathAreMadeAgain) {
   EXPECT_EQ(r.s.st.levelDir[4].view(), "095");
   EXPECT_EQ(r.s.st.levelTitle[3].trimmed(), "");  // the re-made menu starts blank
   EXPECT_EQ(r.dir.read("menus/001/LIST.TV"), menu(kProjects));
+}
+
+// A list the walk passes through is written back only when loading changed it (here: LF line
+// ends, written back with CR LF); one already as the program writes it is left untouched.
+TEST(Bookmarks, AListOnTheWayIsWrittenBackOnlyWhenLoadingChangedIt) {
+  for (const bool lfOnly : {true, false}) {
+    SCOPED_TRACE(lfOnly ? "LF line ends" : "as written");
+    BookmarkRig r;
+    std::string bytes = menu(kProjects);
+    if (lfOnly)
+      for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
+    r.dir.write("menus/001/LIST.TV", bytes);
+    const std::string path = r.dir.path() + "/menus/001/LIST.TV";
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    r.writeBookmarks({{3, place({1, 2, 60}, "Letter forty")}});
+    EXPECT_EQ(r.command(kJump, {ch('3'), key::Enter}), 2);
+    EXPECT_EQ(r.here(), "001/002");
+    EXPECT_EQ(r.dir.read("menus/001/LIST.TV"), menu(kProjects));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, lfOnly);
+  }
 }
 
 TEST(Bookmarks, AFileInTheWayStopsTheWalkAboveItAndNothingLeavesTheTree) {
