@@ -65,6 +65,13 @@ int msToNextSecond(const TimeOfDay& t) {
   return ms > 0 ? ms : 1;
 }
 
+// The screen is shown before the program waits for a key, unless one typed ahead is already
+// held: the answer to it is drawn instead, so that a burst of keys costs one frame, not one each.
+void presentBeforeWaiting(Platform& pf) {
+  if (!pf.keys.keyTypedAhead()) pf.display.present(pf.screen);
+  pf.doWhenShown();
+}
+
 }  // namespace
 
 int eventCodeOf(std::uint16_t keyWord) {
@@ -79,8 +86,7 @@ void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan)
   for (;;) {
     if (pf.clickKeys.take(word)) break;  // the keys the last click stands for come first
     updateClock(pf);
-    pf.display.present(pf.screen);
-    pf.doWhenShown();
+    presentBeforeWaiting(pf);
     InputEvent input;
     const bool got = pf.keys.waitInput(msToNextSecond(pf.clock.now()), input);
     updateClock(pf);
@@ -96,8 +102,7 @@ void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan)
 }
 
 void pollKey(Platform& pf, int& flag, int& keyWord, int& character, int& scan) {
-  pf.display.present(pf.screen);
-  pf.doWhenShown();
+  presentBeforeWaiting(pf);
   std::uint16_t word = 0;
   flag = pf.keys.waitKey(0, word) ? 1 : 0;
   splitKey(word, keyWord, character, scan);
@@ -106,8 +111,7 @@ void pollKey(Platform& pf, int& flag, int& keyWord, int& character, int& scan) {
 void readKey(Platform& pf, int& keyWord, int& character, int& scan) {
   std::uint16_t word = 0;
   if (!pf.clickKeys.take(word)) {
-    pf.display.present(pf.screen);
-    pf.doWhenShown();
+    presentBeforeWaiting(pf);
     InputEvent input;
     for (;;) {
       if (!pf.keys.waitInput(-1, input)) continue;

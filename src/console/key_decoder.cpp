@@ -463,6 +463,13 @@ bool KeyDecoder::next(std::int64_t nowMs, InputEvent& input) {
   return false;
 }
 
+bool KeyDecoder::keyReady() const {
+  if (head_ == tail_) return false;
+  const bool inSealed = head_ < sealed_;
+  const DecodeResult r = decodeKey(pending(inSealed ? sealed_ : tail_), options_, paste_, inSealed);
+  return r.status == DecodeStatus::Key || r.status == DecodeStatus::Mouse;
+}
+
 int KeyDecoder::msUntilTimeout(std::int64_t nowMs) const {
   if (head_ == tail_) return -1;
   if (head_ < sealed_) return 0;

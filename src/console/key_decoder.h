@@ -63,6 +63,9 @@ class KeyDecoder {
   // Milliseconds from nowMs until the bytes held resolve without further input; -1 when none are
   // held. Call after next() returned false.
   int msUntilTimeout(std::int64_t nowMs) const;
+  // Whether the bytes held begin with a whole key or mouse report, one next() would hand over
+  // without waiting for more bytes or for time to pass.
+  bool keyReady() const;
   // Drops the bytes held. A paste in progress stays one: its remaining bytes are still text.
   void clear();
 

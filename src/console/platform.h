@@ -32,6 +32,9 @@ class KeyInput {
   }
   // Discards every key typed so far and not yet taken.
   virtual void flushTypeAhead() = 0;
+  // Whether a key typed ahead has already been read and waits to be taken, so that the program
+  // will not wait for it.
+  virtual bool keyTypedAhead() const { return false; }
 };
 
 // Presents the screen grid. present() is called just before the program waits for input.

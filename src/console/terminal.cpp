@@ -435,6 +435,11 @@ void Terminal::flushTypeAhead() {
   s.decoder.clear();
 }
 
+bool Terminal::keyTypedAhead() const {
+  const State& s = *st_;
+  return s.phase == Phase::Running && !s.tooSmall() && s.decoder.keyReady();
+}
+
 void Terminal::present(const Screen& screen) {
   State& s = *st_;
   s.lastScreen = &screen;

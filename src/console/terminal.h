@@ -38,6 +38,7 @@ class Terminal : public KeyInput, public Display {
   bool waitInput(int timeoutMs, InputEvent& input) override;
   // Drops decoded-but-untaken keys and the bytes not yet read.
   void flushTypeAhead() override;
+  bool keyTypedAhead() const override;
   // Writes what changed since the last present. Clears the screen's repaintRequested flag, which
   // asks for a full repaint: the screen passed is the program's own, writable grid.
   void present(const Screen& screen) override;

@@ -287,6 +287,32 @@ TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   EXPECT_EQ(k, 0x2D78);
 }
 
+// keyReady tells whether next() would hand over a key now: the program then skips drawing a frame
+// the answer to that key would replace at once. It must not take anything.
+TEST(KeyDecoder, KeyReadyOnlyForAWholeKeyAndTakesNothing) {
+  struct Case {
+    const char* bytes;
+    bool ready;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"", false},
+           {"a", true},
+           {"\033", false},         // a lone Esc may still become Alt with the next byte
+           {"\033[", false},        // a sequence not yet complete
+           {"\033[A", true},        // Up
+           {"\033j1\r", true},      // Alt-J with more behind it
+           {"\033[<0;5;5M", true},  // a mouse report
+       }) {
+    SCOPED_TRACE(c.bytes);
+    KeyDecoder d;
+    const std::string bytes = c.bytes;
+    d.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0);
+    const std::size_t held = d.held();
+    EXPECT_EQ(d.keyReady(), c.ready);
+    EXPECT_EQ(d.held(), held);
+  }
+}
+
 TEST(KeyDecoder, ClearKeepsAPasteInProgress) {
   KeyDecoder d;
   std::uint16_t k = 0;
