@@ -39,8 +39,6 @@ CASES=(floor menu)
 if have dialog; then CASES+=(dialog); else echo "note: dialog is not installed; its figures and the ratios to it are left out"; fi
 if have whiptail; then CASES+=(whiptail); else echo "note: whiptail is not installed; its figures are left out"; fi
 CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10)
-# JUMP across ten levels and back (bookmarks): its case goes here and in case_args, timed against
-# the floor of reading and writing the lists the jump must touch.
 
 # The first-frame arguments of a case, in ARGS.
 case_args() {
@@ -156,4 +154,3 @@ for level in 1 10; do
   part "wrapper: script checked and run, /bin/true, menu started" "$(calc "%.2f" "$trip - $end - $restart")"
   part "menu restart: state read, walk down, list drawn" "$restart"
 done
-echo "JUMP across ten levels and back: not measured yet (its case is still to be written)"
