@@ -58,19 +58,9 @@ case_args() {
   esac
 }
 
-load_before=$(awk '{ print $1 }' /proc/loadavg)
-for ((round = 0; round <= RUNS; round++)); do
-  for c in "${CASES[@]}"; do
-    case_args "$c"
-    line=$("$FF" -n 1 -W -R "${ARGS[@]}") || { echo "$c: no figure" >&2; exit 1; }
-    [ "$round" -gt 0 ] && echo "$line" >>"$WORK/$c.runs"
-  done
-done
-load_after=$(awk '{ print $1 }' /proc/loadavg)
+run_interleaved
 
-med() { sort -n "$WORK/$1.runs" | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-calc() { awk "BEGIN { printf \"$1\", $2 }"; }
-up=$(med up) down=$(med down) floor_up=$(med floor_up) floor_down=$(med floor_down)
+up=$(med up 1) down=$(med down 1) floor_up=$(med floor_up 1) floor_down=$(med floor_down 1)
 both=$(calc "%.3f" "$up + $down") floor_both=$(calc "%.3f" "$floor_up + $floor_down")
 
 echo "machine: $(nproc) cores, load average $load_before at the start and $load_after at the end"

@@ -1,7 +1,8 @@
 # Shared by the pseudo-terminal benchmark scripts (sourced, not run by bench/run.sh): the build
 # directory from the first argument, the first-frame timer, a scratch directory removed at the
-# end, the figures read from first-frame's output, and the ten-level menu tree with saved launch
-# states. RUNS may be set before sourcing.
+# end, the figures read from first-frame's output, the ten-level menu tree with saved launch
+# states, and the interleaved rounds of a script's cases with their medians. RUNS may be set
+# before sourcing.
 set -euo pipefail
 
 BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -46,3 +47,29 @@ make_state() {
   mv "$d/rtrn.tv" "$d/$name"
   rm -f "$d/rcmd.bat" "$d/done"
 }
+
+# Runs RUNS + 1 rounds of every case named in CASES, one run of each case a round, so that a change
+# in the machine's load falls on all of them alike; the first round is a warm-up and not counted.
+# The caller's case_args puts a case's first-frame arguments in ARGS. Each case's runs ("MS
+# RSS_KB" lines) go to $WORK/CASE.runs; the load averages before and after to load_before and
+# load_after.
+run_interleaved() {
+  local round c line
+  load_before=$(awk '{ print $1 }' /proc/loadavg)
+  for ((round = 0; round <= RUNS; round++)); do
+    for c in "${CASES[@]}"; do
+      case_args "$c"
+      line=$("$FF" -n 1 -W -R "${ARGS[@]}") || { echo "$c: no figure" >&2; exit 1; }
+      [ "$round" -gt 0 ] && echo "$line" >>"$WORK/$c.runs"
+    done
+  done
+  load_after=$(awk '{ print $1 }' /proc/loadavg)
+}
+
+# The median of column COL of a case's runs.
+med() {
+  sort -n -k "$2" "$WORK/$1.runs" | awk -v col="$2" '
+    { v[NR] = $col }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }

@@ -69,24 +69,8 @@ case_args() {
   esac
 }
 
-uptime_load() { awk '{ print $1 }' /proc/loadavg; }
-load_before=$(uptime_load)
-for ((round = 0; round <= RUNS; round++)); do
-  for c in "${CASES[@]}"; do
-    case_args "$c"
-    line=$("$FF" -n 1 -W -R "${ARGS[@]}") || { echo "$c: no figure" >&2; exit 1; }
-    [ "$round" -gt 0 ] && echo "$line" >>"$WORK/$c.runs"
-  done
-done
-load_after=$(uptime_load)
+run_interleaved
 
-# The median of column COL of a case's runs.
-med() {
-  sort -n -k "$2" "$WORK/$1.runs" | awk -v col="$2" '
-    { v[NR] = $col }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 known() { [ -e "$WORK/$1.runs" ]; }
 
 floor_ms=$(med floor 1)
