@@ -11,9 +11,9 @@
 #include "console/cp437.h"
 #include "console/renderer.h"
 #include "core/color_file.h"
+#include "screens/frame.h"
 #include "screens/list_view.h"
 #include "screens/list_window.h"
-#include "screens/frame.h"
 #include "support/rig.h"
 
 namespace tavorin {

@@ -11,10 +11,10 @@ tree() {  # tree NAME FILE=INCLUDE ...: a fresh src/ with one include per file
   local dir="$root/$1/src"
   shift
   mkdir -p "$dir"/{console,core,screens,commands,shell}
-  local spec
-  for spec in "$@"; do
-    mkdir -p "$dir/$(dirname "${spec%%=*}")"
-    printf '// test\n#include "%s"\n' "${spec#*=}" >>"$dir/${spec%%=*}"
+  local entry
+  for entry in "$@"; do
+    mkdir -p "$dir/$(dirname "${entry%%=*}")"
+    printf '// test\n#include "%s"\n' "${entry#*=}" >>"$dir/${entry%%=*}"
   done
   echo "$dir"
 }
