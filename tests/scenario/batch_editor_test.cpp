@@ -18,6 +18,9 @@ namespace tavorin {
 namespace {
 
 using test::ch;
+using test::repeat;
+using test::typed;
+using test::operator+;
 using test::Rig;
 using test::ScriptExhausted;
 
@@ -43,22 +46,6 @@ std::string lfText(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\n";
   return out;
-}
-
-std::vector<std::uint16_t> repeat(std::uint16_t k, int n) {
-  return std::vector<std::uint16_t>(static_cast<std::size_t>(n), k);
-}
-
-std::vector<std::uint16_t> textKeys(std::string_view text) {
-  std::vector<std::uint16_t> keys;
-  for (char c : text) keys.push_back(ch(c));
-  return keys;
-}
-
-std::vector<std::uint16_t> operator+(std::vector<std::uint16_t> a,
-                                     const std::vector<std::uint16_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 // A session whose start directory is the rig's directory, with distinct attribute slots and the
@@ -114,7 +101,7 @@ TEST(BatchEditor, SavesWhatWasEdited) {
     std::string after;
   } cases[] = {
       {"new file saved at once", std::nullopt, {key::Enter}, records({"", ""})},
-      {"new file with a line typed", std::nullopt, textKeys("echo two") + std::vector{key::Enter},
+      {"new file with a line typed", std::nullopt, typed("echo two") + std::vector{key::Enter},
        records({"echo two", ""})},
       {"100 lines less 10 keep 100 records", lfText(numberedLines(100)),
        repeat(key::CtrlD, 10) + std::vector{key::Enter}, records([] {
@@ -175,7 +162,7 @@ TEST(BatchEditor, SavesWhatWasEdited) {
 TEST(BatchEditor, EscLeavesTheFileAsItIsOnDisk) {
   {
     BatchRig r;
-    r.keys.type(textKeys("echo x") + std::vector{key::Esc});
+    r.keys.type(typed("echo x") + std::vector{key::Esc});
     r.edit("new.bat");
     EXPECT_TRUE(r.dir.exists("new.bat"));
     EXPECT_EQ(r.dir.read("new.bat"), "");

@@ -17,9 +17,11 @@ namespace {
 using namespace std::string_literals;
 using test::ch;
 using test::groupLine;
+using test::Keys;
 using test::Rig;
 using test::trimmed;
-using Keys = std::vector<std::uint16_t>;
+using test::operator+;
+using test::downs;
 
 // A slot of a fixture menu; number 0 keeps the slot's own number, another number is swapped in
 // from the slot that holds it.
@@ -104,14 +106,6 @@ struct BookmarkRig : Rig {
   }
   bool started = false;
 };
-
-Keys downs(int n) {
-  return Keys(static_cast<std::size_t>(n), key::Down);
-}
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 TEST(Bookmarks, FirstSetWritesTheWholeFileWithItsRecord) {
   BookmarkRig r;

@@ -22,6 +22,8 @@ namespace tavorin {
 namespace {
 
 using test::ch;
+using test::repeat;
+using test::operator+;
 using test::groupLine;
 using test::Rig;
 using test::ScriptExhausted;
@@ -80,15 +82,6 @@ std::string withAttribute(std::string image, int e, int kind, std::uint8_t value
   image.replace(static_cast<std::size_t>((e + 1) * COLOR_RECORD_LENGTH + 4 * (kind - 1)), 4,
                 std::string{static_cast<char>(value), '\0', '\0', '\0'});
   return image;
-}
-
-std::vector<std::uint16_t> repeat(std::uint16_t k, int n) {
-  return std::vector<std::uint16_t>(static_cast<std::size_t>(n), k);
-}
-std::vector<std::uint16_t> operator+(std::vector<std::uint16_t> a,
-                                     const std::vector<std::uint16_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 // A session started fresh from the file: scheme and texts loaded, slots filled, frame drawn, at

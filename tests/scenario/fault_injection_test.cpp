@@ -29,21 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::ch;
 using test::FaultPlan;
+using test::Keys;
 using test::Tree;
-using Keys = std::vector<std::uint16_t>;
+using test::operator+;
+using test::at;
 using Mode = FaultPlan::Mode;
-
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// From the first slot down to slot n.
-Keys at(int slot) {
-  Keys k{key::Home};
-  k.insert(k.end(), static_cast<std::size_t>(slot - 1), key::Down);
-  return k;
-}
 
 // The tree each save starts from: a top menu with a program, a sub-menu with its list, a batch
 // item, a block of items, an item whose batch file is not made yet, a sub-menu not opened yet and

@@ -16,8 +16,9 @@ namespace {
 
 using test::ch;
 using test::groupLine;
+using test::Keys;
 using test::trimmed;
-using Keys = std::vector<std::uint16_t>;
+using test::operator+;
 
 // Tools (1) > Archives (1) > the tar items; Games (3) beside it.
 void writeTree(const test::TempDir& dir) {
@@ -139,10 +140,7 @@ struct FindRig : test::Rig {
 };
 
 Keys typed(const Keys& before, std::string_view text, const Keys& after) {
-  Keys k = before;
-  for (const char c : text) k.push_back(ch(c));
-  k.insert(k.end(), after.begin(), after.end());
-  return k;
+  return before + test::typed(text) + after;
 }
 
 bool sameScreen(const Screen& a, const Screen& b) {

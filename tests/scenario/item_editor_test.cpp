@@ -11,25 +11,13 @@ namespace tavorin {
 namespace {
 
 using test::ch;
+using test::repeat;
 using test::Rig;
 using test::ScriptExhausted;
+using test::typed;
 
-using Keys = std::vector<std::uint16_t>;
-
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Keys textKeys(std::string_view text) {
-  Keys keys;
-  for (char c : text) keys.push_back(ch(c));
-  return keys;
-}
-
-Keys repeat(std::uint16_t k, int n) {
-  return Keys(static_cast<std::size_t>(n), k);
-}
+using test::Keys;
+using test::operator+;
 
 constexpr int kUnchanged = 7;  // a result value the editor must leave alone
 
@@ -129,15 +117,14 @@ TEST(ItemEditor, SavesTheWorkingCopy) {
     Keys keys;  // after the pick of slot 2
     Item expected;
   } cases[] = {
-      {"description typed", textKeys("X") + Keys{key::Enter},
+      {"description typed", typed("X") + Keys{key::Enter},
        [] {
          Item i;
          i.description.assign("Xtem 2");
          i.command.assign("cmd 2");
          return i;
        }()},
-      {"command keeps its case",
-       Keys{key::Down, key::CtrlK} + textKeys("Go.Exe") + Keys{key::Enter},
+      {"command keeps its case", Keys{key::Down, key::CtrlK} + typed("Go.Exe") + Keys{key::Enter},
        [] {
          Item i;
          i.description.assign("item 2");
@@ -145,8 +132,7 @@ TEST(ItemEditor, SavesTheWorkingCopy) {
          return i;
        }()},
       {"flags",
-       Keys{key::Down, key::Down} + textKeys("y") + Keys{key::Down} + textKeys("y") +
-           Keys{key::Enter},
+       Keys{key::Down, key::Down} + typed("y") + Keys{key::Down} + typed("y") + Keys{key::Enter},
        [] {
          Item i;
          i.description.assign("item 2");
@@ -174,9 +160,9 @@ TEST(ItemEditor, BatchFileFieldIsStoredOnlyWhenTyped) {
     char stored;
   } cases[] = {
       {{key::Enter}, ' '},
-      {repeat(key::Down, 4) + textKeys("x") + Keys{key::Down, key::Enter}, 'x'},
+      {repeat(key::Down, 4) + typed("x") + Keys{key::Down, key::Enter}, 'x'},
       // Coming back to the field blanks it again.
-      {repeat(key::Down, 4) + textKeys("x") + Keys{key::Up, key::Down, key::Down, key::Enter}, ' '},
+      {repeat(key::Down, 4) + typed("x") + Keys{key::Up, key::Down, key::Down, key::Enter}, ' '},
   };
   for (const auto& c : cases) {
     ItemRig r;
@@ -200,7 +186,7 @@ TEST(ItemEditor, KeypadStepsSaveAndStopAtTheEnds) {
     r.s.st.top = c.slot == 1 ? 1 : 83;
     r.s.st.bottom = c.slot == 1 ? 18 : 100;
     r.s.st.items[c.slot].description.assign("here");
-    r.editUntilKeysRunOut(Keys{key::Enter} + textKeys("T") + Keys{c.step});
+    r.editUntilKeysRunOut(Keys{key::Enter} + typed("T") + Keys{c.step});
     EXPECT_EQ(r.description(c.slot), "Tere");
     EXPECT_EQ(r.text(20, 2, 5), "Tere");  // the same slot shown again
     EXPECT_EQ(r.fieldEdited(), 1);
@@ -243,8 +229,8 @@ TEST(ItemEditor, EnterInBatchFileFieldOpensTheBatchEditor) {
   ItemRig r;
   r.s.st.current = 2;
   // The command is typed in the form and not yet saved: the working copy names the file.
-  r.editUntilKeysRunOut(Keys{key::Enter, key::Down, key::CtrlK} + textKeys("run.bat") +
-                        repeat(key::Down, 3) + Keys{key::Enter} + textKeys("echo two") +
+  r.editUntilKeysRunOut(Keys{key::Enter, key::Down, key::CtrlK} + typed("run.bat") +
+                        repeat(key::Down, 3) + Keys{key::Enter} + typed("echo two") +
                         Keys{key::Enter});
   std::string expected = "echo two";
   expected.resize(78, ' ');

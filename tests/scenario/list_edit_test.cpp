@@ -17,26 +17,11 @@ namespace {
 using test::ch;
 using test::fixtureAttr;
 using test::groupLine;
+using test::Keys;
 using test::trimmed;
-using Keys = std::vector<std::uint16_t>;
-
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// Points at a slot from the first one: Home, then Down.
-Keys at(int slot) {
-  Keys k{key::Home};
-  k.insert(k.end(), static_cast<std::size_t>(slot - 1), key::Down);
-  return k;
-}
-
-Keys typed(std::string_view text) {
-  Keys k;
-  for (char c : text) k.push_back(ch(c));
-  return k;
-}
+using test::typed;
+using test::operator+;
+using test::at;
 
 std::uint8_t slotAttr(int slot) {
   return fixtureAttr(slot + 1, DISPLAY_COLOUR);  // slot k is filled from colour entry k + 1

@@ -154,4 +154,31 @@ inline std::uint16_t ch(char c) {
   return static_cast<unsigned char>(c);
 }
 
+// A key script, and two scripts one after the other.
+using Keys = std::vector<std::uint16_t>;
+inline Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A key n times.
+inline Keys repeat(std::uint16_t k, int n) {
+  return Keys(static_cast<std::size_t>(n), k);
+}
+inline Keys downs(int n) {
+  return repeat(key::Down, n);
+}
+
+// The characters of text, typed.
+inline Keys typed(std::string_view text) {
+  Keys k;
+  for (const char c : text) k.push_back(ch(c));
+  return k;
+}
+
+// Points at a slot from the first one: Home, then Down.
+inline Keys at(int slot) {
+  return Keys{key::Home} + downs(slot - 1);
+}
+
 }  // namespace tavorin::test
