@@ -58,30 +58,27 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   walk.dirOf = [&b](int k) { return subMenuDirName(b.numbers[k - 1]); };
   walk.atLevel = [&s, &b](int k) {
     if (k == 1) s.clear(kFirstTitleRow, s.st.listBottomRow + 1);
-    if (k == b.depth) {
-      loadList(s, LOAD_OR_CREATE);
-      selectOnLevel(s, k, b.numbers[k]);
-      return;
-    }
     // A list repaired or made as it was loaded is written before the walk leaves it.
+    const bool passing = k < b.depth;
     bool asStored = false;
-    loadList(s, LOAD_OR_CREATE, asStored);
+    loadList(s, LOAD_OR_CREATE, passing ? &asStored : nullptr);
     selectOnLevel(s, k, b.numbers[k]);
-    if (!asStored) saveList(s);
+    if (passing && !asStored) saveList(s);
   };
   const WalkResult walked = walkDownLevels(s, walk);
   if (walked.reached == 0) {
     showErrorWait(s, "The start directory cannot be entered: no jump is made. Press a key.");
     return false;
   }
-  const LevelRecord& here = st.levels[walked.reached];
-  st.current = here.savedCurrent;
-  st.top = here.savedTop;
-  st.bottom = here.savedBottom;
+  restoreView(st, walked.reached);
   if (walked.complete(walk)) return true;
   drawListWindow(s, 0);  // the message is read over the menu the walk stopped in
   showErrorWait(s, blockedDirectoryNotice(walked, ": the jump stops above it. Press a key."));
   return false;
+}
+
+void followBookmark(Session& s, const Bookmark& b) {
+  if (isFollowable(b) && saveList(s)) walkToBookmark(s, b);
 }
 
 }  // namespace tavorin

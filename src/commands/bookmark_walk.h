@@ -15,4 +15,9 @@ namespace tavorin {
 // reach the bookmark's own level.
 bool walkToBookmark(Session& s, const Bookmark& b);
 
+// Goes to b from the current menu: nothing when b cannot be followed; else the current list is
+// written back (one that cannot be keeps the user where they are, with its changes) and the walk
+// goes down b's chain.
+void followBookmark(Session& s, const Bookmark& b);
+
 }  // namespace tavorin

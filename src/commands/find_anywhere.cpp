@@ -11,7 +11,6 @@
 #include "commands/bookmark_walk.h"
 #include "commands/find_search.h"
 #include "core/bookmark_codec.h"
-#include "core/list_file.h"
 #include "screens/help.h"
 #include "screens/scroll_window.h"
 
@@ -208,7 +207,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
         s_.menuTree.chainOf(search_.results()[static_cast<std::size_t>(w_.sel - 1)], place.numbers);
     place.title.assign(item.description);
     const int row = s_.st.listBottomRow + 1;
-    if (isFollowable(place) && saveList(s_)) walkToBookmark(s_, place);
+    followBookmark(s_, place);
     s_.clear(row, commandRow_);
     return true;
   }

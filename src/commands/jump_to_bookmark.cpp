@@ -2,7 +2,6 @@
 
 #include "commands/bookmark_walk.h"
 #include "core/bookmark_file.h"
-#include "core/list_file.h"
 
 namespace tavorin {
 
@@ -10,10 +9,7 @@ void jumpToBookmark(Session& s, int n) {
   if (!isBookmarkNumber(n)) return;
   BookmarkFile file;
   if (readBookmarkFile(s, file) != BookmarkRead::Ok) return;
-  const Bookmark& b = file.records[n];
-  if (!isFollowable(b)) return;
-  if (!saveList(s)) return;
-  walkToBookmark(s, b);
+  followBookmark(s, file.records[n]);
 }
 
 }  // namespace tavorin

@@ -16,6 +16,13 @@ void resetView(SessionState& st) {
   st.current = 1;
 }
 
+void restoreView(SessionState& st, int k) {
+  const LevelRecord& saved = st.levels[k];
+  st.current = saved.savedCurrent;
+  st.top = saved.savedTop;
+  st.bottom = saved.savedBottom;
+}
+
 void blankItem(SessionState& st, int slot, int number) {
   Item& item = st.item(slot);
   item = Item{};

@@ -12,6 +12,8 @@ namespace tavorin {
 
 // top = 1, bottom = page size, current = 1.
 void resetView(SessionState& st);
+// The view level k had when it was left: its saved current, top and bottom slots.
+void restoreView(SessionState& st, int k);
 void blankItem(SessionState& st, int slot, int number);
 void copySlot(SessionState& st, int from, int to);
 // description and command blank and parameters not "Y".

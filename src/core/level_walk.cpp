@@ -1,17 +1,10 @@
 #include "core/level_walk.h"
 
-#include "console/command.h"
 #include "console/screen.h"
 
 namespace tavorin {
 
 namespace {
-
-bool runCd(Session& s, const std::string& line) {
-  int status = 0;
-  runCommand(s.pf, line, status);
-  return status == 0;
-}
 
 void stopAt(Session& s, WalkResult& result, const std::string& pcDir, std::string below) {
   result.blocked = s.pf.os.toPosix(pcDir);
@@ -23,7 +16,7 @@ void stopAt(Session& s, WalkResult& result, const std::string& pcDir, std::strin
 WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
   WalkResult result;
   const std::string start = s.st.startDir.trimmed();
-  if (!runCd(s, "cd " + start)) {
+  if (!s.run("cd " + start)) {
     stopAt(s, result, start, ".");
     return result;
   }
@@ -37,9 +30,9 @@ WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
     below += (below.empty() ? "" : "/") + name.trimmed();
     // A missing directory is made only once it is seen to be missing: most are there.
     const std::string cd = "cd " + name.trimmed();
-    bool entered = runCd(s, cd);
+    bool entered = s.run(cd);
     if (!entered && walk.createMissing && s.pf.os.makeDirectory(name.view()) == PC_OK)
-      entered = runCd(s, cd);
+      entered = s.run(cd);
     if (!entered) {
       stopAt(s, result, name.trimmed(), below);
       return result;

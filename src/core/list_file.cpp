@@ -70,13 +70,8 @@ bool reopenList(Session& s) {
 
 }  // namespace
 
-bool loadList(Session& s, int mode) {
-  bool asStored = false;
-  return loadList(s, mode, asStored);
-}
-
-bool loadList(Session& s, int mode, bool& asStored) {
-  asStored = false;
+bool loadList(Session& s, int mode, bool* asStored) {
+  if (asStored != nullptr) *asStored = false;
   s.listLoaded = true;
   s.menuReadOnly = isReadOnlyMenu(s);
   s.listFileUnreadable = false;
@@ -86,7 +81,7 @@ bool loadList(Session& s, int mode, bool& asStored) {
   const IoResult r = s.pf.os.readFile(kFileName, bytes, LIST_FILE_MAX_BYTES);
   if (r.ok && !holdsMoreThanAList(bytes)) {
     decodeList(bytes, s.st);
-    asStored = encodeList(s.st) == bytes;
+    if (asStored != nullptr) *asStored = encodeList(s.st) == bytes;
     return true;
   }
   if (r.error == ENOENT) return createList(s);

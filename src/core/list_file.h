@@ -12,11 +12,10 @@ inline constexpr int REOPEN = 2;
 // Mode 1: load LIST.TV of the current directory, or create a fresh list. Other modes: reopen (the
 // items are already in memory). False when the file could not be read or created; the reason has
 // then been shown to the user.
-bool loadList(Session& s, int mode);
-// Mode 1 as above; asStored tells whether the list now in memory is byte for byte what LIST.TV
-// holds (nothing repaired, no file created), so that a saveList right after it would write
+// With asStored (mode 1 only), also tells whether the list now in memory is byte for byte what
+// LIST.TV holds (nothing repaired, no file created), so that a saveList right after it would write
 // nothing and need not run.
-bool loadList(Session& s, int mode, bool& asStored);
+bool loadList(Session& s, int mode, bool* asStored = nullptr);
 // Writes the list back crash-safe, or removes the file when every slot is empty. False when that
 // failed; the old file is then intact and the user has been told.
 bool saveList(Session& s);

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kSlotLevelTitle = slot::LevelTitle;
 
-bool runCd(Session& s, const std::string& line) {
-  int status = 0;
-  runCommand(s.pf, line, status);
-  return status == 0;
-}
-
 // Esc: back to the parent menu, with the selection it had when the sub-menu was opened. A list
 // that cannot be saved keeps the user in it with the edits; a second Esc in a row (leaveUnsaved)
 // then leaves it unsaved, so a user who cannot make room is not held there. A parent that cannot
@@ -39,16 +33,13 @@ void leaveSubMenu(Session& s, int& listRedraw, bool& leaveUnsaved) {
     return;
   }
   leaveUnsaved = false;
-  if (!runCd(s, "cd..")) {
+  if (!s.run("cd..")) {
     showErrorWait(s, "The menu above cannot be entered: its directory is gone. Press a key.");
     listRedraw = LIST_FULL;
     return;
   }
   --st.level;
-  const LevelRecord& parent = st.levels[st.level];
-  st.current = parent.savedCurrent;
-  st.top = parent.savedTop;
-  st.bottom = parent.savedBottom;
+  restoreView(st, st.level);
   loadList(s, LOAD_OR_CREATE);
   listRedraw = LIST_FULL;
 }
@@ -74,7 +65,7 @@ void openSubMenu(Session& s, int& listRedraw) {
   here.savedBottom = st.bottom;
   here.openedNumber = item.number;
   st.levelTitle[st.level] = item.description;
-  if (!runCd(s, "cd " + std::string(dir.view()))) {
+  if (!s.run("cd " + std::string(dir.view()))) {
     showErrorWait(s, "Directory " + std::string(dir.view()) +
                          " cannot be entered, so this sub-menu cannot be opened. Press a key.");
     listRedraw = LIST_FULL;

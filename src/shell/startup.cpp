@@ -140,12 +140,8 @@ void walkDownToLevel(Session& s) {
 // Esc from the level below would have left it. The saved items belonged to the level that is
 // gone and are not written here.
 void stopAboveMissingLevel(Session& s) {
-  SessionState& st = s.st;
   loadList(s, LOAD_OR_CREATE);
-  const LevelRecord& here = st.levels[st.level];
-  st.current = here.savedCurrent;
-  st.top = here.savedTop;
-  st.bottom = here.savedBottom;
+  restoreView(s.st, s.st.level);
 }
 
 struct StartLocation {
