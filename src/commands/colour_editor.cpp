@@ -13,7 +13,6 @@
 #include "commands/attribute_step.h"
 #include "core/color_file.h"
 #include "core/color_patch.h"
-#include "core/read_only.h"
 #include "screens/field_editor.h"
 #include "screens/frame.h"
 #include "screens/help.h"

@@ -2,7 +2,6 @@
 // end, so that a cancelled prompt leaves no script behind and a written one is never partial.
 #include "commands/launch.h"
 
-#include <array>
 #include <string>
 
 #include "commands/launch_script.h"

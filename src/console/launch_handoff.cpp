@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <vector>
 
 namespace tavorin {
 

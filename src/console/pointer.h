@@ -30,7 +30,6 @@ class KeyQueue {
   void push(std::uint16_t keyWord, int count);
   bool take(std::uint16_t& keyWord);
   void clear() { head_ = size_ = 0; }
-  std::size_t size() const { return size_; }
 
  private:
   std::array<std::uint16_t, CAPACITY> keys_{};
@@ -61,7 +60,6 @@ class PointerMap {
   void pop(PointerTarget& target);
   // Turns one report into keys.
   void translate(const MouseReport& report, KeyQueue& keys);
-  int depth() const { return depth_; }
 
  private:
   void offerPress(const MouseReport& report, KeyQueue& keys);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/state_file.h"
 #include "screens/list_window.h"
 
 namespace tavorin {

@@ -35,7 +35,6 @@ class ParkedMenu {
   pid_t open(int channelFd, int lockFd);
   // Ends a waiting run and waits for it.
   void discard();
-  bool waiting() const { return pid_ > 0; }
 
  private:
   // What tells that the file under a name changed.
