@@ -177,12 +177,17 @@ bool Os::canWriteIn(std::string_view pcDir) const {
   return ::access(toPosix(pcDir).c_str(), W_OK | X_OK) == 0;
 }
 
+FileIdentity identityOf(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<unsigned long long>(st.st_size)};
+}
+
 IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
   struct stat st {};
   if (::stat(toPosix(pcPath).c_str(), &st) != 0) return IoResult::fail(errno);
   const auto ns = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
-  stamp = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-           static_cast<unsigned long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+  const FileIdentity id = identityOf(st);
+  stamp = {id.device, id.inode, id.size, ns(st.st_mtim), ns(st.st_ctim)};
   return {};
 }
 

@@ -8,6 +8,8 @@
 // directory.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -80,6 +82,7 @@ struct FileIdentity {
   unsigned long long size = 0;
   bool operator==(const FileIdentity&) const = default;
 };
+FileIdentity identityOf(const struct stat& st);
 
 // What tells that a file changed: which file lies under the name, its size and the times of its
 // last change of content and of any change at all.

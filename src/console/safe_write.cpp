@@ -231,11 +231,6 @@ IoResult resolveWriteTarget(const std::string& posixPath, FileAccess access, Wri
 
 namespace {
 
-FileIdentity identityOf(const struct stat& st) {
-  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-          static_cast<unsigned long long>(st.st_size)};
-}
-
 // A new file beside the target, removed again unless it is renamed into place or kept.
 class Temporary {
  public:

@@ -11,9 +11,7 @@ namespace tavorin {
 namespace {
 
 bool isTrustworthy(const struct stat& st, const FileIdentity& announced) {
-  const FileIdentity found{static_cast<unsigned long long>(st.st_dev),
-                           static_cast<unsigned long long>(st.st_ino),
-                           static_cast<unsigned long long>(st.st_size)};
+  const FileIdentity found = identityOf(st);
   return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
          (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && found == announced &&
          found.size <= SCRIPT_READ_LIMIT;
