@@ -35,10 +35,6 @@ constexpr int kSlotSelected = slot::Field;
 constexpr int kSlotPrompt = slot::Prompt;
 constexpr int kSlotCommand = slot::ListItem;
 
-bool isTyped(int event, int character) {
-  return event == 0 && character >= 0x20 && character != 0x7F;
-}
-
 class FindDialog : private ScrollWindowPainter, private PointerTarget {
  public:
   explicit FindDialog(Session& s)
@@ -56,7 +52,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
       int event = 0, keyWord = 0, character = 0, scan = 0;
       setCursor(s_.screen(), static_cast<int>(kLabel.size() + query_.size()) + 1, s_.st.messageRow);
       getEvent(s_.pf, event, keyWord, character, scan);
-      if (isTyped(event, character)) {
+      if (isTypedCharacter(event, character)) {
         if (query_.size() < kQueryMax) {
           query_ += static_cast<char>(character);
           refresh();

@@ -31,16 +31,11 @@ int placeOf(std::string_view folded, std::size_t descriptionLength, std::string_
   return best;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 void FindSearch::parseWords(std::string_view query) {
   folded_.clear();
-  for (const char c : query)
-    folded_ += static_cast<char>(cp437Capital(static_cast<std::uint8_t>(c)));
+  appendCp437Capitals(folded_, query);
   wordCount_ = 0;
   std::string_view rest = folded_;
   while (!rest.empty() && wordCount_ < MAX_WORDS) {
@@ -93,7 +88,7 @@ void FindSearch::rank(const std::vector<std::uint32_t>& matches) {
 }
 
 void FindSearch::setQuery(std::string_view query) {
-  while (depth_ > 0 && !startsWith(query, stages_[depth_ - 1].query)) --depth_;
+  while (depth_ > 0 && !query.starts_with(stages_[depth_ - 1].query)) --depth_;
   parseWords(query);
   if (wordCount_ == 0) {
     ranked_.clear();

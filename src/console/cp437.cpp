@@ -91,6 +91,10 @@ std::uint8_t cp437Capital(std::uint8_t byte) {
   return kCapitals[byte];
 }
 
+void appendCp437Capitals(std::string& out, std::string_view text) {
+  for (const char c : text) out += static_cast<char>(cp437Capital(static_cast<std::uint8_t>(c)));
+}
+
 char cp437ToAscii(std::uint8_t byte) {
   if (byte < 0x20) return kLowAscii[byte];
   if (byte < 0x7F) return static_cast<char>(byte);

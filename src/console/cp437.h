@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavorin {
 
@@ -23,6 +24,8 @@ char cp437ToAscii(std::uint8_t byte);
 // have both forms in it: ç Ç, ü Ü, é É, ä Ä, å Å, æ Æ, ö Ö, ñ Ñ, σ Σ, φ Φ); any other byte as it
 // is. Comparing two texts byte by byte through it ignores case.
 std::uint8_t cp437Capital(std::uint8_t byte);
+// Appends text with every small letter made its capital.
+void appendCp437Capitals(std::string& out, std::string_view text);
 
 // Appends the UTF-8 form of ch; returns the number of bytes appended.
 int appendUtf8(std::string& out, char32_t ch);

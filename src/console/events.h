@@ -106,6 +106,10 @@ inline constexpr std::uint16_t F3 = 0x3D00;  // Find's stand-in for Alt-F in the
 
 // The event code of a key word, 0 when the key is not in the table.
 int eventCodeOf(std::uint16_t keyWord);
+// A character typed as text: a key that is no event, at or above the blank, not DEL.
+inline bool isTypedCharacter(int event, int character) {
+  return event == 0 && character >= 0x20 && character != 0x7F;
+}
 
 // Waits for the next key, keeping the clock up to date meanwhile, and returns its event code with
 // the raw key. Waits in the key source, not in a busy loop: at most until the next clock second.

@@ -49,11 +49,8 @@ bool parseBatchText(std::string_view bytes, BatchBuffer& buf) {
   const std::size_t eof = bytes.find_last_not_of("\r\n");
   if (eof != std::string_view::npos && bytes[eof] == kEndOfFile) bytes = bytes.substr(0, eof);
   int n = 0;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string_view line;
+  while (takeLine(bytes, line)) {
     if (n == BATCH_MAX_LINES) return false;
     if (line.size() > BATCH_LINE_WIDTH &&
         line.find_first_not_of(' ', BATCH_LINE_WIDTH) != std::string_view::npos)

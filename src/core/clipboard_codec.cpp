@@ -6,13 +6,7 @@
 namespace tavorin {
 
 std::string encodeClipboard(std::span<const Item> items) {
-  std::string out;
-  out.reserve(items.size() * (ITEM_LINE_LENGTH + 2));
-  for (const Item& item : items) {
-    out += formatItemLine(item);
-    out += "\r\n";
-  }
-  return out;
+  return encodeItemLines(items);
 }
 
 std::vector<Item> decodeClipboard(std::string_view bytes, int maxItems) {

@@ -131,27 +131,26 @@ Item parseItemLine(std::string_view text) {
   return item;
 }
 
-std::string encodeList(const SessionState& st) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(st.itemCount()) * (ITEM_LINE_LENGTH + 2));
-  for (int i = 1; i <= st.itemCount(); ++i) {
-    constexpr std::size_t kLength = ITEM_LINE_LENGTH;
-    const std::size_t at = out.size();
-    out.resize(at + kLength + 2);
-    formatItemLineInto(st.item(i), out.data() + at);
-    out[at + kLength] = '\r';
-    out[at + kLength + 1] = '\n';
+std::string encodeItemLines(std::span<const Item> items) {
+  constexpr std::size_t kLength = ITEM_LINE_LENGTH;
+  std::string out(items.size() * (kLength + 2), ' ');
+  char* line = out.data();
+  for (const Item& item : items) {
+    formatItemLineInto(item, line);
+    line[kLength] = '\r';
+    line[kLength + 1] = '\n';
+    line += kLength + 2;
   }
   return out;
 }
 
+std::string encodeList(const SessionState& st) {
+  return encodeItemLines({&st.item(1), static_cast<std::size_t>(st.itemCount())});
+}
+
 bool takeItemLine(std::string_view& bytes, std::string_view& line) {
-  if (bytes.empty() || bytes.front() == kCtrlZ) return false;
-  const std::size_t end = bytes.find('\n');
-  line = bytes.substr(0, end);
-  bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return true;
+  if (!bytes.empty() && bytes.front() == kCtrlZ) return false;
+  return takeLine(bytes, line);
 }
 
 void decodeList(std::string_view bytes, SessionState& st) {

@@ -3,6 +3,7 @@
 // use the same item lines.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ Item parseItemLine(std::string_view line);
 // or LF). False at the end of the bytes or at a Ctrl-Z that starts a line, which ends the file.
 bool takeItemLine(std::string_view& bytes, std::string_view& line);
 // All 100 slots as file bytes.
+// One item line and CR LF for each item, in order: LIST.TV's lines, and the clipboard files'.
+std::string encodeItemLines(std::span<const Item> items);
 std::string encodeList(const SessionState& st);
 // Fills the 100 slots from file bytes, repairing short files and numbers that are not a
 // permutation of 1..100 (see list_codec.cpp).

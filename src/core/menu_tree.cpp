@@ -12,19 +12,6 @@ namespace tavorin {
 
 namespace {
 
-// The text of a field without the blanks around it.
-template <std::size_t W>
-std::string_view trimmedView(const FixedText<W>& field) {
-  int lead = 0, last = 0;
-  lastNonBlank(static_cast<int>(W), lead, last, field.data());
-  if (last == 0) return {};
-  return {field.data() + lead, static_cast<std::size_t>(last - lead)};
-}
-
-void appendCapitals(std::string& out, std::string_view text) {
-  for (const char c : text) out += static_cast<char>(cp437Capital(static_cast<std::uint8_t>(c)));
-}
-
 std::string identityKey(const FileStamp& stamp) {
   return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
@@ -47,9 +34,9 @@ void MenuTree::fill(List& list, const SessionState& st) {
     e.opensSubMenu = !isProgramItem(item) && !description.empty();
     list.text += description;
     list.text += command;
-    appendCapitals(list.text, description);
+    appendCp437Capitals(list.text, description);
     list.text += '\0';
-    appendCapitals(list.text, command);
+    appendCp437Capitals(list.text, command);
     list.entries.push_back(e);
   }
 }

@@ -161,11 +161,11 @@ void moveBarTo(Session& s, int listRedraw, int target) {
 // A key while browsing: true when type-ahead took it. Any key it does not take ends the letters
 // and puts the list's hint back, and then acts as usual.
 bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int character) {
-  const std::int64_t now = msOfDay(s.pf.clock.now());
-  const bool printable = event == 0 && character >= 0x20 && character != 0x7F;
-  if (printable && (typed.active() || character != ' ')) {
+  // The clock is read only for the keys type-ahead takes.
+  const auto now = [&s] { return msOfDay(s.pf.clock.now()); };
+  if (isTypedCharacter(event, character) && (typed.active() || character != ' ')) {
     const bool wasShown = typed.active();
-    const bool fresh = typed.type(static_cast<std::uint8_t>(character), now);
+    const bool fresh = typed.type(static_cast<std::uint8_t>(character), now());
     const int from = fresh ? s.st.current + 1 : s.st.current;
     const int found = findSlotStartingWith(s.st, typed.letters(), from);
     if (fresh && found == 0) {
@@ -180,7 +180,7 @@ bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int c
   }
   if (!typed.active()) return false;
   if (event == ev::Backspace) {
-    typed.erase(now);
+    typed.erase(now());
     if (!typed.active()) {
       drawListHint(s);
       return true;

@@ -15,15 +15,12 @@ std::int64_t elapsed(std::int64_t then, std::int64_t now) {
 }
 
 bool startsWith(const FixedText<78>& description, std::string_view letters) {
-  const char* text = description.data();
-  int lead = 0, last = 0;
-  lastNonBlank(description.kWidth, lead, last, text);
-  if (last - lead < static_cast<int>(letters.size())) return false;
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    const auto shown = static_cast<std::uint8_t>(text[lead + i]);
-    const auto typed = static_cast<std::uint8_t>(letters[i]);
-    if (cp437Capital(shown) != cp437Capital(typed)) return false;
-  }
+  const std::string_view shown = trimmedView(description);
+  if (shown.size() < letters.size()) return false;
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    if (cp437Capital(static_cast<std::uint8_t>(shown[i])) !=
+        cp437Capital(static_cast<std::uint8_t>(letters[i])))
+      return false;
   return true;
 }
 
