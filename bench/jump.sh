@@ -21,20 +21,10 @@ cp "$BUILD/color.tv" "$BUILD/help.tv" "$d/"
 # Bookmark 1 on item 2 of level 1, bookmark 2 on item 2 of level 10 (made with SET in tmux), and
 # the state that returns to level 10, kept from the Alt-Q that ends that run.
 set_bookmarks() {
-  local keys=(Space Down M-s Enter 1 Enter Up Enter Enter Enter Enter Enter Enter Enter Enter Enter
-    Down M-s Enter 2 Enter M-q) k i
-  tmux -L tavorin-bench -f /dev/null new-session -d -s j -x 80 -y 25 -c "$d" \
-    "TERM=xterm-256color $BUILD/tavorin-menu; touch done"
-  sleep 0.3
-  for k in "${keys[@]}"; do tmux -L tavorin-bench send-keys -t j "$k"; sleep 0.05; done
-  for ((i = 0; i < 100; i++)); do
-    [ -e "$d/done" ] && break
-    sleep 0.05
-  done
-  tmux -L tavorin-bench kill-server 2>/dev/null || true
+  drive_menu "$d" Down M-s Enter 1 Enter Up Enter Enter Enter Enter Enter Enter Enter Enter Enter \
+    Down M-s Enter 2 Enter M-q
   [ -e "$d/bookmark.tv" ] && [ -e "$d/rtrn.tv" ] || { echo "could not set the bookmarks" >&2; exit 1; }
   mv "$d/rtrn.tv" "$d/level10.tv"
-  rm -f "$d/done"
 }
 set_bookmarks
 

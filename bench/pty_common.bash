@@ -25,27 +25,35 @@ make_dir() {
   echo "$d"
 }
 
-# Saves in DIR/NAME the state of a launch of item ITEM at level LEVEL (made by running the program
-# once in tmux: splash, Enter down to the level, Down to the item, Enter).
-make_state() {
-  local d=$1 level=$2 item=$3 name=$4 keys=() i
-  for ((i = 1; i < level; i++)); do keys+=(Enter); done
-  for ((i = 1; i < item; i++)); do keys+=(Down); done
+# Runs tavorin-menu once in DIR in tmux (80 x 25), types KEYS after the splash's Space, and waits
+# (up to 5 s) until the program has ended.
+drive_menu() {
+  local d=$1 k i
+  shift
   tmux -L tavorin-bench -f /dev/null new-session -d -s s -x 80 -y 25 -c "$d" \
     "TERM=xterm-256color $BUILD/tavorin-menu; touch done"
   sleep 0.3
   tmux -L tavorin-bench send-keys -t s Space
   sleep 0.2
-  for k in ${keys[@]+"${keys[@]}"}; do tmux -L tavorin-bench send-keys -t s "$k"; sleep 0.05; done
-  tmux -L tavorin-bench send-keys -t s Enter
+  for k in "$@"; do tmux -L tavorin-bench send-keys -t s "$k"; sleep 0.05; done
   for ((i = 0; i < 100; i++)); do
     [ -e "$d/done" ] && break
     sleep 0.05
   done
   tmux -L tavorin-bench kill-server 2>/dev/null || true
+  rm -f "$d/done"
+}
+
+# Saves in DIR/NAME the state of a launch of item ITEM at level LEVEL (made by running the program
+# once: splash, Enter down to the level, Down to the item, Enter).
+make_state() {
+  local d=$1 level=$2 item=$3 name=$4 keys=() i
+  for ((i = 1; i < level; i++)); do keys+=(Enter); done
+  for ((i = 1; i < item; i++)); do keys+=(Down); done
+  drive_menu "$d" ${keys[@]+"${keys[@]}"} Enter
   [ -e "$d/rtrn.tv" ] || { echo "could not make the state of level $level" >&2; exit 1; }
   mv "$d/rtrn.tv" "$d/$name"
-  rm -f "$d/rcmd.bat" "$d/done"
+  rm -f "$d/rcmd.bat"
 }
 
 # Runs RUNS + 1 rounds of every case named in CASES, one run of each case a round, so that a change

@@ -77,7 +77,7 @@ floor_ms=$(med floor 1)
 own() { calc "%.2f" "$(med "$1" 1) - $floor_ms"; }
 dialog_ms=""
 known dialog && dialog_ms=$(med dialog 1) && dialog_own=$(own dialog)
-to_dialog() { [ -n "$dialog_ms" ] && calc "%.2f" "$1 / $2" || echo "-"; }
+to_dialog() { [ -n "$dialog_ms" ] && ratio "$1" "$2" || echo "-"; }
 
 echo "machine: $(nproc) cores, load average $load_before at the start and $load_after at the end"
 echo "$RUNS interleaved runs of each case; medians; own = median less the floor's"
@@ -104,7 +104,7 @@ mem_row() {
   known "$1" || return 0
   local kb
   kb=$(med "$1" 2)
-  printf '%-42s %6.0f kB %10s\n' "$2" "$kb" "$([ -n "$dialog_kb" ] && calc "%.2f" "$kb / $dialog_kb" || echo -)"
+  printf '%-42s %6.0f kB %10s\n' "$2" "$kb" "$([ -n "$dialog_kb" ] && ratio "$kb" "$dialog_kb" || echo -)"
 }
 mem_row floor "floor"
 mem_row menu "tavorin-menu"
