@@ -9,6 +9,7 @@
 
 #include "core/item_list.h"
 #include "core/list_codec.h"
+#include "support/file_bytes.h"
 #include "support/list_file_shape.h"
 
 namespace tavorin::soak {
@@ -91,10 +92,7 @@ std::vector<std::string> listFileFaults(const std::string& dir) {
        it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
     if (it->path().filename() != "LIST.TV") continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string fault = test::listFileFault(bytes.str());
+    const std::string fault = test::listFileFault(test::fileBytes(it->path()));
     if (!fault.empty()) faults.push_back(it->path().string() + ": " + fault);
   }
   if (ec) faults.push_back(dir + ": " + ec.message());

@@ -23,6 +23,7 @@
 #include "soak/key_stream.h"
 #include "soak/menu_tree.h"
 #include "soak/pty_menu.h"
+#include "support/file_bytes.h"
 
 namespace tavorin::soak {
 
@@ -65,10 +66,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
 }
 
 std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return test::fileBytes(path);
 }
 
 class Soak {

@@ -1,5 +1,7 @@
 #include "support/rig.h"
 
+#include "support/file_bytes.h"
+
 #include <fcntl.h>
 #ifdef __linux__
 #include <linux/fs.h>
@@ -34,9 +36,7 @@ Scripted drag(int col, int row) {
 }
 
 void ScriptedKeys::typeText(std::string_view text) {
-  std::vector<Scripted> keys;
-  for (char c : text) keys.emplace_back(static_cast<std::uint16_t>(static_cast<unsigned char>(c)));
-  batches_.push_back(keys);
+  type(typed(text));
 }
 
 bool ScriptedKeys::waitInput(int timeoutMs, InputEvent& input) {
@@ -108,10 +108,7 @@ void TempDir::write(const std::string& rel, std::string_view bytes) const {
 }
 
 std::string TempDir::read(const std::string& rel) const {
-  std::ifstream in(std::filesystem::path(path_) / rel, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return fileBytes(std::filesystem::path(path_) / rel);
 }
 
 bool TempDir::exists(const std::string& rel) const {
@@ -169,10 +166,7 @@ ReadOnlyDir::~ReadOnlyDir() {
 
 namespace {
 std::string readBuilt(const char* name) {
-  std::ifstream in(std::string(TAVORIN_BUILD_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return fileBytes(std::string(TAVORIN_BUILD_DIR) + "/" + name);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "support/write_faults.h"
 
+#include "support/file_bytes.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,10 +94,7 @@ Tree pictureOf(const std::string& root) {
     } else if (e.is_directory()) {
       tree[name] = "<dir>";
     } else {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      tree[name] = bytes.str();
+      tree[name] = fileBytes(e.path());
     }
   }
   return tree;

@@ -18,6 +18,7 @@
 #include "core/help_file.h"
 #include "core/item_list.h"
 #include "core/list_codec.h"
+#include "support/file_bytes.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -56,10 +57,7 @@ std::vector<std::string> filesUnder(const std::string& dir) {
 }
 
 std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return test::fileBytes(path);
 }
 
 void expectSameTree(const test::TempDir& dir, const std::string& a, const std::string& b) {
