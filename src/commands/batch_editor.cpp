@@ -135,8 +135,14 @@ class BatchEditor : private ScrollWindowPainter {
     drawLine(line, selected ? kSlotCurrent : kSlotLine);
   }
 
+  // The whole window: the title row with " Batch ", the rule and the scroll arrows, the lines
+  // shown (the current one highlighted) and the prompt line.
   void redraw() override {
-    drawBatchWindow(s_, buf_.lines, titleRow_, w_.first, w_.last, w_.sel, w_.count);
+    s_.clear(titleRow_, titleRow_ + w_.pageSize);
+    s_.caption(titleRow_, " Batch ", kSlotTitle, kSlotRule);
+    drawScrollArrows(s_, w_, titleRow_, kSlotTitle);
+    s_.text(1, 80, s_.st.messageRow, s_.st.prompt(15, 1).view(), kSlotPrompt);
+    for (int i = w_.first; i <= w_.last; ++i) drawEntry(i, i == w_.sel);
   }
 
   // Down on the last line: a new blank line below it.
@@ -147,8 +153,8 @@ class BatchEditor : private ScrollWindowPainter {
     buf_.lines[w_.count].blank();
     ++w_.sel;
     ++w_.last;
-    if (shownLines() > BATCH_WINDOW_LINES) {
-      w_.first = w_.last - (BATCH_WINDOW_LINES - 1);
+    if (shownLines() > w_.pageSize) {
+      w_.first = w_.last - (w_.pageSize - 1);
       redraw();
     } else {
       drawLine(w_.sel, kSlotCurrent);
@@ -157,7 +163,7 @@ class BatchEditor : private ScrollWindowPainter {
 
   void insertLine() {
     if (w_.count >= BATCH_MAX_LINES) return;
-    const bool windowFull = shownLines() >= BATCH_WINDOW_LINES;
+    const bool windowFull = shownLines() >= w_.pageSize;
     for (int i = w_.count; i >= w_.sel; --i) buf_.lines[i + 1] = buf_.lines[i];
     buf_.lines[w_.sel].blank();
     ++w_.count;
@@ -171,12 +177,7 @@ class BatchEditor : private ScrollWindowPainter {
     } else {
       for (int i = w_.sel; i < w_.count; ++i) buf_.lines[i] = buf_.lines[i + 1];
       buf_.lines[w_.count].blank();
-      --w_.count;
-      if (w_.last > w_.count) {
-        w_.first = std::max(1, w_.first - 1);
-        --w_.last;
-        w_.sel = std::max(1, w_.sel - 1);
-      }
+      w_.removeSelected();
     }
     redraw();
   }
@@ -199,23 +200,6 @@ class BatchEditor : private ScrollWindowPainter {
 };
 
 }  // namespace
-
-void drawBatchWindow(Session& s, const BatchLines& lines, int titleRow, int firstShown,
-                     int lastShown, int currentLine, int lineCount) {
-  s.clear(titleRow, titleRow + BATCH_WINDOW_LINES);
-  s.caption(titleRow, " Batch ", kSlotTitle, kSlotRule);
-  ScrollWindow shown;
-  shown.count = lineCount;
-  shown.first = firstShown;
-  shown.last = lastShown;
-  drawScrollArrows(s, shown, titleRow, kSlotTitle);
-  s.text(1, 80, s.st.messageRow, s.st.prompt(15, 1).view(), kSlotPrompt);
-  for (int i = firstShown; i <= lastShown; ++i)
-    s.text(2, 79, titleRow + 1 + (i - firstShown), lines[i].view(), kSlotLine);
-  if (currentLine >= firstShown && currentLine <= lastShown)
-    s.text(2, 79, titleRow + 1 + (currentLine - firstShown), lines[currentLine].view(),
-           kSlotCurrent);
-}
 
 void editBatchFile(Session& s, const FixedText<78>& command) {
   BatchEditor(s, batchFileName(command, s.st.stateDir)).run();

@@ -7,13 +7,6 @@
 
 namespace tavorin {
 
-inline constexpr int BATCH_WINDOW_LINES = 6;
-
-// Redraws the whole window: title row titleRow with " Batch ", the rule and the scroll arrows,
-// lines firstShown..lastShown below it (currentLine highlighted) and the prompt line.
-void drawBatchWindow(Session& s, const BatchLines& lines, int titleRow, int firstShown,
-                     int lastShown, int currentLine, int lineCount);
-
 // Loads (or creates) the file the command names, edits it until Enter (save) or Esc (leave it as
 // it is on disk) and clears rows 17-23 before it returns. The item itself is not changed.
 void editBatchFile(Session& s, const FixedText<78>& command);
