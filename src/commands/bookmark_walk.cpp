@@ -32,15 +32,8 @@ void selectOnLevel(Session& s, int k, int number) {
   SessionState& st = s.st;
   const int i = slotOfNumber(st, number);
   LevelRecord& lr = st.levels[k];
-  const int h = st.listBottomRow - lr.headerRow;
-  const int pageStart = (i - 1) / h * h;
   lr.savedCurrent = i;
-  lr.savedTop = pageStart + 1;
-  lr.savedBottom = pageStart + h;
-  if (lr.savedBottom > lr.itemCount) {
-    lr.savedBottom = lr.itemCount;
-    lr.savedTop = lr.itemCount - h + 1;
-  }
+  pageHolding(i, st.listBottomRow - lr.headerRow, lr.itemCount, lr.savedTop, lr.savedBottom);
   lr.openedNumber = number;
   st.levelTitle[k] = st.item(i).description;
   const int row = lr.headerRow - 1;

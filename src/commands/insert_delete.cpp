@@ -86,14 +86,8 @@ bool removeSubMenu(Session& s, int i) {
 // The item in slot i blocks the deletion: show the page that holds it with the bar on it.
 void refuseDelete(Session& s, int i) {
   SessionState& st = s.st;
-  const int page = st.pageSize();
   st.current = i;
-  st.top = (i - 1) / page * page + 1;
-  st.bottom = st.top + page - 1;
-  if (st.bottom > st.itemCount()) {
-    st.bottom = st.itemCount();
-    st.top = st.itemCount() - page + 1;
-  }
+  pageHolding(i, st.pageSize(), st.itemCount(), st.top, st.bottom);
   st.markFrom = st.markTo = st.target = 0;
   drawListWindow(s, 0);
   showMessageWait(s, kSubMenuInUseMessage);

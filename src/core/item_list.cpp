@@ -16,6 +16,15 @@ void resetView(SessionState& st) {
   st.current = 1;
 }
 
+void pageHolding(int slot, int pageSize, int count, int& top, int& bottom) {
+  top = (slot - 1) / pageSize * pageSize + 1;
+  bottom = top + pageSize - 1;
+  if (bottom > count) {
+    bottom = count;
+    top = count - pageSize + 1;
+  }
+}
+
 void restoreView(SessionState& st, int k) {
   const LevelRecord& saved = st.levels[k];
   st.current = saved.savedCurrent;

@@ -12,6 +12,9 @@ namespace tavorin {
 
 // top = 1, bottom = page size, current = 1.
 void resetView(SessionState& st);
+// The page holding slot: whole pages of pageSize slots from slot 1, the last one pinned to the
+// end of a list of count slots.
+void pageHolding(int slot, int pageSize, int count, int& top, int& bottom);
 // The view level k had when it was left: its saved current, top and bottom slots.
 void restoreView(SessionState& st, int k);
 void blankItem(SessionState& st, int slot, int number);
