@@ -139,11 +139,16 @@ int statusFromWait(int ws) {
 }
 
 ChildSignals::ChildSignals(bool shieldKeyboardSignals) {
-  sigemptyset(&waitSet_);
-  sigaddset(&waitSet_, SIGCHLD);
-  sigaddset(&waitSet_, SIGTERM);
-  sigaddset(&waitSet_, SIGHUP);
-  ::sigprocmask(SIG_BLOCK, &waitSet_, &savedMask_);
+  sigset_t caught;
+  sigemptyset(&caught);
+  sigaddset(&caught, SIGCHLD);
+  sigaddset(&caught, SIGTERM);
+  sigaddset(&caught, SIGHUP);
+  ::sigprocmask(SIG_BLOCK, &caught, &savedMask_);
+  duringWait_ = savedMask_;
+  sigdelset(&duringWait_, SIGCHLD);
+  sigdelset(&duringWait_, SIGTERM);
+  sigdelset(&duringWait_, SIGHUP);
   g_terminationRequest = 0;
   struct sigaction onChild {};
   onChild.sa_handler = onChildEnded;
@@ -248,10 +253,6 @@ StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std
 ChildSignals::Wake ChildSignals::wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const {
   // Inside pselect the caught signals get through, and only there: none is missed between the
   // checks and the sleep.
-  sigset_t during = savedMask_;
-  sigdelset(&during, SIGCHLD);
-  sigdelset(&during, SIGTERM);
-  sigdelset(&during, SIGHUP);
   if (watchFd >= FD_SETSIZE) watchFd = -1;
   bool readable = false;
   for (;;) {
@@ -267,11 +268,23 @@ ChildSignals::Wake ChildSignals::wait(pid_t pid, int watchFd, int& ws, int& forw
     fd_set ready;
     FD_ZERO(&ready);
     if (watchFd >= 0) FD_SET(watchFd, &ready);
-    const int n =
-        ::pselect(watchFd + 1, watchFd >= 0 ? &ready : nullptr, nullptr, nullptr, nullptr, &during);
+    const int n = ::pselect(watchFd + 1, watchFd >= 0 ? &ready : nullptr, nullptr, nullptr, nullptr,
+                            &duringWait_);
     readable = n > 0 && FD_ISSET(watchFd, &ready);
   }
 }
+
+namespace {
+
+// Waits until pid ends: its status (127 when it cannot be waited for) and any termination request
+// passed on meanwhile.
+void waitToEnd(const ChildSignals& signals, pid_t pid, ChildResult& result) {
+  int ws = 0;
+  const bool ended = signals.wait(pid, -1, ws, result.forwardedSignal) == ChildSignals::Wake::Ended;
+  result.status = ended ? statusFromWait(ws) : 127;
+}
+
+}  // namespace
 
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options) {
@@ -284,19 +297,14 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
     result.status = 127;
     return result;
   }
-  int ws = 0;
-  const bool ended =
-      signals.wait(child.pid, -1, ws, result.forwardedSignal) == ChildSignals::Wake::Ended;
-  result.status = ended ? statusFromWait(ws) : 127;
+  waitToEnd(signals, child.pid, result);
   return result;
 }
 
 ChildResult finishChild(pid_t pid) {
   ChildResult result;
   const ChildSignals signals(true);
-  int ws = 0;
-  const bool ended = signals.wait(pid, -1, ws, result.forwardedSignal) == ChildSignals::Wake::Ended;
-  result.status = ended ? statusFromWait(ws) : 127;
+  waitToEnd(signals, pid, result);
   return result;
 }
 

@@ -73,8 +73,8 @@ class ChildSignals {
  private:
   void restoreInChild() const;
 
-  sigset_t waitSet_{};
   sigset_t savedMask_{};
+  sigset_t duringWait_{};  // savedMask_ with the caught signals let through
   struct sigaction savedChld_ {};
   struct sigaction savedInt_ {};
   struct sigaction savedQuit_ {};
