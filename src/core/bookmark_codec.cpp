@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/text_utils.h"
+#include "core/int32_field.h"
 
 namespace tavorin {
 
@@ -13,18 +14,6 @@ constexpr std::size_t kDepth = 0;
 constexpr std::size_t kNumbers = 4;
 constexpr std::size_t kTitle = 44;
 
-void putI32(std::string& out, std::size_t offset, std::int32_t value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  for (std::size_t b = 0; b < 4; ++b) out[offset + b] = static_cast<char>((u >> (8 * b)) & 0xFF);
-}
-
-std::int32_t getI32(std::string_view in, std::size_t offset) {
-  std::uint32_t u = 0;
-  for (std::size_t b = 0; b < 4; ++b)
-    u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in[offset + b])) << (8 * b);
-  return static_cast<std::int32_t>(u);
-}
-
 std::size_t recordOffset(int n) {
   return static_cast<std::size_t>(n - 1) * BOOKMARK_RECORD_LENGTH;
 }
@@ -33,9 +22,9 @@ std::size_t recordOffset(int n) {
 
 std::string encodeBookmark(const Bookmark& b) {
   std::string out(BOOKMARK_RECORD_LENGTH, '\0');
-  putI32(out, kDepth, b.depth);
+  putInt32(out, kDepth, b.depth);
   for (int k = 1; k <= MAX_LEVELS; ++k)
-    putI32(out, kNumbers + 4 * static_cast<std::size_t>(k - 1), b.numbers[k]);
+    putInt32(out, kNumbers + 4 * static_cast<std::size_t>(k - 1), b.numbers[k]);
   std::memcpy(out.data() + kTitle, b.title.data(), static_cast<std::size_t>(b.title.kWidth));
   return out;
 }
@@ -43,9 +32,9 @@ std::string encodeBookmark(const Bookmark& b) {
 Bookmark decodeBookmark(std::string_view record) {
   Bookmark b;
   if (record.size() < static_cast<std::size_t>(BOOKMARK_RECORD_LENGTH)) return b;
-  b.depth = getI32(record, kDepth);
+  b.depth = getInt32(record, kDepth);
   for (int k = 1; k <= MAX_LEVELS; ++k)
-    b.numbers[k] = getI32(record, kNumbers + 4 * static_cast<std::size_t>(k - 1));
+    b.numbers[k] = getInt32(record, kNumbers + 4 * static_cast<std::size_t>(k - 1));
   std::memcpy(b.title.data(), record.data() + kTitle, static_cast<std::size_t>(b.title.kWidth));
   return b;
 }

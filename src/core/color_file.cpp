@@ -2,6 +2,7 @@
 // here. Reading checks every count against the table it fills before anything is stored, so a
 // damaged or oversized file is refused with the number of the record at fault.
 #include "core/color_file.h"
+#include "core/int32_field.h"
 
 #include <cstring>
 
@@ -11,18 +12,6 @@ namespace {
 
 constexpr int kNameOffset = 16;
 constexpr int kNameLength = 40;
-
-void putInt32(std::string& record, int offset, std::int32_t value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-std::int32_t getInt32(std::string_view record, int offset) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i)
-    u |= static_cast<std::uint32_t>(static_cast<unsigned char>(record[offset + i])) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
 
 std::string zeroRecord() {
   return std::string(COLOR_RECORD_LENGTH, '\0');

@@ -2,6 +2,7 @@
 #include "core/color_patch.h"
 
 #include "core/color_file.h"
+#include "core/int32_field.h"
 
 namespace tavorin {
 
@@ -9,18 +10,6 @@ namespace {
 
 constexpr std::size_t kRecord = COLOR_RECORD_LENGTH;
 constexpr std::size_t kEntryRecordsStart = 2 * kRecord;  // record 3
-
-std::int32_t readInt32(const std::string& image, std::size_t offset) {
-  std::uint32_t u = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    u |= static_cast<std::uint32_t>(static_cast<unsigned char>(image[offset + i])) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-void writeAttribute(std::string& image, std::size_t offset, std::uint8_t attr) {
-  image[offset] = static_cast<char>(attr);
-  image[offset + 1] = image[offset + 2] = image[offset + 3] = '\0';
-}
 
 }  // namespace
 
@@ -34,7 +23,7 @@ bool patchColourAttributes(std::string& image, int displayKind, std::span<const 
     reason = "record 2 (colour entry count) is missing or cut short";
     return false;
   }
-  const std::int32_t count = readInt32(image, kRecord);
+  const std::int32_t count = getInt32(image, kRecord);
   if (count < 0 || static_cast<std::size_t>(count) != attrs.size()) {
     reason = "record 2 counts " + std::to_string(count) + " colour entries, not " +
              std::to_string(attrs.size());
@@ -46,7 +35,7 @@ bool patchColourAttributes(std::string& image, int displayKind, std::span<const 
   }
   const std::size_t column = 4 * static_cast<std::size_t>(displayKind - 1);
   for (std::size_t e = 0; e < attrs.size(); ++e)
-    writeAttribute(image, kEntryRecordsStart + e * kRecord + column, attrs[e]);
+    putInt32(image, kEntryRecordsStart + e * kRecord + column, attrs[e]);
   return true;
 }
 

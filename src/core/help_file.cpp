@@ -3,6 +3,7 @@
 // and only records that exist in the file are ever read: an index that does not ascend gives an
 // empty topic, one that points past the end gives the lines that exist.
 #include "core/help_file.h"
+#include "core/int32_field.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,18 +21,6 @@ constexpr int kMaxTopics = HELP_INDEX_ENTRIES - 1;  // the entry after the last 
 
 std::size_t recordOffset(int n) {
   return static_cast<std::size_t>(n - 1) * HELP_RECORD_LENGTH;
-}
-
-void putInt32(std::string& bytes, std::size_t offset, std::int32_t value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-std::int32_t getInt32(std::string_view bytes, std::size_t offset) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i)
-    u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-  return static_cast<std::int32_t>(u);
 }
 
 std::size_t entryOffset(int k) {

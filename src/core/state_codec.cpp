@@ -14,6 +14,7 @@
 
 #include "console/screen.h"
 #include "console/text_utils.h"
+#include "core/int32_field.h"
 
 namespace tavorin {
 
@@ -60,10 +61,7 @@ constexpr std::size_t kLevelRecordSize = 6 * 4;
 class ImageWriter {
  public:
   explicit ImageWriter(std::string& out) : out_(out) { out_.assign(STATE_FILE_LENGTH, '\0'); }
-  void i32(std::size_t offset, std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    for (int b = 0; b < 4; ++b) out_[offset + b] = static_cast<char>((u >> (8 * b)) & 0xFF);
-  }
+  void i32(std::size_t offset, std::int32_t value) { putInt32(out_, offset, value); }
   void bytes(std::size_t offset, const char* data, std::size_t n) {
     std::memcpy(out_.data() + offset, data, n);
   }
@@ -81,12 +79,7 @@ class ImageWriter {
 class ImageReader {
  public:
   explicit ImageReader(std::string_view in) : in_(in) {}
-  std::int32_t i32(std::size_t offset) const {
-    std::uint32_t u = 0;
-    for (int b = 0; b < 4; ++b)
-      u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[offset + b])) << (8 * b);
-    return static_cast<std::int32_t>(u);
-  }
+  std::int32_t i32(std::size_t offset) const { return getInt32(in_, offset); }
   template <std::size_t W>
   void text(std::size_t offset, FixedText<W>& t) const {
     std::memcpy(t.data(), in_.data() + offset, W);
