@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screens/list_window.h"
+#include "screens/scroll_window.h"
 
 namespace tavorin {
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kPageLines = 6;
 constexpr int kTextFirstCol = 2, kTextLastCol = 79;
-constexpr int kUpMarkCol = 76, kDownMarkCol = 77;
 constexpr int kHintGroup = 14;
 
 constexpr int kSlotHint = slot::Prompt;
@@ -38,10 +38,7 @@ class HelpPointer : public PointerTarget {
     if (m.row < header_ || m.row > bottom_ || m.col < 1 || m.col > SCREEN_COLS) return false;
     if (m.action == MouseAction::WheelUp) keys.push(key::Up, kWheelLines);
     if (m.action == MouseAction::WheelDown) keys.push(key::Down, kWheelLines);
-    if (m.action == MouseAction::Press && m.row == header_) {
-      if (m.col == kUpMarkCol) keys.push(key::PgUp);
-      if (m.col == kDownMarkCol) keys.push(key::PgDn);
-    }
+    if (m.action == MouseAction::Press && m.row == header_) pageByArrowAt(m.col, keys);
     return true;
   }
 
@@ -98,19 +95,25 @@ int lastRecordInFile(const Session& s, int from, int to) {
   return static_cast<int>(present);
 }
 
+// The index entry of topic, 0 when the index has none.
+int indexEntryOf(const Session& s, int topic) {
+  const auto& index = s.help.index();
+  for (int k = 1; k <= HELP_INDEX_ENTRIES; ++k)
+    if (index[k].topic == topic) return k;
+  return 0;
+}
+
 // The records of topic t: from the first record of its index entry to the one before the next
 // entry's, kept within the text records the file holds. False when t is not in the index.
 bool findTopic(const Session& s, int topic, HelpView& view) {
+  const int k = indexEntryOf(s, topic);
+  if (k == 0) return false;
   const auto& index = s.help.index();
-  for (int k = 1; k <= HELP_INDEX_ENTRIES; ++k) {
-    if (index[k].topic != topic) continue;
-    view.start = std::max(index[k].first, HELP_FIRST_TEXT_RECORD);
-    const std::int64_t next = k < HELP_INDEX_ENTRIES ? index[k + 1].first : view.start;
-    view.end = static_cast<int>(std::max<std::int64_t>(next - 1, view.start - 1));
-    if (view.end >= view.start) view.end = lastRecordInFile(s, view.start, view.end);
-    return true;
-  }
-  return false;
+  view.start = std::max(index[k].first, HELP_FIRST_TEXT_RECORD);
+  const std::int64_t next = k < HELP_INDEX_ENTRIES ? index[k + 1].first : view.start;
+  view.end = static_cast<int>(std::max<std::int64_t>(next - 1, view.start - 1));
+  if (view.end >= view.start) view.end = lastRecordInFile(s, view.start, view.end);
+  return true;
 }
 
 void HelpWindow::drawChrome() {
@@ -126,8 +129,10 @@ void HelpWindow::drawRecord(int record, int row) {
 }
 
 void HelpWindow::drawMarks() {
-  s_.text(kUpMarkCol, kUpMarkCol, headerRow(), v_.first > v_.start ? "\x18" : " ", kSlotCaption);
-  s_.text(kDownMarkCol, kDownMarkCol, headerRow(), v_.last < v_.end ? "\x19" : " ", kSlotCaption);
+  s_.text(UP_ARROW_COL, UP_ARROW_COL, headerRow(), v_.first > v_.start ? "\x18" : " ",
+          kSlotCaption);
+  s_.text(DOWN_ARROW_COL, DOWN_ARROW_COL, headerRow(), v_.last < v_.end ? "\x19" : " ",
+          kSlotCaption);
 }
 
 void HelpWindow::drawPage() {
@@ -236,10 +241,7 @@ bool openHelp(Session& s) {
 }
 
 int helpTopicOr(const Session& s, int topic, int fallback) {
-  const auto& index = s.help.index();
-  for (int k = 1; k <= HELP_INDEX_ENTRIES; ++k)
-    if (index[k].topic == topic) return topic;
-  return fallback;
+  return indexEntryOf(s, topic) != 0 ? topic : fallback;
 }
 
 void showHelp(Session& s, int topic, int redrawMode) {

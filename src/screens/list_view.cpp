@@ -8,6 +8,7 @@
 #include "core/menu_choice.h"
 #include "screens/help.h"
 #include "screens/list_window.h"
+#include "screens/scroll_window.h"
 #include "screens/type_ahead.h"
 
 namespace tavorin {
@@ -18,7 +19,6 @@ constexpr int kListHelpTopic = 101;
 constexpr int kScrollFillSlot = slot::Prompt;
 constexpr int kListHintGroup = 11;
 constexpr int kMenuBarRow = 2;
-constexpr int kUpArrowCol = 76, kDownArrowCol = 77;
 
 bool isPointing(int listRedraw) {
   return listRedraw >= LIST_POINT && listRedraw <= LIST_TARGET;
@@ -233,8 +233,7 @@ class ListPointer : public PointerTarget {
 
  private:
   bool pageByArrow(int col, KeyQueue& keys) {
-    if (col == kUpArrowCol) keys.push(key::PgUp);
-    if (col == kDownArrowCol) keys.push(key::PgDn);
+    pageByArrowAt(col, keys);
     return true;
   }
   bool runFromMenuBar(int col, KeyQueue& keys) {

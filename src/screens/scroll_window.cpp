@@ -63,7 +63,12 @@ std::string_view ScrollWindow::arrows() const {
 }
 
 void drawScrollArrows(Session& s, const ScrollWindow& w, int headerRow, int arrowSlot) {
-  s.text(76, 77, headerRow, w.arrows(), arrowSlot);
+  s.text(UP_ARROW_COL, DOWN_ARROW_COL, headerRow, w.arrows(), arrowSlot);
+}
+
+void pageByArrowAt(int col, KeyQueue& keys) {
+  if (col == UP_ARROW_COL) keys.push(key::PgUp);
+  if (col == DOWN_ARROW_COL) keys.push(key::PgDn);
 }
 
 namespace {
@@ -133,10 +138,7 @@ bool ScrollWindowPointer::onPointer(const MouseReport& m, KeyQueue& keys) {
   const bool inDialog =
       m.row >= headerRow_ && m.row <= rows.lastRow + 1 && m.col >= 1 && m.col <= SCREEN_COLS;
   if (!inDialog) return false;
-  if (m.action == MouseAction::Press && m.row == headerRow_) {
-    if (m.col == 76) keys.push(key::PgUp);
-    if (m.col == 77) keys.push(key::PgDn);
-  }
+  if (m.action == MouseAction::Press && m.row == headerRow_) pageByArrowAt(m.col, keys);
   return m.action != MouseAction::WheelUp && m.action != MouseAction::WheelDown;
 }
 

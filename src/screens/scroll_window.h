@@ -52,8 +52,12 @@ class ScrollWindowPainter {
 bool scrollWindowKey(Session& s, ScrollWindow& w, int event, int headerRow, int arrowSlot,
                      ScrollWindowPainter& painter);
 
+// The scroll arrows of every window with a header row: up at column 76, down at 77.
+inline constexpr int UP_ARROW_COL = 76, DOWN_ARROW_COL = 77;
 // The arrows of w at columns 76-77 of headerRow.
 void drawScrollArrows(Session& s, const ScrollWindow& w, int headerRow, int arrowSlot);
+// A press on a header row's column col: PgUp on the up arrow, PgDn on the down arrow.
+void pageByArrowAt(int col, KeyQueue& keys);
 
 // The pointer on a scrolling window, as its keys: a click on a line selects it (Up and Down), a
 // click on the selected line is `activate` (0: none), the wheel moves the selection, the arrows of
