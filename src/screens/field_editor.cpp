@@ -125,8 +125,7 @@ class FieldEdit : public PointerTarget {
         m.col > lastCol_)
       return false;
     const bool movable = kind_ == FIELD_TEXT || kind_ == FIELD_UPPER;
-    if (editing_ && movable)
-      queueSteps(keys, cursor_, m.col - firstCol_ + 1, key::Left, key::Right);
+    if (movable) queueSteps(keys, cursor_, m.col - firstCol_ + 1, key::Left, key::Right);
     return true;
   }
 

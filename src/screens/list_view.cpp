@@ -20,13 +20,9 @@ constexpr int kScrollFillSlot = slot::Prompt;
 constexpr int kListHintGroup = 11;
 constexpr int kMenuBarRow = 2;
 
-bool isPointing(int listRedraw) {
-  return listRedraw >= LIST_POINT && listRedraw <= LIST_TARGET;
-}
-
 // The main loop's calls, in which the user browses (rather than answering a command).
 bool isBrowsing(int listRedraw, bool began999) {
-  return !isPointing(listRedraw) && !began999;
+  return !isPointingMode(listRedraw) && !began999;
 }
 
 // Repaints the row the bar leaves (before current changes). While a block is marked from markFrom
@@ -274,12 +270,12 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
       drawListWindow(s, listRedraw);
       return false;
     case ev::F1:
-      if (isPointing(listRedraw)) return true;
+      if (isPointingMode(listRedraw)) return true;
       showHelp(s, kListHelpTopic, 0);
       drawListWindow(s, listRedraw);
       return false;
     case ev::CtrlM:
-      return !isPointing(listRedraw);
+      return !isPointingMode(listRedraw);
     case ev::Enter:
     case ev::Esc:
       return true;
@@ -292,7 +288,7 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
   if (began999 && event == ev::F2) return true;
   if (!isMenuCommandKey(event)) return false;
   if (began999) return event == ev::AltS || event == ev::AltJ;
-  if (isPointing(listRedraw)) return false;
+  if (isPointingMode(listRedraw)) return false;
   st.menuChoice = event;
   return true;
 }

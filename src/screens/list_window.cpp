@@ -16,10 +16,6 @@ constexpr int kListPromptGroup = 11;
 constexpr std::string_view kReadOnlyNotice = " Read-only: changes and launches cannot be saved ";
 constexpr int kNoticeCol = 8;
 
-bool isPointingMode(int mode) {
-  return mode >= 1 && mode <= 3;
-}
-
 // First and last slot of the highlighted block; [0, 0] when none. While a block is being marked
 // (markTo still 0) it runs from markFrom to the selection, in either direction.
 std::pair<int, int> markedBlock(const SessionState& st) {
@@ -91,7 +87,7 @@ void drawListWindow(Session& s, int mode) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kListPromptGroup, 1).view(), SLOT_LIST_PROMPT);
   drawItems(s);
   drawCommandRow(s);
-  const bool markedBar = mode == 1 || mode == 2;
+  const bool markedBar = mode == LIST_POINT || mode == LIST_MARK;
   drawListRow(s, s.st.current, markedBar ? SLOT_LIST_MARKED : SLOT_LIST_BAR);
   drawPreviewRow(s);
 }

@@ -16,9 +16,21 @@ inline constexpr int SLOT_LIST_PROMPT = slot::Prompt;    // the prompt line
 inline constexpr int SLOT_LIST_MARKED = slot::Pointing;  // the marked block
 inline constexpr int SLOT_LIST_CURRENT = slot::CurrentRow;  // the bar as the list view moves it
 
-// Draws the whole window. mode: 1 or 2 while the user points at an item or marks a block (the bar
-// then has the marked colour), 3 while pointing at a target; in every other mode the list's prompt
-// line is drawn on the message row as well.
+// The list's modes: the list view's listRedraw and the list window's mode.
+inline constexpr int LIST_FULL = -1;   // main loop, first call on a level
+inline constexpr int LIST_BROWSE = 0;  // first event already in hand
+inline constexpr int LIST_POINT = 1;   // point at one item
+inline constexpr int LIST_MARK = 2;    // second end of a block from markFrom
+inline constexpr int LIST_TARGET = 3;  // a target while the block is shown
+inline constexpr int LIST_AFTER_COMMAND = 4;
+
+inline bool isPointingMode(int mode) {
+  return mode >= LIST_POINT && mode <= LIST_TARGET;
+}
+
+// Draws the whole window. mode: LIST_POINT or LIST_MARK while the user points at an item or marks
+// a block (the bar then has the marked colour), LIST_TARGET while pointing at a target; in every
+// other mode the list's prompt line is drawn on the message row as well.
 void drawListWindow(Session& s, int mode);
 
 // The parts the list view repaints one at a time.
