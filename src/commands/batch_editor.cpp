@@ -37,7 +37,7 @@ class BatchEditor : private ScrollWindowPainter {
   BatchEditor(Session& s, std::string name)
       : s_(s),
         name_(std::move(name)),
-        titleRow_(s.st.listBottomRow - 5),
+        titleRow_(windowHeaderRow(s.st)),
         bottomRow_(s.st.listBottomRow + 1) {}
 
   void run() {

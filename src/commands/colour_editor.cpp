@@ -86,7 +86,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   explicit ColourEditor(Session& s)
       : s_(s),
         path_(stateDirFile(s.st, kFileName)),
-        headerRow_(s.st.listBottomRow - 5),
+        headerRow_(windowHeaderRow(s.st)),
         bottomRow_(s.st.listBottomRow + 1),
         column_(schemeColumn(s.st.displayKind)) {
     w_.pageSize = bottomRow_ - headerRow_;

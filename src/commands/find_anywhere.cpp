@@ -40,7 +40,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   explicit FindDialog(Session& s)
       : s_(s),
         saved_(s.screen()),
-        headerRow_(s.st.listBottomRow - 5),
+        headerRow_(windowHeaderRow(s.st)),
         commandRow_(s.st.messageRow + 1),
         search_(s.menuTree) {}
 

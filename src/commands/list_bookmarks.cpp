@@ -42,7 +42,7 @@ FixedText<78> entryLine(int n, const FixedText<78>& title) {
 class BookmarkList : private ScrollWindowPainter {
  public:
   BookmarkList(Session& s, BookmarkFile& file)
-      : s_(s), file_(file), headerRow_(s.st.listBottomRow - 5) {
+      : s_(s), file_(file), headerRow_(windowHeaderRow(s.st)) {
     for (int n = 1; n <= BOOKMARK_COUNT; ++n)
       if (isListed(file.records[n]))
         entries_[++w_.count] = {entryLine(n, file.records[n].title), n};
@@ -141,7 +141,7 @@ class BookmarkList : private ScrollWindowPainter {
 }  // namespace
 
 void listBookmarks(Session& s, int& event, int& bookmarkNumber) {
-  const int headerRow = s.st.listBottomRow - 5, lastRow = s.st.listBottomRow + 1;
+  const int headerRow = windowHeaderRow(s.st), lastRow = s.st.listBottomRow + 1;
   BookmarkFile file;
   if (readBookmarkFile(s, file) == BookmarkRead::Ok) {
     BookmarkList list(s, file);

@@ -53,7 +53,7 @@ class HelpWindow {
   void run(int redrawMode);
 
  private:
-  int headerRow() const { return s_.st.listBottomRow - 5; }
+  int headerRow() const { return windowHeaderRow(s_.st); }
   int topRow() const { return headerRow() + 1; }
   int bottomRow() const { return s_.st.listBottomRow + 1; }
 

@@ -52,6 +52,12 @@ class ScrollWindowPainter {
 bool scrollWindowKey(Session& s, ScrollWindow& w, int event, int headerRow, int arrowSlot,
                      ScrollWindowPainter& painter);
 
+// The header row of the six-line windows over the bottom of the list (help, the batch editor, the
+// bookmark list, the colour editor, Find): their lines end on the row below the list.
+inline int windowHeaderRow(const SessionState& st) {
+  return st.listBottomRow - 5;
+}
+
 // The scroll arrows of every window with a header row: up at column 76, down at 77.
 inline constexpr int UP_ARROW_COL = 76, DOWN_ARROW_COL = 77;
 // The arrows of w at columns 76-77 of headerRow.
