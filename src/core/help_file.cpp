@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kIndexFirstRecord = 4;
 constexpr int kIndexRecords = 12;
-constexpr int kEntriesPerRecord = 8;
 constexpr std::size_t kIndexEnd =
     static_cast<std::size_t>(HELP_FIRST_TEXT_RECORD - 1) * HELP_RECORD_LENGTH;
 constexpr int kMaxTopics = HELP_INDEX_ENTRIES - 1;  // the entry after the last is the end marker
@@ -23,16 +22,11 @@ std::size_t recordOffset(int n) {
   return static_cast<std::size_t>(n - 1) * HELP_RECORD_LENGTH;
 }
 
-std::size_t entryOffset(int k) {
-  const int record = kIndexFirstRecord + (k - 1) / kEntriesPerRecord;
-  return recordOffset(record) + static_cast<std::size_t>((k - 1) % kEntriesPerRecord) * 8;
-}
-
 // bytes holds at least records 1-15.
 void readIndex(std::string_view bytes, OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES>& index) {
   for (int k = 1; k <= HELP_INDEX_ENTRIES; ++k) {
-    index[k].topic = getInt32(bytes, entryOffset(k));
-    index[k].first = getInt32(bytes, entryOffset(k) + 4);
+    index[k].topic = getInt32(bytes, helpIndexEntryOffset(k));
+    index[k].first = getInt32(bytes, helpIndexEntryOffset(k) + 4);
   }
 }
 
@@ -53,6 +47,12 @@ bool recordOf(std::string_view bytes, std::int64_t n, HelpRecord& out) {
 }
 
 }  // namespace
+
+std::size_t helpIndexEntryOffset(int k) {
+  const int record = kIndexFirstRecord + (k - 1) / HELP_INDEX_ENTRIES_PER_RECORD;
+  return recordOffset(record) +
+         static_cast<std::size_t>((k - 1) % HELP_INDEX_ENTRIES_PER_RECORD) * 8;
+}
 
 bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
   path_.clear();
@@ -114,12 +114,12 @@ bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& rea
   std::int32_t next = HELP_FIRST_TEXT_RECORD;
   int k = 1;
   for (const auto& topic : source.topics) {
-    putInt32(out, entryOffset(k), topic.topic);
-    putInt32(out, entryOffset(k) + 4, next);
+    putInt32(out, helpIndexEntryOffset(k), topic.topic);
+    putInt32(out, helpIndexEntryOffset(k) + 4, next);
     next += static_cast<std::int32_t>(topic.lines.size());
     ++k;
   }
-  putInt32(out, entryOffset(k) + 4, next);  // end marker: topic 0
+  putInt32(out, helpIndexEntryOffset(k) + 4, next);  // end marker: topic 0
   for (const auto& topic : source.topics)
     for (const auto& line : topic.lines) out.append(line.view());
   return true;

@@ -15,6 +15,7 @@ namespace tavorin {
 
 inline constexpr int HELP_RECORD_LENGTH = 78;
 inline constexpr int HELP_INDEX_ENTRIES = 96;
+inline constexpr int HELP_INDEX_ENTRIES_PER_RECORD = 8;  // in records 4-15
 inline constexpr int HELP_FIRST_TEXT_RECORD = 16;
 // The most a whole-file read of help.tv takes: room for 95 topics of over 140 lines each. Shown
 // help is read record by record and never needs more.
@@ -64,6 +65,9 @@ struct HelpSource {
 // False with a reason when more than 95 topics are given or a topic is numbered 0 (the end
 // marker's number).
 bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& reason);
+// Where index entry k (1..96) starts in the file: its topic number, then its first record, each a
+// 32-bit little-endian integer.
+std::size_t helpIndexEntryOffset(int k);
 // Reads a binary file back into topics; false with a reason when it is not a help file.
 bool decodeHelpFile(std::string_view bytes, HelpSource& out, std::string& reason);
 

@@ -6,6 +6,7 @@
 //                        by its "|" text lines (78 characters at most)
 #include <set>
 
+#include "core/int32_field.h"
 #include "data_tool.h"
 
 namespace tavorin::data {
@@ -84,22 +85,6 @@ class HelpParser {
   std::set<std::int32_t> seen_;
 };
 
-constexpr int kIndexFirstRecord = 4;
-constexpr int kEntriesPerRecord = 8;
-
-std::int32_t int32At(std::string_view bytes, std::size_t offset) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i)
-    u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-std::size_t entryOffset(int k) {
-  return static_cast<std::size_t>(kIndexFirstRecord - 1 + (k - 1) / kEntriesPerRecord) *
-             HELP_RECORD_LENGTH +
-         static_cast<std::size_t>((k - 1) % kEntriesPerRecord) * 8;
-}
-
 // The build lays the topics out one after another from record 16, ends the index with one entry
 // of topic 0, and writes blanks into records 2 and 3 and zeros into the rest of the index. A file
 // laid out otherwise shows the same help but cannot come back byte for byte: the notes say where.
@@ -117,8 +102,8 @@ void noteLayout(std::string_view file, const HelpSource& source, DumpNotes& note
   const int topics = static_cast<int>(source.topics.size());
   bool laidOut = true;
   for (int k = 1; k <= topics + 1 && laidOut; ++k) {
-    const std::int32_t first = int32At(file, entryOffset(k) + 4);
-    const std::int32_t built = int32At(rebuilt, entryOffset(k) + 4);
+    const std::int32_t first = getInt32(file, helpIndexEntryOffset(k) + 4);
+    const std::int32_t built = getInt32(rebuilt, helpIndexEntryOffset(k) + 4);
     if (first == built) continue;
     const std::int64_t records =
         static_cast<std::int64_t>((file.size() + HELP_RECORD_LENGTH - 1) / HELP_RECORD_LENGTH);
@@ -141,8 +126,8 @@ void noteLayout(std::string_view file, const HelpSource& source, DumpNotes& note
   // each record, and the end marker's topic when all 95 entries before it are topics.
   for (std::size_t b = range(file, 1, 3).size(); b < range(file, 1, 15).size(); ++b) {
     const std::size_t offset = b % HELP_RECORD_LENGTH;
-    const int k =
-        static_cast<int>((b / HELP_RECORD_LENGTH - 3) * kEntriesPerRecord + offset / 8 + 1);
+    const int k = static_cast<int>((b / HELP_RECORD_LENGTH - 3) * HELP_INDEX_ENTRIES_PER_RECORD +
+                                   offset / 8 + 1);
     const bool read = offset < 64 && (k <= topics || (k == topics + 1 && offset % 8 >= 4));
     if (read || file[b] == rebuilt[b]) continue;
     notes.push_back("record " + std::to_string(b / HELP_RECORD_LENGTH + 1) +
