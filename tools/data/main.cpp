@@ -183,6 +183,16 @@ int buildMenu(const std::string& src, const std::string& dir, bool force) {
   return 0;
 }
 
+// Prints a dump that builds back, with the notes on what it does not carry (rebuilt is what its
+// text builds, compared with the original bytes).
+int printDump(const std::string& text, std::string_view original, std::string_view rebuilt,
+              const std::string& where, DumpNotes& notes) {
+  checkRebuilt(original, rebuilt, notes);
+  std::fputs(text.c_str(), stdout);
+  warn(where, notes);
+  return 0;
+}
+
 int dumpColor(const std::string& file) {
   std::string bytes, reason;
   int status = 0;
@@ -197,10 +207,7 @@ int dumpColor(const std::string& file) {
   if (!parseColorSource(text, again, error, ignored))
     return fail(file + ": internal error: the dump does not build back: line " +
                 std::to_string(error.line) + ": " + error.text);
-  checkRebuilt(bytes, encodeColorFile(again), notes);
-  std::fputs(text.c_str(), stdout);
-  warn(file + ": ", notes);
-  return 0;
+  return printDump(text, bytes, encodeColorFile(again), file + ": ", notes);
 }
 
 int dumpHelp(const std::string& file) {
@@ -218,10 +225,7 @@ int dumpHelp(const std::string& file) {
   if (!parseHelpSource(text, again, error, ignored) || !encodeHelpFile(again, rebuilt, reason))
     return fail(file + ": internal error: the dump does not build back: line " +
                 std::to_string(error.line) + ": " + error.text + reason);
-  checkRebuilt(bytes, rebuilt, notes);
-  std::fputs(text.c_str(), stdout);
-  warn(file + ": ", notes);
-  return 0;
+  return printDump(text, bytes, rebuilt, file + ": ", notes);
 }
 
 int dumpMenu(const std::string& dir) {
@@ -239,10 +243,7 @@ int dumpMenu(const std::string& dir) {
   std::string original, rebuilt;
   for (const auto& m : menus) original += menuDirectory(m.path) + "\n" + m.bytes;
   for (const auto& m : again) rebuilt += menuDirectory(m.path) + "\n" + m.bytes;
-  checkRebuilt(original, rebuilt, notes);
-  std::fputs(text.c_str(), stdout);
-  warn(dir + "/", notes);
-  return 0;
+  return printDump(text, original, rebuilt, dir + "/", notes);
 }
 
 struct CommandLine {
@@ -270,25 +271,24 @@ int parseCommandLine(int argc, char** argv, CommandLine& cl) {
   return 0;
 }
 
+using Arguments = std::vector<std::string>;
+
 struct Command {
   const char* name;
   std::size_t arguments;
   const char* argumentNames;
+  int (*run)(const Arguments& a, bool force);
 };
 
 constexpr Command kCommands[] = {
-    {"build-color", 2, "SRC OUT"}, {"build-help", 2, "SRC OUT"}, {"build-menu", 2, "SRC DIR"},
-    {"dump-color", 1, "FILE"},     {"dump-help", 1, "FILE"},     {"dump-menu", 1, "DIR"},
+    {"build-color", 2, "SRC OUT", [](const Arguments& a, bool) { return buildColor(a[0], a[1]); }},
+    {"build-help", 2, "SRC OUT", [](const Arguments& a, bool) { return buildHelp(a[0], a[1]); }},
+    {"build-menu", 2, "SRC DIR",
+     [](const Arguments& a, bool force) { return buildMenu(a[0], a[1], force); }},
+    {"dump-color", 1, "FILE", [](const Arguments& a, bool) { return dumpColor(a[0]); }},
+    {"dump-help", 1, "FILE", [](const Arguments& a, bool) { return dumpHelp(a[0]); }},
+    {"dump-menu", 1, "DIR", [](const Arguments& a, bool) { return dumpMenu(a[0]); }},
 };
-
-int run(const std::string& name, const std::vector<std::string>& a, bool force) {
-  if (name == "build-color") return buildColor(a[0], a[1]);
-  if (name == "build-help") return buildHelp(a[0], a[1]);
-  if (name == "build-menu") return buildMenu(a[0], a[1], force);
-  if (name == "dump-color") return dumpColor(a[0]);
-  if (name == "dump-help") return dumpHelp(a[0]);
-  return dumpMenu(a[0]);
-}
 
 }  // namespace
 
@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
       return usageError(name + " takes " + c.argumentNames + " (" + std::to_string(args.size()) +
                         " argument" + (args.size() == 1 ? "" : "s") + " given)");
     if (cl.force && name != "build-menu") return usageError("--force applies to build-menu only");
-    return run(name, args, cl.force);
+    return c.run(args, cl.force);
   }
   return usageError("unknown command '" + name + "'");
 }
