@@ -96,11 +96,12 @@ void queueSteps(KeyQueue& keys, int from, int to, std::uint16_t back, std::uint1
 
 bool EntryClicks::handle(const MouseReport& report, const EntryRows& rows, KeyQueue& keys) {
   const bool onRows = report.row >= rows.firstRow && report.row <= rows.lastRow;
+  const bool onWindow = onRows && report.col >= 1 && report.col <= 80;
   const int entry = rows.firstEntry + (report.row - rows.firstRow);
-  const bool onEntry = onRows && entry <= rows.lastEntry && report.col >= 1 && report.col <= 80;
+  const bool onEntry = onWindow && entry <= rows.lastEntry;
   switch (report.action) {
     case MouseAction::Press:
-      if (!onRows || report.col < 1 || report.col > 80) return false;
+      if (!onWindow) return false;
       armed_ = onEntry && entry == rows.selected && rows.activate != 0;
       if (onEntry) queueSteps(keys, rows.selected, entry, rows.back, rows.forward);
       return true;

@@ -413,9 +413,10 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
     const std::int64_t now = monotonicMs();
     if (!s.tooSmall() && s.decoder.next(now, input)) return true;
     if (deadline >= 0 && now >= deadline && polled) return false;
-    int wait =
-        deadline < 0 ? OWNER_CHECK_MS : static_cast<int>(std::max<std::int64_t>(0, deadline - now));
-    wait = std::min(wait, OWNER_CHECK_MS);
+    int wait = OWNER_CHECK_MS;
+    if (deadline >= 0)
+      wait =
+          static_cast<int>(std::min<std::int64_t>(wait, std::max<std::int64_t>(0, deadline - now)));
     const int escWait = s.tooSmall() ? -1 : s.decoder.msUntilTimeout(now);
     if (escWait >= 0 && escWait < wait) wait = escWait;
     pollfd fds[2] = {{IN_FD, POLLIN, 0}, {tty_signals::wakeFd(), POLLIN, 0}};

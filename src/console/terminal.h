@@ -31,8 +31,8 @@ class Terminal : public KeyInput, public Display {
   std::uint8_t videoMode() const;
 
   // Blocks in poll() on the terminal and the signal wake pipe; returns false when timeoutMs ran
-  // out. While the terminal is smaller than 80 x 25 it shows a notice and takes no keys (they
-  // wait in the type-ahead) until it is large enough.
+  // out. While the terminal is smaller than 80 x 25 it shows a notice, and keys typed meanwhile
+  // are dropped, until it is large enough.
   bool waitKey(int timeoutMs, std::uint16_t& keyWord) override;
   // The same for keys and mouse reports (waitKey drops the reports).
   bool waitInput(int timeoutMs, InputEvent& input) override;
