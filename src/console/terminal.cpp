@@ -139,24 +139,6 @@ void writeAll(const std::string& bytes) {
   }
 }
 
-// SIGTTOU held for a scope: a program in the background writes to the terminal instead of being
-// stopped.
-class HeldTtou {
- public:
-  HeldTtou() {
-    sigset_t ttou;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &ttou, &saved_);
-  }
-  ~HeldTtou() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  HeldTtou(const HeldTtou&) = delete;
-  HeldTtou& operator=(const HeldTtou&) = delete;
-
- private:
-  sigset_t saved_{};
-};
-
 }  // namespace
 
 enum class Phase { Idle, Running, Suspended };
@@ -374,7 +356,7 @@ bool Terminal::restore() {
   {
     // The shell may have taken the terminal back (the program's parent is gone): the sequence is
     // still written, and the shell keeps its own settings.
-    const HeldTtou held;
+    const tty_signals::HeldTtou held;
     if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
     if (tty_signals::ownsTerminal(IN_FD)) ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
   }

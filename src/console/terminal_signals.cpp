@@ -63,16 +63,12 @@ void wake(char what) {
 // shell then keeps its own termios.
 void restoreTerminal() {
   const RestoreInfo& i = g_bridge.info;
-  sigset_t ttou, saved;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  ::sigprocmask(SIG_BLOCK, &ttou, &saved);
+  const HeldTtou held;
   if (g_bridge.shapeChanged)
     writeAll(i.outFd, i.restoreWithShape, i.restoreWithShapeSize);
   else
     writeAll(i.outFd, i.restore, i.restoreSize);
   if (ownsTerminal(i.ttyFd)) ::tcsetattr(i.ttyFd, TCSAFLUSH, &i.cooked);
-  ::sigprocmask(SIG_SETMASK, &saved, nullptr);
 }
 
 bool isFault(int sig) {

@@ -16,6 +16,7 @@
 // while the restore sequence is written, so a handler never stops on it.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <cstddef>
@@ -68,6 +69,24 @@ int takeEndingSignal();
 // Whether the terminal on fd belongs to this process's group (not to the shell that took it back,
 // and not gone).
 bool ownsTerminal(int fd);
+
+// SIGTTOU held for the scope (async-signal-safe): a program whose terminal the shell has taken
+// back writes and sets the terminal's modes instead of stopping.
+class HeldTtou {
+ public:
+  HeldTtou() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &saved_);
+  }
+  ~HeldTtou() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  HeldTtou(const HeldTtou&) = delete;
+  HeldTtou& operator=(const HeldTtou&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
 // Ends the process with the default action of sig (the terminal must be restored already).
 [[noreturn]] void endWith(int sig);
 
