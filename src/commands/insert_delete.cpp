@@ -109,8 +109,7 @@ void deleteMarked(Session& s) {
 void insertItems(Session& s, int& result) {
   if (!pointAt(s, kInsert, LIST_POINT)) {
     drawListWindow(s, 0);
-    result = RESULT_DRAWN;
-    s.clear(dialogRow(s), dialogRow(s));
+    closeWithoutChange(s, result);
     return;
   }
   s.st.target = s.st.current;

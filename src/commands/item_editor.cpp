@@ -249,13 +249,13 @@ void editItems(Session& s, int& result) {
   if (!pickItem(s)) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kMainPromptGroup, 1).view(), kSlotMainPrompt);
     drawListWindow(s, 0);
-    result = 1;
+    result = RESULT_DRAWN;
     s.clear(row, row);
     return;
   }
   if (!ItemForm(s).run()) {
     s.clear(s.st.listBottomRow - 4, s.st.listBottomRow);
-    result = 2;
+    result = RESULT_REDRAW;
   }
   s.clear(row, row);
 }

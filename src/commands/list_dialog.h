@@ -18,6 +18,12 @@ inline void writeClosingLine(Session& s) {
   s.text(1, 80, s.st.messageRow, s.st.prompt(CLOSING_GROUP, 1).view(), slot::ClosingLine);
 }
 
+// The end of a command that changed nothing and has the list window drawn: the dialog row cleared.
+inline void closeWithoutChange(Session& s, int& result) {
+  result = RESULT_DRAWN;
+  s.clear(dialogRow(s), dialogRow(s));
+}
+
 // The end of a command that leaves the list to be redrawn: no block marked, the closing line, the
 // dialog row cleared.
 inline void closeListCommand(Session& s, int& result) {

@@ -43,11 +43,6 @@ void readAtTarget(Session& s) {
   tellRoom(s, room);
 }
 
-void closeWithoutChange(Session& s, int& result) {
-  result = RESULT_DRAWN;
-  s.clear(dialogRow(s), dialogRow(s));
-}
-
 }  // namespace
 
 void writeItems(Session& s, int& result) {
