@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "wrapper/script_text.h"
+
 namespace tavorin {
 
 namespace {
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // Characters that quote, expand, redirect, join or group anywhere in a line. Braces and "]" are
 // listed too: bash, when it is /bin/sh, expands braces, and going through the shell is never
@@ -47,15 +45,11 @@ bool isShellWord(std::string_view word) {
 bool directCommandWords(std::string_view line, bool pathIsSet, std::vector<std::string>& words) {
   words.clear();
   if (std::any_of(line.begin(), line.end(), isShellCharacter)) return false;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && isBlank(line[i])) ++i;
-    if (i == line.size()) break;
-    const std::size_t start = i;
-    while (i < line.size() && !isBlank(line[i])) ++i;
-    const std::string_view word = line.substr(start, i - start);
+  for (std::string_view rest = trimBlanks(line); !rest.empty();) {
+    const std::string_view word = firstWord(rest);
     if (word.front() == '#' || word.front() == '~') return false;  // a comment, a home directory
     words.emplace_back(word);
+    rest = trimBlanks(rest.substr(word.size()));
   }
   if (words.empty()) return false;
   const std::string& program = words.front();
