@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/item_list.h"
 #include "core/menu_choice.h"
 #include "screens/help.h"
 #include "screens/list_window.h"
@@ -99,12 +100,6 @@ bool pageDown(SessionState& st) {
     st.current = st.top + offset;
   }
   return true;
-}
-
-void home(SessionState& st) {
-  st.top = 1;
-  st.bottom = st.pageSize();
-  st.current = 1;
 }
 
 void end(SessionState& st) {
@@ -262,7 +257,7 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
       if (pageDown(st)) drawListWindow(s, listRedraw);
       return false;
     case ev::Home:
-      home(st);
+      resetView(st);
       drawListWindow(s, listRedraw);
       return false;
     case ev::End:
