@@ -8,6 +8,7 @@
 #include "core/item_list.h"
 #include "core/level_walk.h"
 #include "core/list_file.h"
+#include "core/read_only.h"
 #include "screens/list_window.h"
 
 namespace tavorin {
@@ -52,11 +53,15 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   walk.atLevel = [&s, &b](int k) {
     if (k == 1) s.clear(kFirstTitleRow, s.st.listBottomRow + 1);
     // A list repaired or made as it was loaded is written before the walk leaves it.
-    const bool passing = k < b.depth;
+    if (k == b.depth) {
+      loadList(s, LOAD_OR_CREATE);
+      selectOnLevel(s, k, b.numbers[k]);
+      return;
+    }
     bool asStored = false;
-    loadList(s, LOAD_OR_CREATE, passing ? &asStored : nullptr);
+    loadPassingList(s, asStored);
     selectOnLevel(s, k, b.numbers[k]);
-    if (passing && !asStored) saveList(s);
+    if (!asStored) saveList(s);
   };
   const WalkResult walked = walkDownLevels(s, walk);
   if (walked.reached == 0) {
@@ -65,7 +70,8 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   }
   restoreView(st, walked.reached);
   if (walked.complete(walk)) return true;
-  drawListWindow(s, 0);  // the message is read over the menu the walk stopped in
+  s.menuReadOnly = isReadOnlyMenu(s);  // a level passed through was not asked
+  drawListWindow(s, 0);                // the message is read over the menu the walk stopped in
   showErrorWait(s, blockedDirectoryNotice(walked, ": the jump stops above it. Press a key."));
   return false;
 }

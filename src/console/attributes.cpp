@@ -148,9 +148,13 @@ SgrText fromPen(const Pen& from, const Pen& to, ColourDepth depth) {
 
 }  // namespace
 
-CellLook lookOf(std::uint8_t attr, std::uint8_t videoMode, bool blinkOff) {
+const CellLook* looksOf(std::uint8_t videoMode, bool blinkOff) {
   const bool monochrome = videoMode == 0 || videoMode == VIDEO_BW || videoMode == VIDEO_MONO;
-  return kLooks[(monochrome ? 2 : 0) * 256 + (blinkOff ? 256 : 0) + attr];
+  return &kLooks[(monochrome ? 2 : 0) * 256 + (blinkOff ? 256 : 0)];
+}
+
+CellLook lookOf(std::uint8_t attr, std::uint8_t videoMode, bool blinkOff) {
+  return looksOf(videoMode, blinkOff)[attr];
 }
 
 void appendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth) {

@@ -26,6 +26,8 @@ struct CellLook {
 };
 
 CellLook lookOf(std::uint8_t attr, std::uint8_t videoMode, bool blinkOff);
+// The looks of all 256 attributes in a video mode, indexed by attribute: lookOf for a whole frame.
+const CellLook* looksOf(std::uint8_t videoMode, bool blinkOff);
 
 enum class ColourDepth : std::uint8_t { Ansi16, TrueColour };
 

@@ -1,5 +1,7 @@
 #include "console/directory_trust.h"
 
+#include "console/os.h"
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -39,13 +41,16 @@ std::string octal(mode_t mode) {
 }  // namespace
 
 DirectoryTrust examineDirectory(const std::string& posixPath) {
-  DirectoryTrust t;
   struct stat st {};
-  if (::stat(posixPath.c_str(), &st) != 0) {
-    t.error = errno;
-    return t;
-  }
-  const uid_t me = ::geteuid();
+  if (::stat(posixPath.c_str(), &st) == 0) return examineDirectory(st);
+  DirectoryTrust t;
+  t.error = errno;
+  return t;
+}
+
+DirectoryTrust examineDirectory(const struct stat& st) {
+  DirectoryTrust t;
+  const uid_t me = effectiveUserId();
   t.mode = st.st_mode & 07777;
   t.foreignOwner = st.st_uid != me && st.st_uid != 0;
   const bool othersWrite = (st.st_mode & S_IWOTH) != 0;

@@ -5,6 +5,7 @@
 // is accepted when the group is the user's own private group with no other members.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -20,6 +21,8 @@ struct DirectoryTrust {
 };
 
 DirectoryTrust examineDirectory(const std::string& posixPath);
+// The same for a directory already looked at (its stat).
+DirectoryTrust examineDirectory(const struct stat& st);
 
 // The refusal as one line for the terminal: the directory, its owner and mode, what is wrong and
 // how to fix it. Empty when the directory is trusted.

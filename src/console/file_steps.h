@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -102,7 +103,9 @@ struct OpenFile {
 
 // The whole of data at offset, through interruptions and short writes.
 bool writeAllAt(Steps& steps, int fd, std::string_view data, off_t offset);
-// Up to length bytes from offset; fewer at the end of the file.
-IoResult readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, std::string& out);
+// Up to length bytes from offset; fewer at the end of the file, or at endAt: the size the file had
+// when it was opened, so that a whole file takes one read and no second one to find its end.
+IoResult readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, std::string& out,
+                  std::size_t endAt = SIZE_MAX);
 
 }  // namespace tavorin

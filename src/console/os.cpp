@@ -165,6 +165,8 @@ bool Os::changeDirectory(std::string_view pcPath) {
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   cwd_ = target;
+  entered_ = true;
+  enteredStatus_ = st;
   return true;
 }
 
@@ -202,10 +204,12 @@ IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
   if (!r.ok) return r;
   if (static_cast<unsigned long long>(file.st.st_size) > limit) return IoResult::fail(IO_TOO_LARGE);
-  // The file may grow while it is read: one byte past the limit is enough to tell.
-  out.reserve(static_cast<std::size_t>(file.st.st_size) + 1);
+  // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
+  // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
+  // is enough to tell it is too large.
+  const std::size_t size = static_cast<std::size_t>(file.st.st_size);
   Steps reads(nullptr);
-  r = readUpTo(reads, file.fd, 0, limit + 1, out);
+  r = readUpTo(reads, file.fd, 0, limit + 1, out, size > 0 ? size : SIZE_MAX);
   if (r.ok && out.size() > limit) {
     out.clear();
     return IoResult::fail(IO_TOO_LARGE);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <string>
@@ -24,6 +25,12 @@ inline constexpr int PC_OK = 0;
 inline constexpr int PC_FILE_NOT_FOUND = 2;
 inline constexpr int PC_PATH_NOT_FOUND = 3;
 inline constexpr int PC_ACCESS_DENIED = 5;
+
+// The program's effective user, which it never changes: asked of the system once.
+inline uid_t effectiveUserId() {
+  static const uid_t uid = ::geteuid();
+  return uid;
+}
 
 // Result of a file operation: ok, or the reason (an errno value, or one of the IO_ codes below).
 struct IoResult {
@@ -152,6 +159,9 @@ class Os {
   bool directoryHoldsEntries(std::string_view pcPath) const;
   // Changes the current directory; false (and no change) when it is not a directory.
   bool changeDirectory(std::string_view pcPath);
+  // What the last changeDirectory saw of the directory it entered (owner, mode), for a check
+  // made right after it; null before the first change.
+  const struct stat* enteredDirectoryStatus() const { return entered_ ? &enteredStatus_ : nullptr; }
 
   bool fileExists(std::string_view pcPath) const;
   // Whether files can be made in the directory (not read-only: its permissions, a read-only or
@@ -195,6 +205,8 @@ class Os {
 
  private:
   std::string cwd_;
+  bool entered_ = false;
+  struct stat enteredStatus_ {};
   WriteFaults* faults_ = nullptr;
   // Directories cleared by this object of what a crash left in them.
   mutable std::vector<std::string> sweptDirectories_;

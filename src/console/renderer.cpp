@@ -62,6 +62,7 @@ class FrameWriter {
         screen_(screen),
         options_(options),
         glyphs_(glyphTable(options.utf8)),
+        looks_(looksOf(screen.videoMode, screen.blinkOff)),
         out_(out) {}
 
   void clearAll() {
@@ -74,11 +75,18 @@ class FrameWriter {
   void drawChangedCells() {
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
       if (s_.cellsKnown && rowUnchanged(row)) continue;
-      for (int col = 1; col <= SCREEN_COLS; ++col)
-        if (!s_.cellsKnown || s_.cells[index(row, col)] != screen_.cell(row, col)) {
-          moveTo(row, col);
-          writeCell(row, col);
+      // Each run of changed cells is reached with one cursor move and written in one go.
+      for (int col = 1; col <= SCREEN_COLS;) {
+        if (!cellChanged(row, col)) {
+          ++col;
+          continue;
         }
+        int end = col + 1;
+        while (end <= SCREEN_COLS && cellChanged(row, end)) ++end;
+        moveTo(row, col);
+        writeRun(row, col, end);
+        col = end;
+      }
     }
     s_.cellsKnown = true;
     s_.videoMode = screen_.videoMode;
@@ -111,24 +119,35 @@ class FrameWriter {
                        SCREEN_COLS * sizeof(ScreenCell)) == 0;
   }
 
-  CellLook look(const ScreenCell& cell) const {
-    return lookOf(cell.attr, screen_.videoMode, screen_.blinkOff);
+  bool cellChanged(int row, int col) const {
+    return !s_.cellsKnown || s_.cells[index(row, col)] != screen_.cell(row, col);
   }
+
+  const CellLook& look(const ScreenCell& cell) const { return looks_[cell.attr]; }
   const Glyph& glyph(const ScreenCell& cell, const CellLook& l) const {
     return glyphs_[l.hidden ? ' ' : cell.ch];
   }
 
-  void writeCell(int row, int col) {
-    const ScreenCell& cell = screen_.cell(row, col);
-    const CellLook l = look(cell);
-    appendSgr(out_, s_.penKnown ? &s_.pen : nullptr, l.pen, options_.depth);
-    s_.pen = l.pen;
-    s_.penKnown = true;
-    const Glyph& g = glyph(cell, l);
-    out_.append(g.bytes, g.size);
-    s_.cells[index(row, col)] = cell;
+  // Cells fromCol..toCol-1 of the row, the cursor already at fromCol.
+  void writeRun(int row, int fromCol, int toCol) {
+    const ScreenCell* cells = &screen_.cell(row, fromCol);
+    const auto count = static_cast<std::size_t>(toCol - fromCol);
+    for (std::size_t i = 0; i < count; ++i) {
+      const CellLook& l = look(cells[i]);
+      if (!s_.penKnown || l.pen != s_.pen) {
+        appendSgr(out_, s_.penKnown ? &s_.pen : nullptr, l.pen, options_.depth);
+        s_.pen = l.pen;
+        s_.penKnown = true;
+      }
+      const Glyph& g = glyph(cells[i], l);
+      if (g.size == 1)
+        out_.push_back(g.bytes[0]);
+      else
+        out_.append(g.bytes, g.size);
+    }
+    std::memcpy(&s_.cells[index(row, fromCol)], cells, count * sizeof(ScreenCell));
     s_.row = row;
-    s_.col = col + 1;
+    s_.col = toCol;
     if (s_.col > SCREEN_COLS) s_.row = s_.col = 0;  // no autowrap: where it stays is unsure
   }
 
@@ -139,7 +158,7 @@ class FrameWriter {
     int bytes = 0;
     for (int col = fromCol; col < toCol; ++col) {
       const ScreenCell& cell = screen_.cell(row, col);
-      const CellLook l = look(cell);
+      const CellLook& l = look(cell);
       if (l.pen != s_.pen) return INT_MAX;
       bytes += glyph(cell, l).size;
     }
@@ -209,6 +228,7 @@ class FrameWriter {
   const Screen& screen_;
   const RenderOptions& options_;
   const GlyphTable& glyphs_;
+  const CellLook* looks_;
   std::string& out_;
 };
 

@@ -111,7 +111,7 @@ IoResult putBack(Steps& steps, int copy, int file, bool synced) {
 IoResult finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name) {
   const std::string copyPath = inDirectory(directory, oldCopyName(name));
   struct stat st {};
-  if (::lstat(copyPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+  if (::lstat(copyPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != effectiveUserId())
     return {};
   OpenFile copy, file;
   IoResult r = copy.openRegular(copyPath, O_RDONLY | O_NOFOLLOW);
@@ -143,7 +143,7 @@ void settleDirectory(Steps& steps, const std::string& directory) {
       cutOff.push_back(name);
     } else if (isTemporaryName(e->d_name) &&
                ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-               st.st_uid == ::geteuid()) {
+               st.st_uid == effectiveUserId()) {
       stale.emplace_back(e->d_name);
     }
   }
@@ -168,8 +168,8 @@ namespace {
 // A file its owner (or, for someone else's file, the permission bits that apply) does not let
 // this user write. Checked from the bits, so that root too keeps a file made read-only.
 bool isReadOnly(const std::string& path, const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
-  if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (st.st_uid == effectiveUserId()) return (st.st_mode & S_IWUSR) == 0;
+  if (effectiveUserId() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
@@ -395,7 +395,7 @@ IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
 // Before a file that may have been written in place (several links, or another owner) is read:
 // a write in place of it that was cut off is finished.
 IoResult finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file) {
-  if (file.st.st_nlink <= 1 && file.st.st_uid == ::geteuid()) return {};
+  if (file.st.st_nlink <= 1 && file.st.st_uid == effectiveUserId()) return {};
   std::string real;
   bool exists = false;
   struct stat st {};

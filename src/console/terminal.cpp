@@ -393,7 +393,9 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
     s.handleWakeups(pipeReady);
     if (const int sig = tty_signals::takeEndingSignal()) endBySignal(sig);
     const std::int64_t now = monotonicMs();
-    if (!s.tooSmall() && s.decoder.next(now, input)) return true;
+    if (!s.tooSmall() && s.decoder.next(now, input)) {
+      return true;
+    }
     if (deadline >= 0 && now >= deadline && polled) return false;
     int wait = OWNER_CHECK_MS;
     if (deadline >= 0)

@@ -14,6 +14,7 @@
 #include "core/list_codec.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "console/text_utils.h"
@@ -63,8 +64,8 @@ std::int32_t readNumber(std::string_view field) {
 }
 
 // Gives every slot whose number is outside 1..count or taken by an earlier slot one of the numbers
-// no slot has, in ascending order.
-void repairNumbers(SessionState& st) {
+// no slot has, in ascending order. True when a number changed.
+bool repairNumbers(SessionState& st) {
   const int count = st.itemCount();
   std::array<bool, SLOTS_PER_LIST + 1> taken{};
   std::array<bool, SLOTS_PER_LIST + 1> needsNumber{};
@@ -75,12 +76,55 @@ void repairNumbers(SessionState& st) {
     needsNumber[static_cast<std::size_t>(i)] = !valid;
   }
   int missing = 1;
+  bool changed = false;
   for (int i = 1; i <= count; ++i) {
     if (!needsNumber[static_cast<std::size_t>(i)]) continue;
     while (taken[static_cast<std::size_t>(missing)]) ++missing;
     taken[static_cast<std::size_t>(missing)] = true;
     st.item(i).number = missing;
+    changed = true;
   }
+  return changed;
+}
+
+// Whether text holds a line-breaking code. They are control codes, which text rarely holds: a
+// first pass, which the compiler turns into vector code, only asks whether there is any.
+bool holdsLineBreakingCode(const char* text, std::size_t n) {
+  unsigned char control = 0;
+  for (std::size_t i = 0; i < n; ++i) control |= static_cast<unsigned char>(text[i]) < 0x20;
+  if (control == 0) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (isLineBreakingCode(text[i])) return true;
+  return false;
+}
+
+// Whether a whole line, its CR LF after it, is exactly what would be written for an item with
+// these fields: then no field was cut, padded or blanked on the way in or out.
+bool isStoredLine(const char* line, std::int32_t number) {
+  if (line[ITEM_LINE_LENGTH] != '\r' || line[ITEM_LINE_LENGTH + 1] != '\n') return false;
+  // A number outside 1..100 is not kept as it is (the list's numbers are repaired), and every
+  // other one is written right-aligned in blanks.
+  if (number < 1 || number > SLOTS_PER_LIST) return false;
+  char written[kNumberWidth] = {' ', ' ', ' ', ' ', ' '};
+  for (int k = kNumberWidth; number > 0; number /= 10)
+    written[--k] = static_cast<char>('0' + number % 10);
+  return std::memcmp(written, line + kNumberCol - 1, kNumberWidth) == 0 &&
+         !holdsLineBreakingCode(line, ITEM_LINE_LENGTH);
+}
+
+template <std::size_t W>
+bool fieldEquals(const char* line, int col, const FixedText<W>& field) {
+  return std::memcmp(line + col - 1, field.data(), W) == 0;
+}
+
+// Whether a line of a file in the stored form holds the item: its fields byte for byte.
+bool lineHoldsItem(const char* line, const Item& item) {
+  return isStoredLine(line, item.number) && fieldEquals(line, kReservedCol, item.reserved) &&
+         fieldEquals(line, kDescriptionCol, item.description) &&
+         fieldEquals(line, kCommandCol, item.command) &&
+         charAt({line, ITEM_LINE_LENGTH}, kParametersCol) == item.parameters &&
+         charAt({line, ITEM_LINE_LENGTH}, kBatchFileCol) == item.batchFile &&
+         charAt({line, ITEM_LINE_LENGTH}, kPauseCol) == item.pause;
 }
 
 }  // namespace
@@ -110,6 +154,21 @@ std::string formatItemLine(const Item& item) {
   return line;
 }
 
+namespace {
+
+// The fields of a whole line (ITEM_LINE_LENGTH bytes) into item.
+void readItemLine(std::string_view line, Item& item) {
+  item.number = readNumber(line.substr(kNumberCol - 1, kNumberWidth));
+  getField(line, kReservedCol, item.reserved);
+  getField(line, kDescriptionCol, item.description);
+  getField(line, kCommandCol, item.command);
+  item.parameters = charAt(line, kParametersCol);
+  item.batchFile = charAt(line, kBatchFileCol);
+  item.pause = charAt(line, kPauseCol);
+}
+
+}  // namespace
+
 Item parseItemLine(std::string_view text) {
   // A short line is padded with blanks to a whole one, on the stack: a load reads a hundred.
   constexpr std::size_t kLength = ITEM_LINE_LENGTH;
@@ -121,13 +180,7 @@ Item parseItemLine(std::string_view text) {
     line = std::string_view(padded, kLength);
   }
   Item item;
-  item.number = readNumber(line.substr(kNumberCol - 1, kNumberWidth));
-  getField(line, kReservedCol, item.reserved);
-  getField(line, kDescriptionCol, item.description);
-  getField(line, kCommandCol, item.command);
-  item.parameters = charAt(line, kParametersCol);
-  item.batchFile = charAt(line, kBatchFileCol);
-  item.pause = charAt(line, kPauseCol);
+  readItemLine(line, item);
   return item;
 }
 
@@ -146,6 +199,28 @@ std::string encodeItemLines(std::span<const Item> items) {
 
 std::string encodeList(const SessionState& st) {
   return encodeItemLines({&st.item(1), static_cast<std::size_t>(st.itemCount())});
+}
+
+bool isStoredForm(const SessionState& st, std::string_view bytes) {
+  constexpr std::size_t kLine = ITEM_LINE_LENGTH + 2;
+  if (bytes.size() != static_cast<std::size_t>(st.itemCount()) * kLine) return false;
+  // Field by field against the file's own lines: no copy of the whole file is made to compare.
+  for (int i = 1; i <= st.itemCount(); ++i)
+    if (!lineHoldsItem(bytes.data() + static_cast<std::size_t>(i - 1) * kLine, st.item(i)))
+      return false;
+  return true;
+}
+
+bool decodeStoredList(std::string_view bytes, SessionState& st) {
+  constexpr std::size_t kLine = ITEM_LINE_LENGTH + 2;
+  if (bytes.size() != static_cast<std::size_t>(st.itemCount()) * kLine) return false;
+  for (int i = 1; i <= st.itemCount(); ++i) {
+    const char* line = bytes.data() + static_cast<std::size_t>(i - 1) * kLine;
+    Item& item = st.item(i);
+    readItemLine({line, ITEM_LINE_LENGTH}, item);
+    if (!isStoredLine(line, item.number)) return false;
+  }
+  return !repairNumbers(st);
 }
 
 bool takeItemLine(std::string_view& bytes, std::string_view& line) {

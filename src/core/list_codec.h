@@ -28,6 +28,12 @@ bool takeItemLine(std::string_view& bytes, std::string_view& line);
 // One item line and CR LF for each item, in order: LIST.TV's lines, and the clipboard files'.
 std::string encodeItemLines(std::span<const Item> items);
 std::string encodeList(const SessionState& st);
+// Whether bytes are exactly what encodeList would give for the list.
+bool isStoredForm(const SessionState& st, std::string_view bytes);
+// decodeList for bytes that are exactly what encodeList writes, as every file the program saved
+// is: true with the list filled from them. False for any other bytes (the list is then partly
+// filled, and decodeList takes them).
+bool decodeStoredList(std::string_view bytes, SessionState& st);
 // Fills the 100 slots from file bytes, repairing short files and numbers that are not a
 // permutation of 1..100 (see list_codec.cpp).
 void decodeList(std::string_view bytes, SessionState& st);

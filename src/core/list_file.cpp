@@ -38,8 +38,7 @@ void keepFileUnread(Session& s) {
 }
 
 // False, with the reason shown, when the current directory is not the user's alone.
-bool directoryIsTrusted(Session& s) {
-  const DirectoryTrust trust = examineDirectory(s.pf.os.cwd());
+bool directoryIsTrusted(Session& s, const DirectoryTrust& trust) {
   if (trust.trusted) return true;
   keepFileUnread(s);
   showErrorWait(s, shortRefusalText(s.pf.os.cwd(), trust));
@@ -59,7 +58,7 @@ bool createList(Session& s) {
 // probed: a missing one is written at the next save; one that exists but cannot be read is left
 // alone, as at a load.
 bool reopenList(Session& s) {
-  if (!directoryIsTrusted(s)) return false;
+  if (!directoryIsTrusted(s, examineDirectory(s.pf.os.cwd()))) return false;
   std::string probe;
   const IoResult r = s.pf.os.readRange(kFileName, 0, 1, probe);
   if (r.ok || r.error == ENOENT) return true;
@@ -68,20 +67,21 @@ bool reopenList(Session& s) {
   return false;
 }
 
-}  // namespace
-
-bool loadList(Session& s, int mode, bool* asStored) {
-  if (asStored != nullptr) *asStored = false;
+// Loads LIST.TV of the current directory, or creates a fresh list; with asStored, tells whether
+// the list was taken as it is stored.
+bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   s.listLoaded = true;
-  s.menuReadOnly = isReadOnlyMenu(s);
   s.listFileUnreadable = false;
-  if (mode != LOAD_OR_CREATE) return reopenList(s);
-  if (!directoryIsTrusted(s)) return false;
+  if (!directoryIsTrusted(s, trust)) return false;
   std::string bytes;
   const IoResult r = s.pf.os.readFile(kFileName, bytes, LIST_FILE_MAX_BYTES);
+  if (r.ok && decodeStoredList(bytes, s.st)) {
+    if (asStored != nullptr) *asStored = true;
+    return true;
+  }
   if (r.ok && !holdsMoreThanAList(bytes)) {
     decodeList(bytes, s.st);
-    if (asStored != nullptr) *asStored = encodeList(s.st) == bytes;
+    if (asStored != nullptr) *asStored = isStoredForm(s.st, bytes);
     return true;
   }
   if (r.error == ENOENT) return createList(s);
@@ -91,6 +91,24 @@ bool loadList(Session& s, int mode, bool* asStored) {
   else
     reportError(s, "Cannot read LIST.TV", r);
   return false;
+}
+
+}  // namespace
+
+bool loadList(Session& s, int mode) {
+  s.menuReadOnly = isReadOnlyMenu(s);
+  if (mode == LOAD_OR_CREATE) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
+  s.listLoaded = true;
+  s.listFileUnreadable = false;
+  return reopenList(s);
+}
+
+bool loadPassingList(Session& s, bool& asStored) {
+  asStored = false;
+  const struct stat* entered = s.pf.os.enteredDirectoryStatus();
+  const DirectoryTrust trust =
+      entered != nullptr ? examineDirectory(*entered) : examineDirectory(s.pf.os.cwd());
+  return loadOrCreate(s, trust, &asStored);
 }
 
 namespace {
@@ -107,11 +125,11 @@ IoResult writeBack(Session& s, const char*& failed) {
   }
   // A list that did not change is not written again: browsing costs no disk writes, and a menu
   // tree on a read-only disk can be browsed without complaints.
-  const std::string bytes = encodeList(s.st);
   std::string onDisk;
-  if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && onDisk == bytes) return {};
+  if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && isStoredForm(s.st, onDisk))
+    return {};
   failed = "LIST.TV not saved";
-  return s.pf.os.writeFile(kFileName, bytes);
+  return s.pf.os.writeFile(kFileName, encodeList(s.st));
 }
 
 }  // namespace

@@ -265,6 +265,22 @@ TEST(Bookmarks, AFileInTheWayStopsTheWalkAboveItAndNothingLeavesTheTree) {
   EXPECT_FALSE(r.dir.exists("LIST.TV"));
 }
 
+// A walk that stops in a level it meant to pass through shows that level as any other: here with
+// the notice of a read-only menu directory.
+TEST(Bookmarks, AWalkStoppedInAReadOnlyLevelShowsItsNotice) {
+  BookmarkRig r;
+  std::filesystem::remove_all(r.dir.path() + "/menus/001/002");
+  r.dir.write("menus/001/002", "not a directory");
+  r.writeBookmarks({{7, place({1, 2, 60}, "Letter forty")}});
+  const test::ReadOnlyDir readOnly(r.dir.path() + "/menus/001");
+  if (!readOnly.ok()) GTEST_SKIP() << "no way to make a directory read-only here";
+  EXPECT_FALSE(r.command(kJump, {ch('7'), key::Enter}).has_value());  // waits on the message
+  EXPECT_EQ(r.here(), "001");
+  EXPECT_TRUE(r.s.menuReadOnly);
+  EXPECT_EQ(trimmed(r.text(r.s.st.headerRow(), 8, 56)),
+            " Read-only: changes and launches cannot be saved");
+}
+
 TEST(Bookmarks, DamagedOrEmptyRecordsChangeNothing) {
   Bookmark deep = place({1, 2, 3}, "Too deep");
   deep.depth = 11;

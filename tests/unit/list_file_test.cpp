@@ -246,6 +246,52 @@ TEST(ListFile, RepairsShortLongAndDamagedFiles) {
   }
 }
 
+// The quick reader of a file in the form the program writes must take exactly those files, and
+// read them as decodeList does; any other file is left to decodeList.
+TEST(ListFile, StoredFormIsToldApartFromEveryOtherFile) {
+  const std::string stored = numberedFile(100);
+  const auto edited = [&](std::size_t at, std::string_view with) {
+    std::string bytes = stored;
+    bytes.replace(at, with.size(), with);
+    return bytes;
+  };
+  std::string lfOnly;
+  for (int i = 1; i <= 100; ++i) lfOnly += stored.substr((i - 1) * 174u, 172) + "\n";
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    bool storedForm;
+  } cases[] = {
+      {"as written", stored, true},
+      {"upper half of the code page and a tab in fields", edited(174 + 20, "\xDB\xB0\t\x7F"), true},
+      {"LF line ends", lfOnly, false},
+      {"number with leading zeros", edited(0, "00001"), false},
+      {"number with a sign", edited(0, "   +1"), false},
+      {"number left-aligned", edited(0, "1    "), false},
+      {"repeated number", edited(174, "    1"), false},
+      {"NUL in a field", edited(30, std::string(1, '\0')), false},
+      {"CR in a field", edited(30, "\r"), false},
+      {"LF in a field", edited(30, "\n"), false},
+      {"Ctrl-Z starts the last line", edited(99 * 174u, "\x1A"), false},
+      {"a line short", stored.substr(0, 99 * 174u), false},
+      {"last line end missing", stored.substr(0, stored.size() - 2), false},
+      {"a blank line after", stored + "\r\n", false},
+      {"an item line after", stored + stored.substr(0, 174), false},
+      {"empty file", "", false},
+  };
+  for (const Case& c : cases) {
+    SessionState quick, reference;
+    EXPECT_EQ(decodeStoredList(c.bytes, quick), c.storedForm) << c.name;
+    decodeList(c.bytes, reference);
+    const bool asWritten = !holdsMoreThanAList(c.bytes) && encodeList(reference) == c.bytes;
+    EXPECT_EQ(asWritten, c.storedForm) << c.name << ": the case itself is wrong";
+    EXPECT_EQ(isStoredForm(reference, c.bytes), asWritten) << c.name;
+    if (c.storedForm) {
+      EXPECT_EQ(quick.items, reference.items) << c.name;
+    }
+  }
+}
+
 TEST(ListFile, RepairedFileIsWrittenAtTheNextSave) {
   Rig r;
   r.dir.write("LIST.TV", rawLine("    9", "Nine") + rawLine("    9", "Also nine"));
@@ -389,16 +435,27 @@ TEST(ListFile, ReadOnlyFileIsNeverWrittenOrRemoved) {
 
 // A menu directory anyone else can write to may hold anyone's commands: its list is not read,
 // nothing is written there, and the message says how to fix it.
+// A level a walk passes through is checked as well, on what the walk's "cd" saw of it.
 TEST(ListFile, DirectoryOthersCanWriteToIsRefused) {
-  for (int mode : {LOAD_OR_CREATE, REOPEN}) {
-    SCOPED_TRACE(mode);
+  bool asStored = true;
+  const std::pair<const char*, std::function<bool(Session&)>> loads[] = {
+      {"load", [](Session& s) { return loadList(s, LOAD_OR_CREATE); }},
+      {"reopen", [](Session& s) { return loadList(s, REOPEN); }},
+      {"passing", [&asStored](Session& s) { return loadPassingList(s, asStored); }},
+  };
+  for (const auto& [name, load] : loads) {
+    SCOPED_TRACE(name);
+    asStored = true;
     Rig r;
     r.dir.write("sub/LIST.TV", numberedFile(100));
     ASSERT_EQ(::chmod((r.dir.path() + "/sub").c_str(), 0777), 0);
     ASSERT_TRUE(r.pf.os.changeDirectory("sub"));
     r.s.st.item(1).command.assign("restored");
     answerMessage(r);
-    EXPECT_FALSE(loadList(r.s, mode));
+    EXPECT_FALSE(load(r.s));
+    if (std::string_view(name) == "passing") {
+      EXPECT_FALSE(asStored);
+    }
     EXPECT_NE(r.row(24).find("chmod go-w"), std::string::npos) << r.row(24);
     EXPECT_TRUE(isListEmpty(r.s.st));
     r.s.st.item(2).description.assign("typed later");

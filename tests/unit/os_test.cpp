@@ -140,6 +140,19 @@ TEST(Os, ReadsOnlyRegularFilesWithinTheLimit) {
   EXPECT_EQ(IoResult::fail(IO_NOT_REGULAR_FILE).reason(), "not a regular file");
 }
 
+// A file is read as large as it is when opened, in one read; one whose size is given as 0, as
+// the files of /proc are, is read to its end all the same, within the limit.
+TEST(Os, ReadsAFileOfUnknownSizeToItsEnd) {
+  const Os os("/");
+  struct stat st {};
+  ASSERT_EQ(::stat("/proc/self/status", &st), 0);
+  ASSERT_EQ(st.st_size, 0) << "not a file of unknown size here";
+  std::string got;
+  ASSERT_TRUE(os.readFile("/proc/self/status", got, 1 << 20).ok);
+  EXPECT_NE(got.find("\nPid:"), std::string::npos) << got;
+  EXPECT_EQ(os.readFile("/proc/self/status", got, 10).error, IO_TOO_LARGE);
+}
+
 // What a write does to the file's mode, and which files it refuses.
 TEST(Os, WriteKeepsTheFilesOwnModeAndRefusesReadOnlyFiles) {
   struct Case {
