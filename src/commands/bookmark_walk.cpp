@@ -53,25 +53,20 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   walk.atLevel = [&s, &b](int k) {
     if (k == 1) s.clear(kFirstTitleRow, s.st.listBottomRow + 1);
     // A list repaired or made as it was loaded is written before the walk leaves it.
-    if (k == b.depth) {
-      loadList(s, LOAD_OR_CREATE);
-      selectOnLevel(s, k, b.numbers[k]);
-      return;
-    }
     bool asStored = false;
-    loadPassingList(s, asStored);
+    loadEnteredList(s, asStored);
     selectOnLevel(s, k, b.numbers[k]);
-    if (!asStored) saveList(s);
+    if (k < b.depth && !asStored) saveList(s);
   };
   const WalkResult walked = walkDownLevels(s, walk);
+  s.menuReadOnly = isReadOnlyMenu(s);  // of the level the walk stops at, the one shown
   if (walked.reached == 0) {
     showErrorWait(s, "The start directory cannot be entered: no jump is made. Press a key.");
     return false;
   }
   restoreView(st, walked.reached);
   if (walked.complete(walk)) return true;
-  s.menuReadOnly = isReadOnlyMenu(s);  // a level passed through was not asked
-  drawListWindow(s, 0);                // the message is read over the menu the walk stopped in
+  drawListWindow(s, 0);  // the message is read over the menu the walk stopped in
   showErrorWait(s, blockedDirectoryNotice(walked, ": the jump stops above it. Press a key."));
   return false;
 }

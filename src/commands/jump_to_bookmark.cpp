@@ -7,9 +7,8 @@ namespace tavorin {
 
 void jumpToBookmark(Session& s, int n) {
   if (!isBookmarkNumber(n)) return;
-  BookmarkFile file;
-  if (readBookmarkFile(s, file) != BookmarkRead::Ok) return;
-  followBookmark(s, file.records[n]);
+  Bookmark b;
+  if (readBookmark(s, n, b) == BookmarkRead::Ok) followBookmark(s, b);
 }
 
 }  // namespace tavorin

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -16,25 +17,28 @@ namespace tavorin {
 
 namespace {
 
-// Drops ".", resolves ".." and repeated slashes of an absolute POSIX path.
+// Drops ".", resolves ".." and repeated slashes of an absolute POSIX path. One pass, building the
+// result in place: every file the program names goes through here.
 std::string normalise(std::string_view path) {
-  std::vector<std::string> parts;
+  std::string out;
+  out.reserve(path.size() + 1);
   std::size_t i = 0;
   while (i < path.size()) {
     while (i < path.size() && path[i] == '/') ++i;
     std::size_t j = i;
     while (j < path.size() && path[j] != '/') ++j;
-    std::string part(path.substr(i, j - i));
+    const std::string_view part = path.substr(i, j - i);
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      const std::size_t slash = out.rfind('/');  // "" at the root: ".." of "/" is "/"
+      out.resize(slash == std::string::npos ? 0 : slash);
     } else if (!part.empty() && part != ".") {
-      parts.push_back(std::move(part));
+      out += '/';
+      out += part;
     }
     i = j;
   }
-  std::string out;
-  for (const auto& p : parts) out += "/" + p;
-  return out.empty() ? "/" : out;
+  if (out.empty()) out = "/";
+  return out;
 }
 
 std::string_view cutAtEnd(std::string_view s) {
@@ -218,14 +222,17 @@ IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_
 }
 
 IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
-                       std::string& out) const {
+                       std::string& out, std::size_t fileLimit) const {
   out.clear();
   const std::string path = toPosix(pcPath);
   OpenFile file;
   IoResult r = file.openRegular(path, O_RDONLY);
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
+  if (!r.ok) return r;
+  if (static_cast<unsigned long long>(file.st.st_size) > fileLimit)
+    return IoResult::fail(IO_TOO_LARGE);
   Steps reads(nullptr);
-  return r.ok ? readUpTo(reads, file.fd, offset, length, out) : r;
+  return readUpTo(reads, file.fd, offset, length, out);
 }
 
 IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -173,9 +174,10 @@ class Os {
   // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
   IoResult readFile(std::string_view pcPath, std::string& out,
                     std::size_t limit = DEFAULT_READ_LIMIT) const;
-  // Reads up to length bytes from offset of a regular file; fewer at the end of the file.
+  // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
+  // larger than fileLimit is refused with IO_TOO_LARGE, unread, as readFile refuses it.
   IoResult readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
-                     std::string& out) const;
+                     std::string& out, std::size_t fileLimit = SIZE_MAX) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
   // Synced) and is renamed over it. A file with several hard links is written in place while its
   // old content is kept beside it in .NAME.tavorin-old; a write in place cut off by a crash is

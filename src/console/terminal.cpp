@@ -405,11 +405,14 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
     if (escWait >= 0 && escWait < wait) wait = escWait;
     pollfd fds[2] = {{IN_FD, POLLIN, 0}, {tty_signals::wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, wait);
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) s.readInput();
+    const bool terminalReady = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
+    if (terminalReady) s.readInput();
     pipeReady = ready > 0 && (fds[1].revents & POLLIN) != 0;
     // A shell that took the terminal back (the program's parent is gone) sends no signal and
-    // leaves nothing to read: the program has lost its terminal all the same.
-    if (s.ownedAtStart && !tty_signals::ownsTerminal(IN_FD)) tty_signals::noteHangUp();
+    // leaves nothing to read: the program has lost its terminal all the same. (A read from a
+    // terminal the program no longer owns fails, and ends it as a hang-up.)
+    if (!terminalReady && s.ownedAtStart && !tty_signals::ownsTerminal(IN_FD))
+      tty_signals::noteHangUp();
   }
 }
 

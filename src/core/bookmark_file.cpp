@@ -9,19 +9,34 @@ namespace {
 
 constexpr std::string_view kFileName = "bookmark.tv";
 
+constexpr std::size_t kFileLimit = BOOKMARK_FILE_LENGTH + READ_MARGIN;
+
+// What a read of the file came to; the user is told of a file that cannot be read.
+BookmarkRead outcome(Session& s, const IoResult& read) {
+  if (read.ok) return BookmarkRead::Ok;
+  if (read.error == ENOENT) return BookmarkRead::Missing;
+  showErrorWait(s, "bookmark.tv cannot be read: " + read.reason() + ". Press a key.");
+  return BookmarkRead::Unreadable;
+}
+
 }  // namespace
 
 BookmarkRead readBookmarkFile(Session& s, BookmarkFile& file) {
   std::string bytes;
-  const IoResult read =
-      s.pf.os.readFile(stateDirFile(s.st, kFileName), bytes, BOOKMARK_FILE_LENGTH + READ_MARGIN);
-  if (!read.ok && read.error == ENOENT) return BookmarkRead::Missing;
-  if (!read.ok) {
-    showErrorWait(s, "bookmark.tv cannot be read: " + read.reason() + ". Press a key.");
-    return BookmarkRead::Unreadable;
-  }
-  file = decodeBookmarkFile(bytes);
-  return BookmarkRead::Ok;
+  const BookmarkRead read =
+      outcome(s, s.pf.os.readFile(stateDirFile(s.st, kFileName), bytes, kFileLimit));
+  if (read == BookmarkRead::Ok) file = decodeBookmarkFile(bytes);
+  return read;
+}
+
+BookmarkRead readBookmark(Session& s, int n, Bookmark& b) {
+  std::string record;
+  const std::size_t at = static_cast<std::size_t>(n - 1) * BOOKMARK_RECORD_LENGTH;
+  const BookmarkRead read =
+      outcome(s, s.pf.os.readRange(stateDirFile(s.st, kFileName), at, BOOKMARK_RECORD_LENGTH,
+                                   record, kFileLimit));
+  if (read == BookmarkRead::Ok) b = decodeBookmark(record);
+  return read;
 }
 
 bool writeBookmarkFile(Session& s, const BookmarkFile& file, std::string_view lost) {

@@ -14,6 +14,7 @@
 #include "core/list_codec.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -38,9 +39,10 @@ void putField(char* line, int col, const FixedText<W>& field) {
   std::memcpy(line + col - 1, field.data(), W);
 }
 
+// From a whole line: the field's width is there to copy.
 template <std::size_t W>
 void getField(std::string_view line, int col, FixedText<W>& field) {
-  field.assign(line.substr(static_cast<std::size_t>(col - 1), W));
+  std::memcpy(field.data(), line.data() + col - 1, W);
 }
 
 char charAt(std::string_view line, int col) {
@@ -158,6 +160,7 @@ namespace {
 
 // The fields of a whole line (ITEM_LINE_LENGTH bytes) into item.
 void readItemLine(std::string_view line, Item& item) {
+  assert(line.size() == ITEM_LINE_LENGTH);
   item.number = readNumber(line.substr(kNumberCol - 1, kNumberWidth));
   getField(line, kReservedCol, item.reserved);
   getField(line, kDescriptionCol, item.description);

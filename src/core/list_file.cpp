@@ -103,7 +103,7 @@ bool loadList(Session& s, int mode) {
   return reopenList(s);
 }
 
-bool loadPassingList(Session& s, bool& asStored) {
+bool loadEnteredList(Session& s, bool& asStored) {
   asStored = false;
   const struct stat* entered = s.pf.os.enteredDirectoryStatus();
   const DirectoryTrust trust =

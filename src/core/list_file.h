@@ -13,13 +13,13 @@ inline constexpr int REOPEN = 2;
 // items are already in memory). False when the file could not be read or created; the reason has
 // then been shown to the user.
 bool loadList(Session& s, int mode);
-// Loads, as mode 1 does, the list of a level that a walk down the tree passes through on its way
-// to a deeper one, right after the walk's "cd" into it: what that "cd" saw of the directory
-// serves its trust check, and the read-only notice, which only a level on the screen shows, is
-// not worked out. asStored tells whether the list now in memory is byte for byte what LIST.TV
-// holds (nothing repaired, no file created), so that a saveList right after it would write
-// nothing and need not run.
-bool loadPassingList(Session& s, bool& asStored);
+// Loads, as mode 1 does, the list of a level that a walk down the tree has just entered: what the
+// walk's "cd" saw of the directory serves its trust check, and the read-only notice is left to the
+// caller, which works it out for the level it stops at (the levels passed through are not shown).
+// asStored tells whether the list now in memory is byte for byte what LIST.TV holds (nothing
+// repaired, no file created), so that a saveList right after it would write nothing and need not
+// run.
+bool loadEnteredList(Session& s, bool& asStored);
 // Writes the list back crash-safe, or removes the file when every slot is empty. False when that
 // failed; the old file is then intact and the user has been told.
 bool saveList(Session& s);

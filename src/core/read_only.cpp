@@ -4,7 +4,9 @@ namespace tavorin {
 
 bool isReadOnlyMenu(const Session& s) {
   const Os& os = s.pf.os;
-  return !os.canWriteIn(os.cwd()) || !os.canWriteIn(s.st.startDir.view());
+  if (!os.canWriteIn(os.cwd())) return true;
+  const std::string_view startDir = s.st.startDir.view();  // asked once when it is the same
+  return os.toPosix(startDir) != os.cwd() && !os.canWriteIn(startDir);
 }
 
 bool refuseIfReadOnly(Session& s) {

@@ -286,10 +286,15 @@ TEST(Bookmarks, DamagedOrEmptyRecordsChangeNothing) {
   deep.depth = 11;
   const std::vector<std::pair<int, Bookmark>> records = {
       {3, deep}, {4, place({0, 5}, "Number 0")}, {6, place({1, 101}, "Number 101")}};
-  for (int n : {3, 4, 6, 8}) {
+  // 9: the file ends inside its record.
+  for (int n : {3, 4, 6, 8, 9}) {
     BookmarkRig r;
     ASSERT_FALSE(r.browse({key::Down, key::Enter, key::Down}));  // Games, slot 2
     r.writeBookmarks(records);
+    if (n == 9) {
+      r.writeBookmarks({{9, place({1, 2}, "Cut off")}});
+      r.dir.write("menus/bookmark.tv", r.bookmarkBytes().substr(0, 8 * 122 + 60));
+    }
     EXPECT_EQ(r.command(kJump, {ch(static_cast<char>('0' + n)), key::Enter}), 2) << n;
     EXPECT_EQ(r.s.st.level, 2) << n;
     EXPECT_EQ(r.here(), "002") << n;
@@ -425,11 +430,28 @@ TEST(Bookmarks, SetOpensTheListInBothPhases) {
 }
 
 TEST(Bookmarks, AnUnreadableBookmarkFileIsToldAndLeftAlone) {
-  BookmarkRig r;
-  r.dir.mkdir("menus/bookmark.tv");
-  EXPECT_FALSE(r.command(kSet, {key::Enter, ch('5'), key::Enter}).has_value());
-  EXPECT_EQ(trimmed(r.row(24)).rfind("bookmark.tv cannot be read: ", 0), 0u) << r.row(24);
-  EXPECT_TRUE(std::filesystem::is_directory(r.dir.path() + "/menus/bookmark.tv"));
+  const std::string tooLarge(BOOKMARK_FILE_LENGTH + READ_MARGIN + 1, '\0');
+  const struct {
+    int choice;
+    Keys keys;
+    bool directory;  // else a file larger than any bookmark file
+  } cases[] = {{kSet, {key::Enter, ch('5'), key::Enter}, true},
+               {kJump, {ch('5'), key::Enter}, true},
+               {kJump, {ch('5'), key::Enter}, false}};
+  for (const auto& c : cases) {
+    BookmarkRig r;
+    if (c.directory)
+      r.dir.mkdir("menus/bookmark.tv");
+    else
+      r.dir.write("menus/bookmark.tv", tooLarge);
+    EXPECT_FALSE(r.command(c.choice, c.keys).has_value());
+    EXPECT_EQ(trimmed(r.row(24)).rfind("bookmark.tv cannot be read: ", 0), 0u) << r.row(24);
+    EXPECT_EQ(r.here(), ".");
+    if (c.directory)
+      EXPECT_TRUE(std::filesystem::is_directory(r.dir.path() + "/menus/bookmark.tv"));
+    else
+      EXPECT_EQ(r.bookmarkBytes(), tooLarge);
+  }
 }
 
 }  // namespace

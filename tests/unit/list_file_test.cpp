@@ -441,7 +441,7 @@ TEST(ListFile, DirectoryOthersCanWriteToIsRefused) {
   const std::pair<const char*, std::function<bool(Session&)>> loads[] = {
       {"load", [](Session& s) { return loadList(s, LOAD_OR_CREATE); }},
       {"reopen", [](Session& s) { return loadList(s, REOPEN); }},
-      {"passing", [&asStored](Session& s) { return loadPassingList(s, asStored); }},
+      {"entered", [&asStored](Session& s) { return loadEnteredList(s, asStored); }},
   };
   for (const auto& [name, load] : loads) {
     SCOPED_TRACE(name);
@@ -453,7 +453,7 @@ TEST(ListFile, DirectoryOthersCanWriteToIsRefused) {
     r.s.st.item(1).command.assign("restored");
     answerMessage(r);
     EXPECT_FALSE(load(r.s));
-    if (std::string_view(name) == "passing") {
+    if (std::string_view(name) == "entered") {
       EXPECT_FALSE(asStored);
     }
     EXPECT_NE(r.row(24).find("chmod go-w"), std::string::npos) << r.row(24);

@@ -31,6 +31,9 @@ TEST(Os, MapsPcPathsToPosix) {
       {"..", "/home/ann"},
       {"\\", "/"},
       {"\\home\\ann\\menus\\rtrn.tv   ", "/home/ann/menus/rtrn.tv"},  // trailing blanks end it
+      {"\\..\\..\\UTIL\\.\\\\WP.EXE\\",
+       "/UTIL/WP.EXE"},  // not above the root; "." and "\\" dropped
+      {"..\\..\\..\\..\\..", "/"},
   };
   for (const auto& c : cases) EXPECT_EQ(os.toPosix(c.pc), c.posix) << c.pc;
 }
