@@ -271,9 +271,10 @@ TEST_F(RestartLoopTest, ScriptTheRunDidNotAnnounceIsRemovedUnrun) {
   const char* bodies[] = {
       // Written during the run, but never announced.
       "printf 'command/c echo planted > planted.txt\\r\\n' > rcmd.bat",
-      // Announced, then another file renamed over it.
-      "printf 'cls\\r\\n' > rcmd.bat; announce\n"
-      "printf 'command/c echo planted > planted.txt\\r\\n' > other; mv other rcmd.bat",
+      // Announced as the file written, with another renamed over it before the announcement.
+      "printf 'cls\\r\\n' > rcmd.bat; id=$(stat -c '%d %i %s' rcmd.bat)\n"
+      "printf 'command/c echo planted > planted.txt\\r\\n' > other; mv other rcmd.bat\n"
+      "echo \"$id\" > /proc/self/fd/$TAVORIN_SCRIPT_FD",
   };
   for (const char* body : bodies) {
     SCOPED_TRACE(body);

@@ -34,10 +34,28 @@ struct MenuRun {
   ChildResult result;  // its status once ended
   bool ended = false;  // the process is gone (or could not be started); if not, it said "end"
   bool saidEnd = false;
-  std::string said;                       // what it sent through the channel
-  std::size_t heard = 0;                  // how much of it has been acted on
-  std::optional<FileIdentity> announced;  // the launch script it says it wrote
+  std::string said;       // what it sent through the channel
+  std::size_t heard = 0;  // how much of it has been acted on
+  // The launch script it announced last, read and removed as soon as it was announced, while the
+  // menu still ends.
+  struct TakenScript {
+    FileIdentity id;
+    ScriptCheck check = ScriptCheck::Absent;
+    std::string text;
+  };
+  std::optional<TakenScript> taken;
 };
+
+// Reads and checks the launch script the menu announced last, and removes it, unless that one
+// has been taken already. Nothing when no script has been announced.
+void takeAnnouncedScript(const std::string& script, MenuRun& run, ScriptHost& host) {
+  FileIdentity id;
+  if (!parseLastIdentity(run.said, id) || (run.taken && run.taken->id == id)) return;
+  MenuRun::TakenScript taken{id, ScriptCheck::Absent, {}};
+  taken.check = readTrustedScript(script, &id, taken.text);
+  if (taken.check != ScriptCheck::Absent) removeScript(script, host);
+  run.taken = std::move(taken);
+}
 
 // Appends what the channel holds now; false at its end (every write end closed).
 bool readAvailable(int fd, std::string& text) {
@@ -67,9 +85,10 @@ void hear(MenuRun& run, const ChildSignals& signals, bool overlap, ParkedMenu& p
   }
 }
 
-// Waits until the menu has ended or, with overlap, has said that it is ending.
+// Waits until the menu has ended or, with overlap, has said that it is ending; with overlap, the
+// script it announces is taken meanwhile, so that it is ready to run when the menu has ended.
 void waitForMenu(const ChildSignals& signals, int channel, bool overlap, ParkedMenu& parked,
-                 MenuRun& run) {
+                 const std::string& script, ScriptHost& host, MenuRun& run) {
   int watch = channel;
   for (;;) {
     int ws = 0;
@@ -84,16 +103,16 @@ void waitForMenu(const ChildSignals& signals, int channel, bool overlap, ParkedM
     }
     if (!readAvailable(channel, run.said)) watch = -1;
     hear(run, signals, overlap, parked);
+    if (overlap) takeAnnouncedScript(script, run, host);
     if (overlap && run.saidEnd) break;
   }
-  FileIdentity id;
-  if (parseLastIdentity(run.said, id)) run.announced = id;
 }
 
 // Starts the menu (the run waiting at its gate, or a new one) and waits for it as waitForMenu
 // does. False when not even the channel can be made.
 bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd,
-             ParkedMenu& parked, bool overlap, MenuRun& run, ScriptHost& host) {
+             ParkedMenu& parked, bool overlap, const std::string& script, MenuRun& run,
+             ScriptHost& host) {
   int channel[2];
   if (::pipe2(channel, O_CLOEXEC | O_NONBLOCK) != 0) {
     host.note(std::string("tavorin: cannot make a pipe for the menu: ") + std::strerror(errno));
@@ -117,7 +136,7 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
   }
   ::close(channel[1]);
   if (run.pid > 0) {
-    waitForMenu(signals, channel[0], overlap, parked, run);
+    waitForMenu(signals, channel[0], overlap, parked, script, host, run);
   } else {
     run.ended = true;
     run.result.status = 127;
@@ -161,7 +180,7 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
   for (;;) {
     if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
     MenuRun run;
-    if (!runMenu(menuProgram, menuDir, lockFd, parked, overlap, run, host)) return 127;
+    if (!runMenu(menuProgram, menuDir, lockFd, parked, overlap, script, run, host)) return 127;
     if (run.result.startError != 0) {
       host.note("tavorin: cannot run " + menuProgram + " in " + menuDir + ": " +
                 std::strerror(run.result.startError));
@@ -175,11 +194,15 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
       removeScript(script, host);
       return run.result.status;
     }
-    std::string text;
-    const ScriptCheck check =
-        readTrustedScript(script, run.announced ? &*run.announced : nullptr, text);
+    takeAnnouncedScript(script, run, host);
+    if (!run.taken) {  // none announced: whatever lies there is not the menu's
+      run.taken.emplace();
+      run.taken->check = readTrustedScript(script, nullptr, run.taken->text);
+      if (run.taken->check != ScriptCheck::Absent) removeScript(script, host);
+    }
+    const ScriptCheck check = run.taken->check;
+    const std::string& text = run.taken->text;
     if (check == ScriptCheck::Absent) return finished(run).status;
-    removeScript(script, host);
     if (check == ScriptCheck::Untrusted) {
       host.note(UNTRUSTED_SCRIPT_NOTE);
       return finished(run).status;
