@@ -28,6 +28,13 @@ bool removeScript(const std::string& path, ScriptHost& host) {
   return false;
 }
 
+// A launch script as read and checked.
+struct TakenScript {
+  FileIdentity id;
+  ScriptCheck check = ScriptCheck::Absent;
+  std::string text;
+};
+
 // One run of the menu program, with the lock and the write end of the announcement channel.
 struct MenuRun {
   pid_t pid = 0;
@@ -38,11 +45,6 @@ struct MenuRun {
   std::size_t heard = 0;  // how much of it has been acted on
   // The launch script it announced last, read and removed as soon as it was announced, while the
   // menu still ends.
-  struct TakenScript {
-    FileIdentity id;
-    ScriptCheck check = ScriptCheck::Absent;
-    std::string text;
-  };
   std::optional<TakenScript> taken;
 };
 
@@ -51,7 +53,7 @@ struct MenuRun {
 void takeAnnouncedScript(const std::string& script, MenuRun& run, ScriptHost& host) {
   FileIdentity id;
   if (!parseLastIdentity(run.said, id) || (run.taken && run.taken->id == id)) return;
-  MenuRun::TakenScript taken{id, ScriptCheck::Absent, {}};
+  TakenScript taken{id, ScriptCheck::Absent, {}};
   taken.check = readTrustedScript(script, &id, taken.text);
   if (taken.check != ScriptCheck::Absent) removeScript(script, host);
   run.taken = std::move(taken);
