@@ -201,13 +201,19 @@ IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t lim
   return readPosixFile(toPosix(pcPath), out, limit);
 }
 
+IoResult Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file) const {
+  IoResult r = file.openRegular(path, O_RDONLY);
+  if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
+  if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
+    r = IoResult::fail(IO_TOO_LARGE);
+  return r;
+}
+
 IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
   out.clear();
   OpenFile file;
-  IoResult r = file.openRegular(path, O_RDONLY);
-  if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
+  IoResult r = openToRead(path, limit, file);
   if (!r.ok) return r;
-  if (static_cast<unsigned long long>(file.st.st_size) > limit) return IoResult::fail(IO_TOO_LARGE);
   // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
   // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
   // is enough to tell it is too large.
@@ -224,13 +230,9 @@ IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_
 IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                        std::string& out, std::size_t fileLimit) const {
   out.clear();
-  const std::string path = toPosix(pcPath);
   OpenFile file;
-  IoResult r = file.openRegular(path, O_RDONLY);
-  if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
+  const IoResult r = openToRead(toPosix(pcPath), fileLimit, file);
   if (!r.ok) return r;
-  if (static_cast<unsigned long long>(file.st.st_size) > fileLimit)
-    return IoResult::fail(IO_TOO_LARGE);
   Steps reads(nullptr);
   return readUpTo(reads, file.fd, offset, length, out);
 }

@@ -125,6 +125,8 @@ enum class WriteStep {
 // an errno value that the step then fails with, unrun; it may also end the process there. length
 // is the size of a Read or Write step: lowered, the step moves only that many bytes, as a short
 // write does (the rest is the next step). The program sets none.
+struct OpenFile;
+
 class WriteFaults {
  public:
   virtual int beforeStep(WriteStep step, std::size_t& length) = 0;
@@ -206,6 +208,10 @@ class Os {
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
 
  private:
+  // Opens a regular file to be read, finishing a cut-off write of it first; IO_TOO_LARGE (and the
+  // file left unread) beyond limit bytes.
+  IoResult openToRead(const std::string& path, std::size_t limit, OpenFile& file) const;
+
   std::string cwd_;
   bool entered_ = false;
   struct stat enteredStatus_ {};

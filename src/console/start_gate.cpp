@@ -65,6 +65,16 @@ bool takeStandardDescriptors(int* fds) {
   return true;
 }
 
+// The header of one gate message: its data, and room for its descriptors in control.
+msghdr gateHeader(iovec& data, ControlBuffer& control, std::size_t controlLength) {
+  msghdr msg{};
+  msg.msg_iov = &data;
+  msg.msg_iovlen = 1;
+  msg.msg_control = control.bytes;
+  msg.msg_controllen = controlLength;
+  return msg;
+}
+
 GateOutcome fail(std::string& problem, const std::string& what) {
   problem = what;
   // The process may be left outside the terminal's foreground group: the message is written all
@@ -89,11 +99,7 @@ bool openGate(int gateFd, const GateHandover& handover) {
 
   ControlBuffer control{};
   iovec data{&message, sizeof message};
-  msghdr msg{};
-  msg.msg_iov = &data;
-  msg.msg_iovlen = 1;
-  msg.msg_control = control.bytes;
-  msg.msg_controllen = CMSG_SPACE(sizeof(int) * static_cast<std::size_t>(count));
+  msghdr msg = gateHeader(data, control, CMSG_SPACE(sizeof(int) * static_cast<std::size_t>(count)));
   cmsghdr* c = CMSG_FIRSTHDR(&msg);
   c->cmsg_level = SOL_SOCKET;
   c->cmsg_type = SCM_RIGHTS;
@@ -114,11 +120,7 @@ GateOutcome waitAtGate(const char* variableValue, GateHandover& handover, std::s
   GateMessage message{};
   ControlBuffer control{};
   iovec data{&message, sizeof message};
-  msghdr msg{};
-  msg.msg_iov = &data;
-  msg.msg_iovlen = 1;
-  msg.msg_control = control.bytes;
-  msg.msg_controllen = sizeof control.bytes;
+  msghdr msg = gateHeader(data, control, sizeof control.bytes);
   ssize_t n;
   do {
     n = ::recvmsg(gate, &msg, 0);

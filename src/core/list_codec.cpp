@@ -129,10 +129,6 @@ bool lineHoldsItem(const char* line, const Item& item) {
          charAt({line, ITEM_LINE_LENGTH}, kPauseCol) == item.pause;
 }
 
-}  // namespace
-
-namespace {
-
 // The item's line, ITEM_LINE_LENGTH bytes, into line.
 void formatItemLineInto(const Item& item, char* line) {
   std::memset(line, ' ', ITEM_LINE_LENGTH);

@@ -48,15 +48,22 @@ struct MenuRun {
   std::optional<TakenScript> taken;
 };
 
-// Reads and checks the launch script the menu announced last, and removes it, unless that one
-// has been taken already. Nothing when no script has been announced.
+// Reads and checks the script under the name against what was announced (null: nothing was),
+// and removes it when there is one.
+TakenScript takeScript(const std::string& script, const FileIdentity* announced, ScriptHost& host) {
+  TakenScript taken;
+  if (announced != nullptr) taken.id = *announced;
+  taken.check = readTrustedScript(script, announced, taken.text);
+  if (taken.check != ScriptCheck::Absent) removeScript(script, host);
+  return taken;
+}
+
+// Takes the launch script the menu announced last, unless that one has been taken already.
+// Nothing when no script has been announced.
 void takeAnnouncedScript(const std::string& script, MenuRun& run, ScriptHost& host) {
   FileIdentity id;
   if (!parseLastIdentity(run.said, id) || (run.taken && run.taken->id == id)) return;
-  TakenScript taken{id, ScriptCheck::Absent, {}};
-  taken.check = readTrustedScript(script, &id, taken.text);
-  if (taken.check != ScriptCheck::Absent) removeScript(script, host);
-  run.taken = std::move(taken);
+  run.taken = takeScript(script, &id, host);
 }
 
 // Appends what the channel holds now; false at its end (every write end closed).
@@ -197,11 +204,8 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
       return run.result.status;
     }
     takeAnnouncedScript(script, run, host);
-    if (!run.taken) {  // none announced: whatever lies there is not the menu's
-      run.taken.emplace();
-      run.taken->check = readTrustedScript(script, nullptr, run.taken->text);
-      if (run.taken->check != ScriptCheck::Absent) removeScript(script, host);
-    }
+    // None announced: whatever lies there is not the menu's.
+    if (!run.taken) run.taken = takeScript(script, nullptr, host);
     const ScriptCheck check = run.taken->check;
     const std::string& text = run.taken->text;
     if (check == ScriptCheck::Absent) return finished(run).status;
