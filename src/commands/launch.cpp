@@ -48,10 +48,9 @@ bool askParameters(Session& s, CommandText& typed) {
 }
 
 // Back to the level's directory, no script left in the start directory, the dialog rows cleared;
-// the wrapper hears that no launch comes.
+// the wrapper hears of no script.
 void cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout, int& event,
                   int& listRedraw) {
-  announceCancel(s.pf.scriptChannel);
   const std::string script = stateDirFile(s.st, "rcmd.bat");
   if (s.pf.os.fileExists(script)) s.pf.os.removeFile(script);
   // Directly, not as a "cd" line: a deep menu's path can be longer than a command line.
@@ -101,7 +100,6 @@ void launchItem(Session& s, int& event, int& listRedraw) {
   // run of the menu program meanwhile. With a prompt, that is once it has been answered.
   if (!asks) announceAhead(s.pf.scriptChannel);
   if (!listKeptForLaunch(s)) {
-    if (!asks) announceCancel(s.pf.scriptChannel);
     event = ev::Esc;
     return;
   }

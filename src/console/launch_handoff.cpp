@@ -19,8 +19,8 @@ bool parseNumber(std::string_view& text, unsigned long long& value) {
   return true;
 }
 
+constexpr std::string_view kShownLine = "shown";
 constexpr std::string_view kAheadLine = "ahead";
-constexpr std::string_view kCancelLine = "cancel";
 constexpr std::string_view kEndLine = "end";
 
 void sendLine(int fd, const std::string& line) {
@@ -73,8 +73,8 @@ int descriptorFromVariable(const char* value) {
 }
 
 Announcement announcementOf(std::string_view line) {
+  if (line == kShownLine) return Announcement::Shown;
   if (line == kAheadLine) return Announcement::Ahead;
-  if (line == kCancelLine) return Announcement::Cancel;
   if (line == kEndLine) return Announcement::End;
   FileIdentity id;
   return parseIdentity(line, id) ? Announcement::Identity : Announcement::Unknown;
@@ -95,12 +95,12 @@ int handoffChannel(int fd) {
   return fd;
 }
 
-void announceAhead(int fd) {
-  sendLine(fd, std::string(kAheadLine) + "\n");
+void announceShown(int fd) {
+  sendLine(fd, std::string(kShownLine) + "\n");
 }
 
-void announceCancel(int fd) {
-  sendLine(fd, std::string(kCancelLine) + "\n");
+void announceAhead(int fd) {
+  sendLine(fd, std::string(kAheadLine) + "\n");
 }
 
 void announceScript(int fd, const FileIdentity& id) {

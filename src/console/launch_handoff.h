@@ -1,8 +1,10 @@
 // How the menu program tells the wrapper about a launch. The wrapper gives the menu the write end
 // of a pipe (its number in TAVORIN_SCRIPT_FD); the menu sends lines through it:
-//   "ahead"    a launch begins: the wrapper may start the next run of the menu program now, which
-//              waits at a start gate until its turn (see start_gate.h);
-//   "cancel"   that launch is not carried out after all;
+//   "shown"    the first frame is out: the wrapper may start the next run of the menu program now,
+//              which waits at a start gate until its turn (see start_gate.h), so that a launch
+//              finds it ready;
+//   "ahead"    a launch begins: the same, if no run waits yet (a launch cancelled after this
+//              leaves that run waiting for the next one);
 //   DEV INO SIZE  the identity of the rcmd.bat just written. The wrapper runs rcmd.bat only when
 //              the file it opens is that very file: no rename in the menu directory can put
 //              another in its place;
@@ -25,7 +27,7 @@ std::string formatIdentity(const FileIdentity& id);
 // The last complete line of text that holds an identity; false when none does.
 bool parseLastIdentity(std::string_view text, FileIdentity& id);
 
-enum class Announcement { Ahead, Cancel, Identity, End, Unknown };
+enum class Announcement { Shown, Ahead, Identity, End, Unknown };
 // What one line (without its line end) says.
 Announcement announcementOf(std::string_view line);
 
@@ -38,8 +40,8 @@ int inheritedHandoffFd(const char* value);
 int descriptorFromVariable(const char* value);
 
 // Each sends its line through fd; nothing when fd is negative.
+void announceShown(int fd);
 void announceAhead(int fd);
-void announceCancel(int fd);
 void announceScript(int fd, const FileIdentity& id);
 void announceEnd(int fd);
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,8 @@ class WriteFaults {
   ~WriteFaults() = default;
 };
 
+struct PreparedWrites;  // os.cpp
+
 class Os {
  public:
   // posixCwd: an absolute POSIX path.
@@ -203,6 +206,15 @@ class Os {
   // Removes the temporaries a crash left in the directory now, as the first write there would;
   // writes there do not look again.
   void sweepTemporaries(std::string_view pcDir) const;
+  // Makes now the temporary that a later writeFile of this hand-over file (FileAccess::Private)
+  // fills and renames, so that the write itself, when it comes, is quicker: making a file is the
+  // dearest step of a small write. A temporary that no write takes is removed with the last copy
+  // of this object; one a crash leaves is swept as any other. Clears its directory first, as a
+  // write there would. Nothing when it cannot be made (the write then makes its own).
+  void prepareWrite(std::string_view pcPath) const;
+  // The POSIX paths of the temporaries prepareWrite holds ready: a picture of a directory tells
+  // them apart from what a write left.
+  std::vector<std::string> preparedTemporaries() const;
 
   // Tests only: every step of a write is shown to faults first. Null (the default): none is.
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
@@ -218,6 +230,8 @@ class Os {
   WriteFaults* faults_ = nullptr;
   // Directories cleared by this object of what a crash left in them.
   mutable std::vector<std::string> sweptDirectories_;
+  // The temporaries made by prepareWrite and not yet taken, shared by the copies of this object.
+  mutable std::shared_ptr<PreparedWrites> prepared_;
 };
 
 // Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "console/launch_handoff.h"
+#include "console/prefault.h"
+#include "console/terminal_signals.h"
 
 namespace tavorin {
 
@@ -39,7 +41,7 @@ void closeAll(const int* fds, int count) {
     if (fds[i] >= 0) ::close(fds[i]);
 }
 
-// The descriptors of a received message, close-on-exec; count 0 when none came.
+// The descriptors of a received message (received close-on-exec); count 0 when none came.
 int receivedDescriptors(msghdr& msg, int* fds) {
   int count = 0;
   for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
@@ -47,7 +49,6 @@ int receivedDescriptors(msghdr& msg, int* fds) {
     const int n = static_cast<int>((c->cmsg_len - CMSG_LEN(0)) / sizeof(int));
     for (int i = 0; i < n && count < kMaxDescriptors; ++i) {
       std::memcpy(&fds[count], CMSG_DATA(c) + i * sizeof(int), sizeof(int));
-      ::fcntl(fds[count], F_SETFD, FD_CLOEXEC);
       ++count;
     }
   }
@@ -116,6 +117,9 @@ GateOutcome waitAtGate(const char* variableValue, GateHandover& handover, std::s
   const int gate = descriptorFromVariable(variableValue);
   struct stat st {};
   if (gate < 0 || ::fstat(gate, &st) != 0 || !S_ISSOCK(st.st_mode)) return GateOutcome::NotWaiting;
+  // Idle until the gate opens: the start that follows should not wait for what can be done now.
+  prefaultForStart();
+  tty_signals::prepare();
 
   GateMessage message{};
   ControlBuffer control{};
@@ -123,7 +127,7 @@ GateOutcome waitAtGate(const char* variableValue, GateHandover& handover, std::s
   msghdr msg = gateHeader(data, control, sizeof control.bytes);
   ssize_t n;
   do {
-    n = ::recvmsg(gate, &msg, 0);
+    n = ::recvmsg(gate, &msg, MSG_CMSG_CLOEXEC);
   } while (n < 0 && errno == EINTR);
   int fds[kMaxDescriptors] = {-1, -1, -1, -1, -1};
   const int count = n > 0 ? receivedDescriptors(msg, fds) : 0;

@@ -90,7 +90,7 @@ bool keepEnding(int sig) {
 
 void onEndingSignal(int sig) {
   const int savedErrno = errno;
-  if (!g_bridge.raw && (sig == SIGINT || sig == SIGQUIT)) {
+  if (!g_bridge.raw && g_bridge.info.ttyFd >= 0 && (sig == SIGINT || sig == SIGQUIT)) {
     errno = savedErrno;  // meant for the command running in the terminal's normal mode
     return;
   }
@@ -157,11 +157,7 @@ void installOne(int sig, void (*handler)(int), int flags) {
 
 bool makePipe() {
   int fds[2];
-  if (::pipe(fds) != 0) return false;
-  for (const int fd : fds) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   g_bridge.pipeRead = fds[0];
   g_bridge.pipeWrite = fds[1];
   return true;
@@ -169,15 +165,10 @@ bool makePipe() {
 
 }  // namespace
 
-bool install(const RestoreInfo& info) {
-  if (g_bridge.pipeRead >= 0) uninstall();
-  g_bridge.info = info;
+bool prepare() {
+  if (g_bridge.pipeRead >= 0) return true;
+  g_bridge.info = RestoreInfo{};
   g_bridge.raw = 0;
-  g_bridge.shapeChanged = 0;
-  g_bridge.restoredByStop = 0;
-  g_bridge.woken = 0;
-  g_bridge.pendingEnding = 0;
-  g_bridge.endingSeen = 0;
   if (!makePipe()) return false;
   sigset_t all, saved;
   sigfillset(&all);
@@ -190,6 +181,22 @@ bool install(const RestoreInfo& info) {
   installOne(SIGTSTP, onStop, SA_RESTART);
   installOne(SIGCONT, onContinue, SA_RESTART);
   installOne(SIGWINCH, onResize, SA_RESTART);
+  ::sigprocmask(SIG_SETMASK, &saved, nullptr);
+  return true;
+}
+
+bool install(const RestoreInfo& info) {
+  if (!prepare()) return false;
+  sigset_t all, saved;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &saved);
+  g_bridge.info = info;
+  g_bridge.raw = 0;
+  g_bridge.shapeChanged = 0;
+  g_bridge.restoredByStop = 0;
+  g_bridge.woken = 0;
+  g_bridge.pendingEnding = 0;
+  g_bridge.endingSeen = 0;
   ::sigprocmask(SIG_SETMASK, &saved, nullptr);
   return true;
 }

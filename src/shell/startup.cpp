@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/launch_handoff.h"
 #include "console/text_utils.h"
 #include "core/color_file.h"
 #include "core/item_list.h"
@@ -210,10 +211,15 @@ void saveListBeforeEnding(Session& s) {
 
 int startUp(Session& s) {
   if (!prepare(s)) return kStatusFatal;
-  // Stale temporaries of the start directory are looked for once the screen is out, not when a
-  // launch writes its files there.
+  // Once the screen is out, stale temporaries of the start directory are looked for, and the
+  // temporaries of the files a launch or QUIT writes there at the end are made: neither then waits
+  // for it.
   const std::string startDir = s.st.stateDir.trimmed();
-  s.pf.whenShown.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
+  s.pf.whenShown.push_back([&s, startDir] {
+    s.pf.os.sweepTemporaries(startDir);
+    s.pf.os.prepareWrite(stateDirFile(s.st, "rcmd.bat"));
+    s.pf.os.prepareWrite(stateDirFile(s.st, "rtrn.tv"));
+  });
   s.clear(1, 25);
   const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
   bool found = false;
@@ -223,6 +229,8 @@ int startUp(Session& s) {
   } else if (!startFresh(s)) {
     return kStatusFatal;
   }
+  // Once the screen is out, the wrapper may start the run that follows a launch.
+  s.pf.whenShown.push_back([&s] { announceShown(s.pf.scriptChannel); });
   showStartNotice(s);
   int event = 0;
   int listRedraw = -1;

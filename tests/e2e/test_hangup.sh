@@ -45,10 +45,11 @@ for how in wrapper menu; do
   send Space
   check "$how: list" wait_for " List "
   edit_first_item "Kept when the pane closed"
-  pid=$(pgrep -x tavorin-menu -s "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')")
-  check "$how: program found" test -n "$pid"
+  # With the wrapper, the run waiting for the next launch too.
+  pids=$(pgrep -x tavorin-menu -s "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')")
+  check "$how: program found" test -n "$pids"
   tmx kill-pane -t "$E2E_SESSION"
-  check "$how: the program ends with the pane" gone "$pid"
+  for pid in $pids; do check "$how: the program ends with the pane" gone "$pid"; done
   check "$how: the edited item is on disk" grep -q "Kept when the pane closed" "$menu/LIST.TV"
   end_session
 done
@@ -64,7 +65,7 @@ send Space
 check "shell: list" wait_for " List "
 edit_first_item "Kept when the wrapper died"
 wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
-pid=$(pgrep -P "$wrapper" -x tavorin-menu)
+pid=$(shown_menu "$wrapper")
 check "shell: programs found" test -n "$wrapper" -a -n "$pid"
 kill -KILL "$wrapper"
 check "shell: the menu ends" gone "$pid"

@@ -41,10 +41,14 @@ sleeper() { pgrep -P "$wrapper" -x sleep; }
 has_sleeper() { [ -n "$(sleeper)" ]; }
 menu_in_front() {
   local pid
-  pid=$(runs_of_menu)
+  pid=$(shown_menu "$wrapper")
   [ -n "$pid" ] && [ "$(foreground_group)" = "$(pgid_of "$pid")" ] &&
     [ "$(pgid_of "$pid")" = "$(pgid_of "$wrapper")" ]
 }
+
+# While the menu is shown, the run that takes over after a launch already waits, holding nothing.
+check "a run waits before any launch" wait_until has_waiting_run
+check "its standard files are not the terminal" test "$(readlink "/proc/$(waiting_run)/fd/1")" = /dev/null
 
 # Ctrl-C ends the program, not the menu.
 send Enter

@@ -64,7 +64,7 @@ check "a run after the first ended" wait_for "Press any key to continue"
 send x
 check "its list too" wait_for " List "
 wrapper_process=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
-menu_process=$(pgrep -P "$wrapper_process" -x tavorin-menu)
+menu_process=$(shown_menu "$wrapper_process")
 kill -KILL "$wrapper_process"
 check "menu still holds the lock" second_is_refused
 kill -KILL "$menu_process"

@@ -21,7 +21,7 @@ check "splash" wait_for "Press any key to continue"
 send Space
 check "list" wait_for " List "
 wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
-pid=$(pgrep -P "$wrapper" -x tavorin-menu)
+pid=$(shown_menu "$wrapper")
 check "programs found" test -n "$wrapper" -a -n "$pid"
 
 stopped() { [ "$(state_of "$1")" = T ]; }

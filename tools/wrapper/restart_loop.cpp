@@ -1,11 +1,13 @@
 #include "wrapper/restart_loop.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 
@@ -27,6 +29,8 @@ bool removeScript(const std::string& path, ScriptHost& host) {
   if (errno != ENOENT) host.note("tavorin: cannot remove " + path + ": " + std::strerror(errno));
   return false;
 }
+
+constexpr std::chrono::microseconds kEndPollTime{2000};
 
 // A launch script as read and checked.
 struct TakenScript {
@@ -78,8 +82,9 @@ bool readAvailable(int fd, std::string& text) {
   }
 }
 
-// Acts on the complete lines not yet heard: with overlap, the next run is started ahead of a
-// launch and dropped when the launch is cancelled.
+// Acts on the complete lines not yet heard: with overlap, the next run is started once the menu
+// is shown (or, at the latest, as a launch begins), to wait for its turn; a launch that is
+// cancelled leaves it waiting for the next one.
 void hear(MenuRun& run, const ChildSignals& signals, bool overlap, ParkedMenu& parked) {
   for (;;) {
     const std::size_t end = run.said.find('\n', run.heard);
@@ -88,9 +93,21 @@ void hear(MenuRun& run, const ChildSignals& signals, bool overlap, ParkedMenu& p
         announcementOf(std::string_view(run.said).substr(run.heard, end - run.heard));
     run.heard = end + 1;
     if (what == Announcement::End) run.saidEnd = true;
-    if (!overlap) continue;
-    if (what == Announcement::Ahead) parked.start(signals);
-    if (what == Announcement::Cancel) parked.discard();
+    if (overlap && (what == Announcement::Shown || what == Announcement::Ahead))
+      parked.start(signals);
+  }
+}
+
+// Once the launch script is announced, the menu's end follows within a fraction of a millisecond
+// (its state written, the terminal restored). With a processor to spare the channel is polled for
+// it a short while rather than slept on, as waking a sleeping process takes about as long again.
+// A menu that still waits (for a key at a floppy drive prompt) is then waited for asleep.
+void pollForEnd(int channel) {
+  static const bool spare = ::sysconf(_SC_NPROCESSORS_ONLN) > 1;
+  if (!spare || channel < 0) return;
+  const auto until = std::chrono::steady_clock::now() + kEndPollTime;
+  pollfd p{channel, POLLIN, 0};
+  while (::poll(&p, 1, 0) == 0 && std::chrono::steady_clock::now() < until) {
   }
 }
 
@@ -114,6 +131,7 @@ void waitForMenu(const ChildSignals& signals, int channel, bool overlap, ParkedM
     hear(run, signals, overlap, parked);
     if (overlap) takeAnnouncedScript(script, run, host);
     if (overlap && run.saidEnd) break;
+    if (overlap && run.taken) pollForEnd(watch);
   }
 }
 
@@ -182,8 +200,8 @@ bool childEndsAreKept() {
 int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
                    int lockFd) {
   const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
-  // A menu that says it is ending is not waited for, and the next run is started during the
-  // launch, when the wrapper can wait for both later.
+  // A menu that says it is ending is not waited for, and the next run is started while the menu is
+  // shown, when the wrapper can wait for both later.
   const bool overlap = childEndsAreKept();
   ParkedMenu parked(menuProgram, menuDir);
   for (;;) {
