@@ -8,7 +8,7 @@
 #   - resident memory once each first frame is out;
 #   - a restart after a launch (the state read back, the walk down to level 1 or 10, the list);
 #   - the launch round trip through the wrapper, Enter to the list back, at levels 1 and 10: a
-#     program (/bin/true, started without a shell) and the shell's own true (through /bin/sh);
+#     program (/bin/true, started without a shell) and the shell's own ":" (through /bin/sh);
 #   - its parts: the menu's end (Enter to the process gone) and the restart.
 # Own time is a median less the floor's median. The first round is a warm-up and not counted.
 # Usage: bash bench/start_and_launch.sh BUILD_DIR     (RUNS=30 rounds unless set)
@@ -32,13 +32,19 @@ make_state "$level10" 10 2 shell.tpl
 od -An -v -tx1 "$WORK/frame.bin" | awk '{ for (i = 1; i <= NF; i++) printf "0x%s,", $i; print "" }' \
   >"$WORK/frame.inc"
 cc -O2 -static -I"$WORK" -o "$WORK/floor-frame" "$HERE/tools/floor_frame.c"
+# The round trip's floor writes the very bytes of a level-10 round trip (its list once more).
+"$FF" -n 1 -W -C "$level10" -p "cp program.tpl rtrn.tv" -o "$WORK/trip.bin" -m "true at level 10" \
+  -k '\r' -m "true at level 10" -- "$BUILD/tavorin" "$level10" >/dev/null
+od -An -v -tx1 "$WORK/trip.bin" | awk '{ for (i = 1; i <= NF; i++) printf "0x%s,", $i; print "" }' \
+  >"$WORK/trip.inc"
+cc -O2 -static -I"$WORK" -o "$WORK/floor-trip" "$HERE/tools/floor_trip.c"
 
 have() { command -v "$1" >/dev/null 2>&1; }
 CASES=(floor menu)
 [ -x "$BUILD/tavorin-menu-shared-runtime" ] && CASES+=(menu_shared)
 if have dialog; then CASES+=(dialog); else echo "note: dialog is not installed; its figures and the ratios to it are left out"; fi
 if have whiptail; then CASES+=(whiptail); else echo "note: whiptail is not installed; its figures are left out"; fi
-CASES+=(end1 end10 restart1 restart10 trip1 trip10 shelltrip1 shelltrip10)
+CASES+=(end1 end10 restart1 restart10 floortrip trip1 trip10 shelltrip1 shelltrip10)
 
 # The first-frame arguments of a case, in ARGS.
 case_args() {
@@ -58,6 +64,9 @@ case_args() {
       level=${1#restart}
       ARGS=(-C "$WORK/level$level" -p "cp program.tpl rtrn.tv" -m "Run true at level $level"
         -- "$BUILD/tavorin-menu")
+      ;;
+    floortrip)
+      ARGS=(-m "true at level 10" -k '\r' -m "true at level 10" -- "$WORK/floor-trip")
       ;;
     trip* | shelltrip*)
       level=${1##*trip}
@@ -113,19 +122,25 @@ mem_row dialog "dialog --menu"
 mem_row whiptail "whiptail --menu"
 echo "  (target: tavorin-menu <= 0.7 x dialog)"
 echo
-printf '%-42s %9s %16s\n' "restart and launch round trip" "median" "to dialog's frame"
-trip_row() {
-  local m
+printf '%-42s %9s %10s %9s %10s\n' "restart and launch round trip" "median" "to dialog" "own" "own ratio"
+trip_floor_ms=$(med floortrip 1)
+trip_row() { # NAME LABEL: own = less the round trip's floor, its ratio to dialog's own time
+  local m o=""
   m=$(med "$1" 1)
-  printf '%-42s %6.2f ms %16s\n' "$2" "$m" "$(to_dialog "$m" "$dialog_ms")"
+  case $1 in trip* | shelltrip*) o=$(calc "%.2f" "$m - $trip_floor_ms") ;; esac
+  printf '%-42s %6.2f ms %10s %9s %10s\n' "$2" "$m" "$(to_dialog "$m" "$dialog_ms")" \
+    "${o:+$o ms}" "$([ -n "$o" ] && to_dialog "$o" "${dialog_own:-1}")"
 }
 trip_row restart1 "restart after a launch, level 1"
 trip_row restart10 "restart after a launch, level 10"
+printf '%-42s %6.2f ms %10s\n' "round trip floor (one static C process)" "$trip_floor_ms" \
+  "$(to_dialog "$trip_floor_ms" "$dialog_ms")"
 trip_row trip1 "round trip, level 1, program"
 trip_row trip10 "round trip, level 10, program"
 trip_row shelltrip1 "round trip, level 1, shell built-in"
 trip_row shelltrip10 "round trip, level 10, shell built-in"
-echo "  (target: the round trip <= 0.6 x dialog's first frame)"
+echo "  (target: the round trip <= 0.6 x dialog's first frame; own: less the round trip's floor,"
+echo "   the key in, /bin/true started and waited for, the list out, against dialog's own time)"
 echo
 echo "where the program round trip goes (medians of this run; the middle part is the rest)"
 part() { printf '  %-58s %6.2f ms\n' "$1" "$2"; }

@@ -34,6 +34,8 @@ TEST(DirectCommand, PlainLinesAreStartedWithoutAShell) {
       {"prog \x82t\xe9", {"prog", "\x82t\xe9"}},  // code page 437 bytes are no syntax
       {"trueish", {"trueish"}},
       {"./true", {"./true"}},  // a program of that name in the current directory
+      {"true", {"true"}},      // the programs do what the shell's own do
+      {"false", {"false"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -72,8 +74,6 @@ TEST(DirectCommand, ShellSyntaxGoesThroughTheShell) {
       "a\x01",
       "a\x7f",
       // words the shell takes itself
-      "true",
-      "false",
       "echo hello",
       "printf x",
       "test -f x",
@@ -160,6 +160,8 @@ TEST_F(SameEitherWay, StatusArgumentsAndDirectory) {
       {"./missing", 127},
       {"no-such-program-anywhere", 127},
       {"bin", 127},  // a directory on neither path
+      {"true", 0},   // the program, or the shell's own
+      {"false", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -21,19 +21,21 @@ bool isShellCharacter(char c) {
 
 // First words the shell takes itself instead of running a program from PATH: its reserved words
 // and its built-in commands (those of dash and of bash, either of which may be /bin/sh; "[", "{"
-// and the like are caught as characters). Even the ones with a program of the same name ("true",
-// "echo", "test") stay with the shell, whose own version is what the line has always meant.
+// and the like are caught as characters). The ones with a program of the same name ("echo",
+// "test", "pwd", "kill") stay with the shell, whose own version is what the line has always meant
+// and which differs from the program in details; not "true" and "false", whose programs do
+// exactly what the built-ins do, status and all.
 constexpr std::string_view kShellWords[] = {
-    "!",        ".",       ":",       "alias",  "bg",      "bind",     "break",    "builtin",
-    "caller",   "case",    "cd",      "chdir",  "command", "compgen",  "complete", "compopt",
-    "continue", "coproc",  "declare", "dirs",   "disown",  "do",       "done",     "echo",
-    "elif",     "else",    "enable",  "esac",   "eval",    "exec",     "exit",     "export",
-    "false",    "fc",      "fg",      "fi",     "for",     "function", "getopts",  "hash",
-    "help",     "history", "if",      "in",     "jobs",    "kill",     "let",      "local",
-    "logout",   "mapfile", "popd",    "printf", "pushd",   "pwd",      "read",     "readarray",
-    "readonly", "return",  "select",  "set",    "shift",   "shopt",    "source",   "suspend",
-    "test",     "then",    "time",    "times",  "trap",    "true",     "type",     "typeset",
-    "ulimit",   "umask",   "unalias", "unset",  "until",   "wait",     "while",
+    "!",        ".",      ":",       "alias", "bg",       "bind",    "break",     "builtin",
+    "caller",   "case",   "cd",      "chdir", "command",  "compgen", "complete",  "compopt",
+    "continue", "coproc", "declare", "dirs",  "disown",   "do",      "done",      "echo",
+    "elif",     "else",   "enable",  "esac",  "eval",     "exec",    "exit",      "export",
+    "fc",       "fg",     "fi",      "for",   "function", "getopts", "hash",      "help",
+    "history",  "if",     "in",      "jobs",  "kill",     "let",     "local",     "logout",
+    "mapfile",  "popd",   "printf",  "pushd", "pwd",      "read",    "readarray", "readonly",
+    "return",   "select", "set",     "shift", "shopt",    "source",  "suspend",   "test",
+    "then",     "time",   "times",   "trap",  "type",     "typeset", "ulimit",    "umask",
+    "unalias",  "unset",  "until",   "wait",  "while",
 };
 
 bool isShellWord(std::string_view word) {
