@@ -43,10 +43,14 @@ bool mappingHolding(std::uintptr_t address, std::uintptr_t& start, std::uintptr_
   std::FILE* maps = std::fopen("/proc/self/maps", "re");
   if (maps == nullptr) return false;
   char line[512];
-  bool found = false;
+  bool found = false, atLineStart = true;
   while (!found && std::fgets(line, sizeof line, maps) != nullptr) {
+    // A line longer than the buffer (a long path) comes in pieces: only its start is read.
+    const bool lineStart = atLineStart;
+    atLineStart = std::strchr(line, '\n') != nullptr;
     unsigned long from = 0, to = 0;
-    if (std::sscanf(line, "%lx-%lx", &from, &to) == 2 && address >= from && address < to) {
+    if (lineStart && std::sscanf(line, "%lx-%lx", &from, &to) == 2 && address >= from &&
+        address < to) {
       start = from;
       end = to;
       found = true;
