@@ -48,7 +48,10 @@ int commandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace tavorin;
-  // A run the wrapper started ahead of its turn waits here before it looks at anything.
+  // What the terminal needs from the environment is worked out first: a run the wrapper started
+  // ahead of its turn then waits here, before it looks at any of the menu's files or the terminal.
+  Terminal terminal;
+  terminal.prepare();
   GateHandover handover;
   std::string problem;
   const GateOutcome gate = waitAtGate(std::getenv(START_GATE_VARIABLE), handover, problem);
@@ -85,7 +88,6 @@ int main(int argc, char** argv) {
                                        : inheritedHandoffFd(std::getenv(SCRIPT_FD_VARIABLE));
   ::unsetenv(LOCK_FD_VARIABLE);
   ::unsetenv(SCRIPT_FD_VARIABLE);
-  Terminal terminal;
   if (!terminal.start(reason)) {
     std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
     return 2;

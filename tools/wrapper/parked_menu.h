@@ -1,11 +1,12 @@
 // The next run of the menu program, started while the menu is shown so that neither the launch nor
 // the end of the user's command waits for its start. It waits at its gate (see
 // console/start_gate.h): in a process group of its own, on /dev/null, holding no terminal, lock or
-// file, having read nothing. Opening the gate hands it the terminal, the lock and the launch-script
-// channel, and moves it into the wrapper's process group. A run that can no longer be taken for a
-// new one (it is gone, or the program file or the menu directory under its name changed since it
-// was started) is discarded, and the menu program is started anew instead; so is one the wrapper
-// does not need (it ends), and a wrapper that is gone closes the gate, which ends the run at once.
+// file, having read none of the menu's files. Opening the gate hands it the terminal, the lock and
+// the launch-script channel, and moves it into the wrapper's process group. A run that can no
+// longer be taken for a new one (it is gone, or the program file or the menu directory under its
+// name changed since it was started) is discarded, and the menu program is started anew instead; so
+// is one the wrapper does not need (it ends), and a wrapper that is gone closes the gate, which
+// ends the run at once.
 #pragma once
 
 #include <sys/stat.h>
