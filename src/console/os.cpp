@@ -188,12 +188,16 @@ FileIdentity identityOf(const struct stat& st) {
           static_cast<unsigned long long>(st.st_size)};
 }
 
+FileStamp stampOf(const struct stat& st) {
+  const auto ns = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
+  const FileIdentity id = identityOf(st);
+  return {id.device, id.inode, id.size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
   struct stat st {};
   if (::stat(toPosix(pcPath).c_str(), &st) != 0) return IoResult::fail(errno);
-  const auto ns = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
-  const FileIdentity id = identityOf(st);
-  stamp = {id.device, id.inode, id.size, ns(st.st_mtim), ns(st.st_ctim)};
+  stamp = stampOf(st);
   return {};
 }
 
@@ -250,15 +254,17 @@ struct PreparedWrites {
   ~PreparedWrites() {
     for (PreparedTemporary& t : temporaries) dropPreparedTemporary(t);
   }
+  std::vector<PreparedTemporary>::iterator find(const std::string& target) {
+    return std::find_if(temporaries.begin(), temporaries.end(),
+                        [&target](const PreparedTemporary& t) { return t.target == target; });
+  }
   // Takes the temporary prepared for the target out of the list; false when there is none.
   bool take(const std::string& target, PreparedTemporary& taken) {
-    for (auto it = temporaries.begin(); it != temporaries.end(); ++it) {
-      if (it->target != target) continue;
-      taken = std::move(*it);
-      temporaries.erase(it);
-      return true;
-    }
-    return false;
+    const auto it = find(target);
+    if (it == temporaries.end()) return false;
+    taken = std::move(*it);
+    temporaries.erase(it);
+    return true;
   }
 };
 
@@ -299,8 +305,7 @@ void Os::prepareWrite(std::string_view pcPath) const {
   Steps steps(faults_);
   sweepOnce(steps, sweptDirectories_, target.directory);
   if (!prepared_) prepared_ = std::make_shared<PreparedWrites>();
-  for (const PreparedTemporary& t : prepared_->temporaries)
-    if (t.target == target.path) return;
+  if (prepared_->find(target.path) != prepared_->temporaries.end()) return;
   PreparedTemporary made;
   if (prepareTemporary(steps, target, made).ok) prepared_->temporaries.push_back(std::move(made));
 }

@@ -103,6 +103,7 @@ struct FileStamp {
   long long changedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
+FileStamp stampOf(const struct stat& st);
 
 // The steps of the program's writes, each one system call.
 enum class WriteStep {

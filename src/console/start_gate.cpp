@@ -12,7 +12,6 @@
 
 #include "console/launch_handoff.h"
 #include "console/prefault.h"
-#include "console/terminal_signals.h"
 
 namespace tavorin {
 
@@ -117,9 +116,8 @@ GateOutcome waitAtGate(const char* variableValue, GateHandover& handover, std::s
   const int gate = descriptorFromVariable(variableValue);
   struct stat st {};
   if (gate < 0 || ::fstat(gate, &st) != 0 || !S_ISSOCK(st.st_mode)) return GateOutcome::NotWaiting;
-  // Idle until the gate opens: the start that follows should not wait for what can be done now.
+  // Idle until the gate opens: the start that follows should not wait for page faults.
   prefaultForStart();
-  tty_signals::prepare();
 
   GateMessage message{};
   ControlBuffer control{};

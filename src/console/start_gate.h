@@ -39,8 +39,7 @@ enum class GateOutcome {
 // names. Opened: standard input, output and error are the wrapper's, the process is in the
 // wrapper's process group, and handover holds the script channel and the lock (close-on-exec).
 // The gate itself is closed in every case but NotWaiting. Before it waits, the run faults in the
-// memory its start will use (prefault.h) and installs the terminal's signal handlers
-// (terminal_signals.h), which depend on nothing the handover brings.
+// memory its start will use (prefault.h).
 GateOutcome waitAtGate(const char* variableValue, GateHandover& handover, std::string& problem);
 
 }  // namespace tavorin

@@ -284,6 +284,7 @@ void Terminal::prepare() {
   s.enter = enterSequence(s.profile);
   s.restore = restoreSequence(s.profile, false);
   s.restoreWithShape = restoreSequence(s.profile, true);
+  tty_signals::prepare();  // a pipe that cannot be made is told by start()
 }
 
 bool Terminal::start(std::string& reason) {

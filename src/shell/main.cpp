@@ -48,7 +48,7 @@ int commandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace tavorin;
-  // What the terminal needs from the environment is worked out first: a run the wrapper started
+  // What the terminal needs and needs no terminal for is readied first: a run the wrapper started
   // ahead of its turn then waits here, before it looks at any of the menu's files or the terminal.
   Terminal terminal;
   terminal.prepare();

@@ -104,6 +104,20 @@ wait_until() {
   return 1
 }
 
+# start_wrapper_in_shell DIR [PREFIX]: an interactive shell in DIR runs tavorin on DIR, past the
+# splash to the list; the two checks are named with PREFIX.
+start_wrapper_in_shell() {
+  start_shell "$1"
+  send -l "'$BUILD_DIR/tavorin' '$1'"
+  send Enter
+  check "${2-}splash" wait_for "Press any key to continue"
+  send Space
+  check "${2-}list" wait_for " List "
+}
+
+# wrapper_pid: the tavorin started by this pane's shell.
+wrapper_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin; }
+
 # shown_menu WRAPPER: the run of the menu program the wrapper shows, its child in the wrapper's own
 # process group (the run that waits for the next launch sits in a group of its own).
 shown_menu() {

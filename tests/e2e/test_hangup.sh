@@ -57,14 +57,9 @@ done
 # The wrapper killed under the menu in an interactive shell: the shell takes the terminal back and
 # the menu's reads fail. It keeps the item and leaves the normal screen with the cursor shown.
 menu=$(new_menu_dir)
-start_shell "$menu"
-send -l "'$BUILD_DIR/tavorin' '$menu'"
-send Enter
-check "shell: splash" wait_for "Press any key to continue"
-send Space
-check "shell: list" wait_for " List "
+start_wrapper_in_shell "$menu" "shell: "
 edit_first_item "Kept when the wrapper died"
-wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
+wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "shell: programs found" test -n "$wrapper" -a -n "$pid"
 kill -KILL "$wrapper"

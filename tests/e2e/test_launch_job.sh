@@ -15,14 +15,8 @@ item 2 Echo what is typed
 MENU
 "$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
 
-start_shell "$menu"
-send -l "'$BUILD_DIR/tavorin' '$menu'"
-send Enter
-check "splash" wait_for "Press any key to continue"
-send Space
-check "list" wait_for " List "
-shell=$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')
-wrapper=$(pgrep -P "$shell" -x tavorin)
+start_wrapper_in_shell "$menu"
+wrapper=$(wrapper_pid)
 check "wrapper found" test -n "$wrapper"
 
 pgid_of() { ps -o pgid= -p "$1" | tr -d ' '; }

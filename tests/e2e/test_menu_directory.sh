@@ -63,7 +63,7 @@ start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
 check "a run after the first ended" wait_for "Press any key to continue"
 send x
 check "its list too" wait_for " List "
-wrapper_process=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
+wrapper_process=$(wrapper_pid)
 menu_process=$(shown_menu "$wrapper_process")
 kill -KILL "$wrapper_process"
 check "menu still holds the lock" second_is_refused

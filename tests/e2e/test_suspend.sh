@@ -14,13 +14,8 @@ frame_drawn() {
 redrawn() { wait_for " List " && wait_until frame_drawn; }
 
 menu=$(new_menu_dir)
-start_shell "$menu"
-send -l "'$BUILD_DIR/tavorin' '$menu'"
-send Enter
-check "splash" wait_for "Press any key to continue"
-send Space
-check "list" wait_for " List "
-wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
+start_wrapper_in_shell "$menu"
+wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "programs found" test -n "$wrapper" -a -n "$pid"
 

@@ -20,19 +20,11 @@ ParkedMenu::~ParkedMenu() {
   discard();
 }
 
-bool ParkedMenu::stampOf(const std::string& path, Stamp& stamp) {
+bool ParkedMenu::stampOf(const std::string& path, FileStamp& stamp) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
-  stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  stamp = tavorin::stampOf(st);
   return true;
-}
-
-bool ParkedMenu::sameStamp(const Stamp& a, const Stamp& b) {
-  const auto same = [](const timespec& x, const timespec& y) {
-    return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
-  };
-  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-         same(a.modified, b.modified) && same(a.changed, b.changed);
 }
 
 void ParkedMenu::start(const ChildSignals& signals) {
@@ -65,9 +57,9 @@ bool ParkedMenu::stillCurrent() {
     if (ended == pid_) pid_ = 0;  // gone already, and waited for now
     return false;
   }
-  Stamp program, directory;
+  FileStamp program, directory;
   if (!stampOf(program_, program) || !stampOf(directory_, directory)) return false;
-  return sameStamp(program, programStamp_) && directory.device == directoryStamp_.device &&
+  return program == programStamp_ && directory.device == directoryStamp_.device &&
          directory.inode == directoryStamp_.inode;
 }
 

@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "console/os.h"
+
 namespace tavorin {
 
 class ChildSignals;
@@ -38,21 +40,14 @@ class ParkedMenu {
   void discard();
 
  private:
-  // What tells that the file under a name changed.
-  struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-  };
-  static bool stampOf(const std::string& path, Stamp& stamp);
-  static bool sameStamp(const Stamp& a, const Stamp& b);
+  // What tells that the file under the name changed; false when it cannot be looked at.
+  static bool stampOf(const std::string& path, FileStamp& stamp);
   bool stillCurrent();
 
   std::string program_, directory_;
   pid_t pid_ = 0;
   int gate_ = -1;
-  Stamp programStamp_, directoryStamp_;
+  FileStamp programStamp_, directoryStamp_;
 };
 
 }  // namespace tavorin
