@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Checks that the source tree keeps its floors: every file under SRC (default: src) includes only
-# headers of its own folder or of the folders below it, and no two folders include each other.
+# Checks that the source tree keeps its floors: every .cpp and .h under SRC (default: src) includes
+# only headers of its own folder or of the folders it stands on, and no two folders include each
+# other. The menu's floors stack, lowest first; the wrapper and the data tool are programs of their
+# own that stand on the lower floors only.
 # Prints each offending include as FILE:LINE and exits 1; exits 0 when the tree is clean.
 # Usage: check-layers.sh [SRC]
 set -uo pipefail
 
 src="${1:-src}"
-floors=(console core screens commands shell)  # lowest floor first
+floors=(system console core screens commands shell wrapper datatool)
+declare -A below=(
+  [system]=""
+  [console]="system"
+  [core]="system console"
+  [screens]="system console core"
+  [commands]="system console core screens"
+  [shell]="system console core screens commands"
+  [wrapper]="system console core"
+  [datatool]="system console core"
+)
 
-rank_of() {
-  local i
-  for i in "${!floors[@]}"; do
-    [ "${floors[$i]}" = "$1" ] && { echo "$i"; return; }
-  done
-  echo -1
+is_floor() { [ -n "${below[$1]+set}" ]; }
+may_use() {  # may_use FROM TO
+  local f
+  for f in ${below[$1]}; do [ "$f" = "$2" ] && return 0; done
+  return 1
 }
 
 failures=0
@@ -31,20 +42,19 @@ while IFS= read -r file; do
     report "$file: not inside a floor (${floors[*]})"
     continue
   fi
-  from=$(rank_of "$folder")
-  [ "$from" -lt 0 ] && report "$file: folder '$folder' is not a floor (${floors[*]})"
+  known=1
+  is_floor "$folder" || { report "$file: folder '$folder' is not a floor (${floors[*]})"; known=0; }
   while IFS=: read -r line target; do
     target_folder="${target%%/*}"
     [ "$target_folder" = "$target" ] && continue  # a header beside the file
     [ -d "$src/$target_folder" ] || continue      # not one of ours
-    to=$(rank_of "$target_folder")
     [ "$target_folder" = "$folder" ] && continue
     [ -n "${uses["$folder $target_folder"]:-}" ] || uses["$folder $target_folder"]="$file:$line"
-    [ "$from" -lt 0 ] && continue  # already reported
-    if [ "$to" -lt 0 ]; then
+    [ "$known" -eq 1 ] || continue  # already reported
+    if ! is_floor "$target_folder"; then
       report "$file:$line: includes \"$target\" from '$target_folder', which is not a floor"
-    elif [ "$to" -gt "$from" ]; then
-      report "$file:$line: includes \"$target\" from '$target_folder', a floor above '$folder'"
+    elif ! may_use "$folder" "$target_folder"; then
+      report "$file:$line: includes \"$target\" from '$target_folder'; '$folder' stands on: ${below[$folder]:-nothing}"
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
              sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
@@ -59,6 +69,6 @@ for pair in "${!uses[@]}"; do
 done
 
 if [ "$failures" -gt 0 ]; then
-  echo "check-layers: $failures include(s) break the floors ${floors[*]} (lowest first)" >&2
+  echo "check-layers: $failures include(s) break the floors (${floors[*]})" >&2
   exit 1
 fi

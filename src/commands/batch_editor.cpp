@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/text_utils.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
 #include "screens/scroll_window.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

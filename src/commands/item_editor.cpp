@@ -4,13 +4,13 @@
 #include <string>
 
 #include "commands/batch_editor.h"
-#include "console/text_utils.h"
 #include "core/menu_choice.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
 #include "screens/list_view.h"
 #include "screens/list_window.h"
 #include "screens/pointing.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

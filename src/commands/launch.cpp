@@ -5,12 +5,12 @@
 #include <string>
 
 #include "commands/launch_script.h"
-#include "console/launch_handoff.h"
 #include "core/list_file.h"
 #include "core/read_only.h"
 #include "core/state_file.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
+#include "system/launch_handoff.h"
 
 namespace tavorin {
 

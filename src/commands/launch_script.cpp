@@ -1,6 +1,6 @@
 #include "commands/launch_script.h"
 
-#include "console/text_utils.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/fixed_text.h"
+#include "system/fixed_text.h"
 
 namespace tavorin {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/mouse.h"
-#include "console/os.h"
 #include "console/pointer.h"
 #include "console/screen.h"
+#include "system/os.h"
 
 namespace tavorin {
 
@@ -90,7 +90,7 @@ struct Platform {
   std::string fatalMessage;
 
   // The pipe on which the wrapper waits for the identity of each launch script written; -1 when
-  // the program runs without one (console/launch_handoff.h).
+  // the program runs without one (system/launch_handoff.h).
   int scriptChannel = -1;
 
   // Work the screen does not wait for (removing a file that has been read, tidying up): done once

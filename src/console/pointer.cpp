@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/events.h"
+#include "console/key_words.h"
 
 namespace tavorin {
 

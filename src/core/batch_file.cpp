@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/text_utils.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/fixed_text.h"
-#include "console/os.h"
+#include "system/fixed_text.h"
+#include "system/os.h"
 
 namespace tavorin {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/text_utils.h"
 #include "core/int32_field.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/fixed_text.h"
-#include "console/os.h"
 #include "core/session_state.h"
+#include "system/fixed_text.h"
+#include "system/os.h"
 
 namespace tavorin {
 

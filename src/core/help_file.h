@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/fixed_text.h"
-#include "console/os.h"
+#include "system/fixed_text.h"
+#include "system/os.h"
 
 namespace tavorin {
 

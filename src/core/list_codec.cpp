@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/text_utils.h"
 #include "core/item_list.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/os.h"
 #include "core/session_state.h"
+#include "system/os.h"
 
 namespace tavorin {
 

@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "console/directory_trust.h"
+#include "system/directory_trust.h"
 
 #include "core/item_list.h"
 #include "core/list_codec.h"

@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "console/cp437.h"
-#include "console/directory_trust.h"
-#include "console/text_utils.h"
 #include "core/item_list.h"
 #include "core/list_codec.h"
+#include "system/directory_trust.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

@@ -16,8 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "console/os.h"
 #include "core/session_state.h"
+#include "system/os.h"
 
 namespace tavorin {
 

@@ -1,6 +1,6 @@
 #include "core/session_state.h"
 
-#include "console/text_utils.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/fixed_text.h"
+#include "system/fixed_text.h"
 
 namespace tavorin {
 

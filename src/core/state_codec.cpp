@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "console/screen.h"
-#include "console/text_utils.h"
 #include "core/int32_field.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

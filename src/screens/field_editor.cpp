@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/text_utils.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

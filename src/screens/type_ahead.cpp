@@ -1,7 +1,7 @@
 #include "screens/type_ahead.h"
 
 #include "console/cp437.h"
-#include "console/text_utils.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

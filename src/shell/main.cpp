@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/directory_lock.h"
-#include "console/directory_trust.h"
-#include "console/launch_handoff.h"
-#include "console/start_gate.h"
 #include "console/terminal.h"
 #include "core/session.h"
 #include "shell/startup.h"
+#include "system/directory_lock.h"
+#include "system/directory_trust.h"
+#include "system/launch_handoff.h"
+#include "system/start_gate.h"
 #include "tavorin_version.h"
 
 namespace {

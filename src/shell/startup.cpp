@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "console/launch_handoff.h"
-#include "console/text_utils.h"
 #include "core/color_file.h"
 #include "core/item_list.h"
 #include "core/level_walk.h"
@@ -17,6 +15,8 @@
 #include "screens/list_window.h"
 #include "screens/splash.h"
 #include "shell/main_loop.h"
+#include "system/launch_handoff.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text_utils.h"
 #include "core/batch_file.h"
 #include "fuzz_check.h"
 #include "scratch_directory.h"
+#include "system/text_utils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavorin;

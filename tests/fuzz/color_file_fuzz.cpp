@@ -3,7 +3,7 @@
 // inside them and the frame draws; its own encoding reads back the same; and the data tool's dump
 // of it builds the same file again, or names what it cannot carry.
 #include "core/color_file.h"
-#include "data/data_tool.h"
+#include "datatool/data_tool.h"
 #include "fuzz_check.h"
 #include "fuzz_session.h"
 #include "screens/frame.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "core/help_file.h"
-#include "data/data_tool.h"
+#include "datatool/data_tool.h"
 #include "fuzz_check.h"
 #include "fuzz_session.h"
 #include "scratch_directory.h"

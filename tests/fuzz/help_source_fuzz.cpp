@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/help_file.h"
-#include "data/data_tool.h"
+#include "datatool/data_tool.h"
 #include "fuzz_check.h"
 
 using namespace tavorin;

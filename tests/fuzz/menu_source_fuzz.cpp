@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/list_codec.h"
-#include "data/data_tool.h"
+#include "datatool/data_tool.h"
 #include "fuzz_check.h"
 #include "support/list_file_shape.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/os.h"
+#include "system/os.h"
 
 namespace tavorin::test {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "console/directory_lock.h"
 #include "core/color_file.h"
 #include "core/help_file.h"
 #include "core/item_list.h"
 #include "core/list_codec.h"
 #include "support/file_bytes.h"
 #include "support/rig.h"
+#include "system/directory_lock.h"
 
 namespace tavorin {
 namespace {

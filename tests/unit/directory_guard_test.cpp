@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "console/directory_lock.h"
-#include "console/directory_trust.h"
 #include "support/rig.h"
+#include "system/directory_lock.h"
+#include "system/directory_trust.h"
 
 namespace tavorin {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "commands/launch_script.h"
-#include "console/launch_handoff.h"
 #include "core/state_file.h"
 #include "scenario/shell_fixture.h"
 #include "screens/help.h"
 #include "support/rig.h"
+#include "system/launch_handoff.h"
 
 namespace tavorin {
 namespace {

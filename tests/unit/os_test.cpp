@@ -1,4 +1,4 @@
-#include "console/os.h"
+#include "system/os.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

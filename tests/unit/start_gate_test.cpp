@@ -1,7 +1,7 @@
 // The start gate between the wrapper and a menu run started ahead of its turn: the run takes the
 // wrapper's standard files, script channel and lock, and joins its process group, only from a
 // well-formed handover; anything else ends it without a word.
-#include "console/start_gate.h"
+#include "system/start_gate.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

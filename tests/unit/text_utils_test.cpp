@@ -1,4 +1,4 @@
-#include "console/text_utils.h"
+#include "system/text_utils.h"
 
 #include <gtest/gtest.h>
 

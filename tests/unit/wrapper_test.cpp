@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/directory_lock.h"
 #include "support/rig.h"
+#include "system/directory_lock.h"
 #include "wrapper/install_paths.h"
 #include "wrapper/menu_dir.h"
 #include "wrapper/restart_loop.h"

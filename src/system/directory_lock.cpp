@@ -1,0 +1,81 @@
+#include "system/directory_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tavorin {
+
+namespace {
+
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The lock file, made when missing; opened for reading alone where it cannot be made.
+int openLockFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600);
+  if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
+  return ::open(path.c_str(), O_RDONLY | kOpenFlags);
+}
+
+bool isRegular(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DirectoryLock::adopt(const std::string& directory, int inheritedFd) {
+  struct stat held {
+  }, named{};
+  if (inheritedFd < 0 || ::fstat(inheritedFd, &held) != 0 ||
+      ::lstat((directory + "/" + LOCK_FILE_NAME).c_str(), &named) != 0 ||
+      held.st_dev != named.st_dev || held.st_ino != named.st_ino || !S_ISREG(held.st_mode))
+    return false;
+  // The same open file as the wrapper's: flock succeeds on the lock it already holds.
+  if (::flock(inheritedFd, LOCK_EX | LOCK_NB) != 0) return false;
+  ::fcntl(inheritedFd, F_SETFD, FD_CLOEXEC);
+  fd_ = inheritedFd;
+  return true;
+}
+
+bool DirectoryLock::acquire(const std::string& directory, int inheritedFd, std::string& problem) {
+  if (adopt(directory, inheritedFd)) return true;
+  const std::string path = directory + "/" + LOCK_FILE_NAME;
+  const int fd = openLockFile(path);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == EACCES || errno == EROFS) return true;
+    problem = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!isRegular(fd)) {
+    ::close(fd);
+    problem = path + " is not a regular file; remove it";
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    // A file system without locks (ENOLCK) leaves the tree unguarded rather than unusable.
+    if (err == ENOLCK) return true;
+    problem = err == EWOULDBLOCK ? lockedText(directory)
+                                 : "cannot lock " + path + ": " + std::strerror(err);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+std::string lockedText(const std::string& directory) {
+  return "the menu directory " + directory +
+         " is in use by another run of tavorin; quit that one first, or use another menu directory";
+}
+
+}  // namespace tavorin

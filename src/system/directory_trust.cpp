@@ -1,0 +1,97 @@
+#include "system/directory_trust.h"
+
+#include "system/user_id.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tavorin {
+
+namespace {
+
+std::string userName(uid_t uid) {
+  const passwd* pw = ::getpwuid(uid);
+  return pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : std::to_string(uid);
+}
+
+// The user's primary group, with no member listed but the user.
+bool isPrivateGroupOfUser(gid_t gid, uid_t uid) {
+  const passwd* pw = ::getpwuid(uid);
+  if (pw == nullptr || pw->pw_gid != gid || pw->pw_name == nullptr) return false;
+  const std::string name = pw->pw_name;
+  const group* gr = ::getgrgid(gid);
+  if (gr == nullptr) return false;
+  for (char** member = gr->gr_mem; member != nullptr && *member != nullptr; ++member)
+    if (name != *member) return false;
+  return true;
+}
+
+std::string octal(mode_t mode) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04o", static_cast<unsigned>(mode & 07777));
+  return buf;
+}
+
+}  // namespace
+
+DirectoryTrust examineDirectory(const std::string& posixPath) {
+  struct stat st {};
+  if (::stat(posixPath.c_str(), &st) == 0) return examineDirectory(st);
+  DirectoryTrust t;
+  t.error = errno;
+  return t;
+}
+
+DirectoryTrust examineDirectory(const struct stat& st) {
+  DirectoryTrust t;
+  const uid_t me = effectiveUserId();
+  t.mode = st.st_mode & 07777;
+  t.foreignOwner = st.st_uid != me && st.st_uid != 0;
+  const bool othersWrite = (st.st_mode & S_IWOTH) != 0;
+  const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && !isPrivateGroupOfUser(st.st_gid, me);
+  t.trusted = !t.foreignOwner && !othersWrite && !groupWrites;
+  // The name is looked up only for a refusal: a trusted directory costs one stat.
+  if (!t.trusted) t.owner = userName(st.st_uid);
+  return t;
+}
+
+std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust) {
+  if (trust.trusted) return {};
+  const std::string dir = "the menu directory " + posixPath;
+  if (trust.error != 0) return "cannot examine " + dir + ": " + std::strerror(trust.error);
+  const std::string facts = " (owner " + trust.owner + ", mode " + octal(trust.mode) + ")";
+  if (trust.foreignOwner)
+    return dir + facts +
+           " belongs to someone else, who could change what its items run; use a menu directory "
+           "of your own";
+  return dir + facts +
+         " can be written by others, who could change what its items run; fix it with: chmod "
+         "go-w " +
+         posixPath;
+}
+
+std::string shortRefusalText(const std::string& posixPath, const DirectoryTrust& trust) {
+  if (trust.trusted) return {};
+  constexpr std::size_t kColumns = 80;
+  std::string before = "Not opened: ", after;
+  if (trust.error != 0) {
+    after = ": " + std::string(std::strerror(trust.error));
+  } else if (trust.foreignOwner) {
+    after = " belongs to " + trust.owner + ", not to you";
+  } else {
+    before = "Not opened, others may write to it (" + octal(trust.mode) + "): chmod go-w ";
+  }
+  std::string path = posixPath;
+  const std::size_t fixed = before.size() + after.size();
+  const std::size_t room = kColumns > fixed + 3 ? kColumns - fixed : 3;
+  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+  return before + path + after;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,305 @@
+#include "system/os.h"
+
+#include "system/file_steps.h"
+#include "system/safe_write.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tavorin {
+
+namespace {
+
+// Drops ".", resolves ".." and repeated slashes of an absolute POSIX path. One pass, building the
+// result in place: every file the program names goes through here.
+std::string normalise(std::string_view path) {
+  std::string out;
+  out.reserve(path.size() + 1);
+  std::size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && path[i] == '/') ++i;
+    std::size_t j = i;
+    while (j < path.size() && path[j] != '/') ++j;
+    const std::string_view part = path.substr(i, j - i);
+    if (part == "..") {
+      const std::size_t slash = out.rfind('/');  // "" at the root: ".." of "/" is "/"
+      out.resize(slash == std::string::npos ? 0 : slash);
+    } else if (!part.empty() && part != ".") {
+      out += '/';
+      out += part;
+    }
+    i = j;
+  }
+  if (out.empty()) out = "/";
+  return out;
+}
+
+std::string_view cutAtEnd(std::string_view s) {
+  const std::size_t nul = s.find('\0');
+  if (nul != std::string_view::npos) s = s.substr(0, nul);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+
+}  // namespace
+
+Os::Os(std::string posixCwd) : cwd_(normalise(posixCwd)) {}
+
+bool Os::processDirectory(std::string& posixCwd, int& error) {
+  std::vector<char> buf(4096);
+  if (::getcwd(buf.data(), buf.size()) == nullptr) {
+    error = errno;
+    return false;
+  }
+  if (buf[0] != '/') {  // "(unreachable)/...": outside this process's root
+    error = ENOENT;
+    return false;
+  }
+  posixCwd = buf.data();
+  return true;
+}
+
+Os Os::fromProcess() {
+  std::string cwd;
+  int error = 0;
+  return processDirectory(cwd, error) ? Os(cwd) : Os("/");
+}
+
+std::string Os::toPosix(std::string_view pcPath) const {
+  std::string_view p = cutAtEnd(pcPath);
+  if (p.size() >= 2 && p[1] == ':') p.remove_prefix(2);
+  std::string s(p);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  if (s.empty()) return cwd_;
+  if (s.front() == '/') return normalise(s);
+  return normalise(cwd_ + "/" + s);
+}
+
+std::string pcFromPosix(std::string_view posixPath) {
+  std::string s = normalise(posixPath);
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+bool Os::getCurrentDirectory(FixedText<2>& drive, FixedText<64>& dir) const {
+  const std::string pc = pcFromPosix(cwd_);
+  if (pc.size() > 63) return false;
+  drive.assign("C:");
+  dir.assign(pc);
+  return true;
+}
+
+int pcErrorFromErrno(int err) {
+  switch (err) {
+    case 0:
+      return PC_OK;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return PC_PATH_NOT_FOUND;
+    default:  // EEXIST, ENOTEMPTY, EACCES, EPERM, EROFS, EBUSY ...
+      return PC_ACCESS_DENIED;
+  }
+}
+
+// Never writable by group or others, whatever the umask allows: the program refuses to use a menu
+// directory that others can write to.
+int Os::makeDirectory(std::string_view pcPath) const {
+  Steps steps(faults_);
+  return steps.makeDirectory(toPosix(pcPath), 0755) == 0 ? PC_OK : pcErrorFromErrno(errno);
+}
+
+int Os::removeDirectory(std::string_view pcPath) const {
+  Steps steps(faults_);
+  return steps.removeDirectory(toPosix(pcPath)) == 0 ? PC_OK : pcErrorFromErrno(errno);
+}
+
+bool Os::directoryHoldsEntries(std::string_view pcPath) const {
+  DIR* dir = ::opendir(toPosix(pcPath).c_str());
+  if (dir == nullptr) return errno != ENOENT && errno != ENOTDIR;
+  bool holds = false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      holds = errno != 0;  // a listing that fails part-way may hide entries
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") {
+      holds = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return holds;
+}
+
+bool Os::changeDirectory(std::string_view pcPath) {
+  const std::string target = toPosix(pcPath);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  cwd_ = target;
+  entered_ = true;
+  enteredStatus_ = st;
+  return true;
+}
+
+bool Os::fileExists(std::string_view pcPath) const {
+  struct stat st {};
+  return ::stat(toPosix(pcPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Os::canWriteIn(std::string_view pcDir) const {
+  return ::access(toPosix(pcDir).c_str(), W_OK | X_OK) == 0;
+}
+
+IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
+  struct stat st {};
+  if (::stat(toPosix(pcPath).c_str(), &st) != 0) return IoResult::fail(errno);
+  stamp = stampOf(st);
+  return {};
+}
+
+IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
+  return readPosixFile(toPosix(pcPath), out, limit);
+}
+
+IoResult Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file) const {
+  IoResult r = file.openRegular(path, O_RDONLY);
+  if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
+  if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
+    r = IoResult::fail(IO_TOO_LARGE);
+  return r;
+}
+
+IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
+  out.clear();
+  OpenFile file;
+  IoResult r = openToRead(path, limit, file);
+  if (!r.ok) return r;
+  // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
+  // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
+  // is enough to tell it is too large.
+  const std::size_t size = static_cast<std::size_t>(file.st.st_size);
+  Steps reads(nullptr);
+  r = readUpTo(reads, file.fd, 0, limit + 1, out, size > 0 ? size : SIZE_MAX);
+  if (r.ok && out.size() > limit) {
+    out.clear();
+    return IoResult::fail(IO_TOO_LARGE);
+  }
+  return r;
+}
+
+IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
+                       std::string& out, std::size_t fileLimit) const {
+  out.clear();
+  OpenFile file;
+  const IoResult r = openToRead(toPosix(pcPath), fileLimit, file);
+  if (!r.ok) return r;
+  Steps reads(nullptr);
+  return readUpTo(reads, file.fd, offset, length, out);
+}
+
+IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
+                       FileIdentity* written) const {
+  return writePosixFile(toPosix(pcPath), data, options, written);
+}
+
+struct PreparedWrites {
+  std::vector<PreparedTemporary> temporaries;
+  PreparedWrites() = default;
+  PreparedWrites(const PreparedWrites&) = delete;
+  PreparedWrites& operator=(const PreparedWrites&) = delete;
+  ~PreparedWrites() {
+    for (PreparedTemporary& t : temporaries) dropPreparedTemporary(t);
+  }
+  std::vector<PreparedTemporary>::iterator find(const std::string& target) {
+    return std::find_if(temporaries.begin(), temporaries.end(),
+                        [&target](const PreparedTemporary& t) { return t.target == target; });
+  }
+  // Takes the temporary prepared for the target out of the list; false when there is none.
+  bool take(const std::string& target, PreparedTemporary& taken) {
+    const auto it = find(target);
+    if (it == temporaries.end()) return false;
+    taken = std::move(*it);
+    temporaries.erase(it);
+    return true;
+  }
+};
+
+IoResult Os::writePosixFile(const std::string& path, std::string_view data,
+                            const WriteOptions& options, FileIdentity* written) const {
+  WriteTarget target;
+  IoResult r = resolveWriteTarget(path, options.access, target);
+  if (!r.ok) return r;
+  Steps steps(faults_);
+  if (options.settleDirectory) sweepOnce(steps, sweptDirectories_, target.directory);
+  if (target.shared && target.exists) r = finishCutOffWrite(steps, target.directory, target.name);
+  if (!r.ok) return r;
+  FileIdentity identity;
+  PreparedTemporary prepared;
+  if (target.rewriteInPlace) {
+    r = writeInPlace(steps, target, data, options.durability, identity);
+  } else if (!target.shared && prepared_ && prepared_->take(target.path, prepared)) {
+    r = replaceFile(steps, target, data, options.durability, identity, &prepared);
+    // The temporary may have been taken away meanwhile: the usual write has the last word.
+    if (!r.ok) r = replaceFile(steps, target, data, options.durability, identity);
+  } else {
+    r = replaceFile(steps, target, data, options.durability, identity);
+  }
+  if (r.ok && written != nullptr) *written = identity;
+  return r;
+}
+
+std::vector<std::string> Os::preparedTemporaries() const {
+  std::vector<std::string> paths;
+  if (prepared_)
+    for (const PreparedTemporary& t : prepared_->temporaries) paths.push_back(t.path);
+  return paths;
+}
+
+void Os::prepareWrite(std::string_view pcPath) const {
+  WriteTarget target;
+  if (!resolveWriteTarget(toPosix(pcPath), FileAccess::Private, target).ok) return;
+  Steps steps(faults_);
+  sweepOnce(steps, sweptDirectories_, target.directory);
+  if (!prepared_) prepared_ = std::make_shared<PreparedWrites>();
+  if (prepared_->find(target.path) != prepared_->temporaries.end()) return;
+  PreparedTemporary made;
+  if (prepareTemporary(steps, target, made).ok) prepared_->temporaries.push_back(std::move(made));
+}
+
+IoResult Os::removeFile(std::string_view pcPath) const {
+  Steps steps(faults_);
+  return steps.remove(toPosix(pcPath)) == 0 ? IoResult{} : IoResult::fail(errno);
+}
+
+IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
+  Steps steps(faults_);
+  return steps.rename(toPosix(fromPcPath), toPosix(toPcPath)) == 0 ? IoResult{}
+                                                                   : IoResult::fail(errno);
+}
+
+void Os::sweepTemporaries(std::string_view pcDir) const {
+  Steps steps(faults_);
+  sweepOnce(steps, sweptDirectories_, toPosix(pcDir));
+}
+
+bool Os::isReadOnlyFile(std::string_view pcPath) const {
+  WriteTarget target;
+  const IoResult r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);
+  return !r.ok && r.error == IO_READ_ONLY;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,144 @@
+// Operating-system services in the PC form the rest of the program works with: a drive and a
+// backslash path for the current directory, PC error codes for directory calls, and files named by
+// PC paths. Paths are mapped here: "\" becomes "/", a drive prefix is dropped (every drive is the
+// POSIX root), and a relative path is taken from the current directory.
+//
+// The current directory is held by the Os object, not by the process, so that many sessions can
+// live in one process (the tests) and a "cd" run by the program changes the program's own
+// directory.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/file_identity.h"
+#include "system/fixed_text.h"
+#include "system/io_result.h"
+#include "system/user_id.h"
+#include "system/write_steps.h"
+
+namespace tavorin {
+
+// PC error codes returned by the directory calls.
+inline constexpr int PC_OK = 0;
+inline constexpr int PC_FILE_NOT_FOUND = 2;
+inline constexpr int PC_PATH_NOT_FOUND = 3;
+inline constexpr int PC_ACCESS_DENIED = 5;
+
+// What a reader takes at most when its caller names no limit of its format.
+inline constexpr std::size_t DEFAULT_READ_LIMIT = 1 << 20;
+// Added to a format's largest size: room for a closing end-of-file mark or line end, not more.
+inline constexpr std::size_t READ_MARGIN = 4096;
+
+struct OpenFile;        // file_steps.h
+struct PreparedWrites;  // os.cpp
+
+class Os {
+ public:
+  // posixCwd: an absolute POSIX path.
+  explicit Os(std::string posixCwd);
+  // The process's current directory ("/" when it cannot be read).
+  static Os fromProcess();
+  // The process's current directory as an absolute POSIX path; false with errno in error when it
+  // cannot be read (it was removed, or its path is too long).
+  static bool processDirectory(std::string& posixCwd, int& error);
+
+  const std::string& cwd() const { return cwd_; }
+
+  // The POSIX path of a PC path (drive dropped, backslashes turned, relative to the current
+  // directory). Trailing blanks and a NUL end the path.
+  std::string toPosix(std::string_view pcPath) const;
+  // "C:" and the backslash form of the current directory, blank-padded; false when the path does
+  // not fit in the 63 characters a directory text holds (the texts are then left unchanged).
+  bool getCurrentDirectory(FixedText<2>& drive, FixedText<64>& dir) const;
+
+  // Makes a directory that group and others cannot write (0755 less the umask).
+  int makeDirectory(std::string_view pcPath) const;
+  int removeDirectory(std::string_view pcPath) const;
+  // True when pcPath is a directory that holds any entry, or one whose entries cannot be listed;
+  // false when it is an empty directory or no directory at all.
+  bool directoryHoldsEntries(std::string_view pcPath) const;
+  // Changes the current directory; false (and no change) when it is not a directory.
+  bool changeDirectory(std::string_view pcPath);
+  // What the last changeDirectory saw of the directory it entered (owner, mode), for a check
+  // made right after it; null before the first change.
+  const struct stat* enteredDirectoryStatus() const { return entered_ ? &enteredStatus_ : nullptr; }
+
+  bool fileExists(std::string_view pcPath) const;
+  // Whether files can be made in the directory (not read-only: its permissions, a read-only or
+  // immutable file system).
+  bool canWriteIn(std::string_view pcDir) const;
+  // The stamp of the file under pcPath (following links); the errno when there is none.
+  IoResult fileStamp(std::string_view pcPath, FileStamp& stamp) const;
+  // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
+  // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
+  IoResult readFile(std::string_view pcPath, std::string& out,
+                    std::size_t limit = DEFAULT_READ_LIMIT) const;
+  // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
+  // larger than fileLimit is refused with IO_TOO_LARGE, unread, as readFile refuses it.
+  IoResult readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
+                     std::string& out, std::size_t fileLimit = SIZE_MAX) const;
+  // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
+  // Synced) and is renamed over it. A file with several hard links is written in place while its
+  // old content is kept beside it in .NAME.tavorin-old; a write in place cut off by a crash is
+  // finished by giving the file that old content back, at its next write, at a read while it has
+  // several links, or at the first write into its directory. Temporaries are named
+  // .NAME.tavorin-XXXXXX; ones left by a crash are removed at the first write into their directory.
+  // written, when given, receives the identity of the file now under the name.
+  IoResult writeFile(std::string_view pcPath, std::string_view data,
+                     const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
+  // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
+  // whose paths come from the command line.
+  IoResult readPosixFile(const std::string& posixPath, std::string& out,
+                         std::size_t limit = DEFAULT_READ_LIMIT) const;
+  IoResult writePosixFile(const std::string& posixPath, std::string_view data,
+                          const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
+  IoResult removeFile(std::string_view pcPath) const;
+  // Renames a file, replacing one of the new name.
+  IoResult renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
+  // Whether an existing file would be refused by writeFile as read-only.
+  bool isReadOnlyFile(std::string_view pcPath) const;
+  // Removes the temporaries a crash left in the directory now, as the first write there would;
+  // writes there do not look again.
+  void sweepTemporaries(std::string_view pcDir) const;
+  // Makes now the temporary that a later writeFile of this hand-over file (FileAccess::Private)
+  // fills and renames, so that the write itself, when it comes, is quicker: making a file is the
+  // dearest step of a small write. A temporary that no write takes is removed with the last copy
+  // of this object; one a crash leaves is swept as any other. Clears its directory first, as a
+  // write there would. Nothing when it cannot be made (the write then makes its own).
+  void prepareWrite(std::string_view pcPath) const;
+  // The POSIX paths of the temporaries prepareWrite holds ready: a picture of a directory tells
+  // them apart from what a write left.
+  std::vector<std::string> preparedTemporaries() const;
+
+  // Tests only: every step of a write is shown to faults first. Null (the default): none is.
+  void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
+
+ private:
+  // Opens a regular file to be read, finishing a cut-off write of it first; IO_TOO_LARGE (and the
+  // file left unread) beyond limit bytes.
+  IoResult openToRead(const std::string& path, std::size_t limit, OpenFile& file) const;
+
+  std::string cwd_;
+  bool entered_ = false;
+  struct stat enteredStatus_ {};
+  WriteFaults* faults_ = nullptr;
+  // Directories cleared by this object of what a crash left in them.
+  mutable std::vector<std::string> sweptDirectories_;
+  // The temporaries made by prepareWrite and not yet taken, shared by the copies of this object.
+  mutable std::shared_ptr<PreparedWrites> prepared_;
+};
+
+// Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.
+std::string pcFromPosix(std::string_view posixPath);
+// Maps an errno value to the PC error code the directory callers test.
+int pcErrorFromErrno(int err);
+
+}  // namespace tavorin

@@ -1,0 +1,76 @@
+// Utilities on fixed-width, blank-padded texts. Positions are 1-based; a byte is non-blank when its
+// code is 21h ("!") or higher, so blanks and control characters count as blank.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "system/fixed_text.h"
+
+namespace tavorin {
+
+inline bool isNonBlank(char c) {
+  return static_cast<unsigned char>(c) >= 0x21;
+}
+
+// CR, LF, NUL and Ctrl-Z (1Ah): codes that end or cut a line of a text file (Ctrl-Z at a line's
+// start ends the file). No text field holds them, and every writer of a line-based file blanks
+// them, so a field always stays one line.
+inline constexpr char LINE_BREAKING_CODES[] = {'\r', '\n', '\0', '\x1A'};
+inline bool isLineBreakingCode(char c) {
+  for (const char code : LINE_BREAKING_CODES)
+    if (c == code) return true;
+  return false;
+}
+// Replaces every line-breaking code of text(1..n) by a blank. A search for each code, as they are
+// rare: lists and batch files are written line by line through here.
+inline void blankLineBreakingCodes(char* text, int n) {
+  char* const end = text + n;
+  for (const char code : LINE_BREAKING_CODES)
+    for (char* p = text; p < end;) {
+      p = static_cast<char*>(std::memchr(p, code, static_cast<std::size_t>(end - p)));
+      if (p == nullptr) break;
+      *p++ = ' ';
+    }
+}
+
+// Takes the first line off the front of bytes: up to an LF, without the LF and a CR before it.
+// False when bytes is empty.
+inline bool takeLine(std::string_view& bytes, std::string_view& line) {
+  if (bytes.empty()) return false;
+  const std::size_t end = bytes.find('\n');
+  line = bytes.substr(0, end);
+  bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+// last: position of the last non-blank byte of text(1..n), 0 when none; lead: position of the first
+// non-blank byte minus 1, n when none.
+void lastNonBlank(int n, int& lead, int& last, const char* text);
+// Convenience: the last position alone.
+int lastNonBlank(int n, const char* text);
+// The text of a field without the blanks (and control characters) around it.
+template <std::size_t W>
+std::string_view trimmedView(const FixedText<W>& field) {
+  int lead = 0, last = 0;
+  lastNonBlank(static_cast<int>(W), lead, last, field.data());
+  if (last == 0) return {};
+  return {field.data() + lead, static_cast<std::size_t>(last - lead)};
+}
+// destination(d .. d + count - 1) = source(s .. s + count - 1), copied left to right.
+void copySubstring(const char* source, int sourceStart, int count, int destStart,
+                   char* destination);
+// Fills destination(start .. start + count - 1) with pattern(1 .. step) repeated.
+void fillPattern(char* destination, int start, int count, const char* pattern, int step);
+// First position of pattern in text, the text's small letters compared as capitals; 0 when not
+// found. A failed partial match restarts at the failing text position (AAB is not found in AAAB).
+void findText(const char* text, int textLength, const char* pattern, int patternLength,
+              int& position);
+// direction 1 reads value from text(start .. start + width - 1); any other direction writes it
+// right-aligned (asterisks when it does not fit). Widths outside 1..29 read 0 / write blanks.
+void intField(int direction, std::int32_t& value, char* text, int start, int width);
+
+}  // namespace tavorin

@@ -1,0 +1,139 @@
+#include "wrapper/menu_dir.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "system/directory_lock.h"
+#include "system/os.h"
+
+namespace tavorin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// mkdir -p with mode 0700 for the directories it makes.
+bool makeDirectories(const std::string& path, int& err) {
+  if (isDirectory(path)) return true;
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash), err))
+    return false;
+  if (::mkdir(path.c_str(), 0700) == 0) return true;
+  if (errno == EEXIST && isDirectory(path)) return true;
+  err = errno == EEXIST ? ENOTDIR : errno;  // a file where a directory should be
+  return false;
+}
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  char buf[PATH_MAX];
+  if (::getcwd(buf, sizeof buf) == nullptr) return path;
+  return std::string(buf) + "/" + path;
+}
+
+// True when dir holds nothing but the default data files (and the lock of this run).
+bool isNewMenuDirectory(const std::string& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != "color.tv" && name != "help.tv" && name != LOCK_FILE_NAME) return false;
+  }
+  return !ec;
+}
+
+bool copyFile(const std::string& from, const std::string& to, std::string& error) {
+  const Os os("/");
+  std::string bytes;
+  IoResult r = os.readFile(from, bytes);
+  if (r.ok) r = os.writeFile(to, bytes);
+  if (!r.ok) error = "cannot copy " + from + " to " + to + ": " + r.reason();
+  return r.ok;
+}
+
+bool copyIfMissing(const std::string& from, const std::string& dir, const std::string& name,
+                   std::string& error) {
+  const std::string to = dir + "/" + name;
+  if (exists(to)) return true;
+  if (from.empty()) {
+    error = "no " + name + " in " + dir + " and no default one installed";
+    return false;
+  }
+  return copyFile(from, to, error);
+}
+
+// Copies the tree under from into dir, leaving whatever already exists there.
+bool copyTree(const std::string& from, const std::string& dir, std::string& error) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string rel = fs::relative(it->path(), from, ec).string();
+    if (ec) break;
+    const std::string to = dir + "/" + rel;
+    if (exists(to)) continue;
+    if (it->is_directory(ec)) {
+      if (::mkdir(to.c_str(), 0700) != 0) {
+        error = "cannot create " + to + ": " + std::strerror(errno);
+        return false;
+      }
+    } else if (it->is_regular_file(ec) && !copyFile(it->path().string(), to, error)) {
+      return false;
+    }
+  }
+  if (ec) error = "cannot copy the starter menu from " + from + ": " + ec.message();
+  return !ec;
+}
+
+}  // namespace
+
+std::string defaultMenuDirectory(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/tavorin";
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/tavorin";
+  return {};
+}
+
+bool makeMenuDirectory(std::string& dir, std::string& error) {
+  const std::string path = absolute(dir);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    error = dir + " is not a directory";
+    return false;
+  }
+  int err = 0;
+  if (!makeDirectories(path, err)) {
+    error = "cannot create the menu directory " + dir + ": " + std::strerror(err);
+    return false;
+  }
+  char buf[PATH_MAX];
+  if (::realpath(path.c_str(), buf) == nullptr) {
+    error = "cannot use the menu directory " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  dir = buf;
+  return true;
+}
+
+bool seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults, std::string& error) {
+  const bool isNew = isNewMenuDirectory(dir);
+  if (!copyIfMissing(defaults.colorTv, dir, "color.tv", error) ||
+      !copyIfMissing(defaults.helpTv, dir, "help.tv", error))
+    return false;
+  if (isNew && !defaults.starterMenu.empty()) return copyTree(defaults.starterMenu, dir, error);
+  return true;
+}
+
+}  // namespace tavorin
