@@ -26,13 +26,6 @@ void copySubstring(const char* source, int sourceStart, int count, int destStart
   for (int k = 0; k < count; ++k) destination[destStart + k - 1] = source[sourceStart + k - 1];
 }
 
-void fillPattern(char* destination, int start, int count, const char* pattern, int step) {
-  if (step < 1) return;
-  const int end = start + count - 1;
-  for (int i = 1; i <= step; ++i)
-    for (int pos = start + i - 1; pos <= end; pos += step) destination[pos - 1] = pattern[i - 1];
-}
-
 void findText(const char* text, int textLength, const char* pattern, int patternLength,
               int& position) {
   position = 0;

@@ -63,8 +63,6 @@ std::string_view trimmedView(const FixedText<W>& field) {
 // destination(d .. d + count - 1) = source(s .. s + count - 1), copied left to right.
 void copySubstring(const char* source, int sourceStart, int count, int destStart,
                    char* destination);
-// Fills destination(start .. start + count - 1) with pattern(1 .. step) repeated.
-void fillPattern(char* destination, int start, int count, const char* pattern, int step);
 // First position of pattern in text, the text's small letters compared as capitals; 0 when not
 // found. A failed partial match restarts at the failing text position (AAB is not found in AAAB).
 void findText(const char* text, int textLength, const char* pattern, int patternLength,

@@ -46,29 +46,13 @@ TEST(FindText, CaseInsensitiveTextAndRestartRule) {
   }
 }
 
-TEST(CopyAndFill, LeftToRightSemantics) {
+TEST(CopySubstring, LeftToRightSemantics) {
   std::string t = "abcdef";
   copySubstring(t.data(), 1, 3, 2, t.data());  // overlapping copy smears left to right
   EXPECT_EQ(t, "aaaaef");
   std::string dest = "xxxxxx";
   copySubstring("HELLO", 2, 0, 1, dest.data());
   EXPECT_EQ(dest, "xxxxxx");
-
-  std::string f = "XXXXXXXX";
-  fillPattern(f.data(), 2, 4, " ", 1);
-  EXPECT_EQ(f, "X    XXX");
-  std::string cells = "..........";
-  fillPattern(cells.data(), 1, 6, "A\x07", 2);
-  EXPECT_EQ(cells,
-            "A\x07"
-            "A\x07"
-            "A\x07"
-            "....");
-  std::string once = "......";
-  fillPattern(once.data(), 2, 3, "abc", 3);
-  EXPECT_EQ(once, ".abc..");
-  fillPattern(once.data(), 1, 6, "z", 0);
-  EXPECT_EQ(once, ".abc..");
 }
 
 TEST(IntField, WritesRightAlignedOrAsterisks) {
