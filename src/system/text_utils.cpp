@@ -5,6 +5,18 @@
 
 namespace tavorin {
 
+std::string_view trimPadding(std::string_view text) {
+  while (!text.empty() && !isNonBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && !isNonBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view trimSpacesAndTabs(std::string_view text) {
+  while (!text.empty() && isSpaceOrTab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpaceOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 void lastNonBlank(int n, int& lead, int& last, const char* text) {
   last = 0;
   lead = n;

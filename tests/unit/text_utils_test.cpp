@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace tavorin {
 namespace {
@@ -26,6 +27,33 @@ TEST(LastNonBlank, FindsLeadAndLast) {
   lastNonBlank(0, lead, last, "");
   EXPECT_EQ(lead, 0);
   EXPECT_EQ(last, 0);
+}
+
+// Two meanings of blank: a fixed-width field's padding is every byte up to 20h, control characters
+// included; a script or source line is trimmed of spaces and tabs only, so a control character at
+// its end stays for the reader to refuse or keep.
+TEST(Trims, PaddingAgainstSpacesAndTabs) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text, padding, spacesAndTabs;
+  } cases[] = {
+      {"  ab  ", "ab", "ab"},
+      {"\ta b\t ", "a b", "a b"},
+      {"\0ab\r"sv, "ab", "\0ab\r"sv},
+      {"\x1A x \x01", "x", "\x1A x \x01"},
+      {" \x80\xFF ", "\x80\xFF", "\x80\xFF"},  // bytes from 80h up are text
+      {" \t\n ", "", "\n"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trimPadding(c.text), c.padding) << '"' << c.text << '"';
+    EXPECT_EQ(trimSpacesAndTabs(c.text), c.spacesAndTabs) << '"' << c.text << '"';
+  }
+  FixedText<8> field;
+  field.assign("\x01 ab c\t");
+  EXPECT_EQ(trimmedView(field), "ab c");
+  field.blank();
+  EXPECT_EQ(trimmedView(field), "");
 }
 
 TEST(FindText, CaseInsensitiveTextAndRestartRule) {
