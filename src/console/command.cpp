@@ -8,17 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "system/text_utils.h"
+
 extern char** environ;
 
 namespace tavorin {
 
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
 
 bool startsWithWord(std::string_view s, std::string_view word) {
   if (s.size() < word.size()) return false;
@@ -63,17 +59,17 @@ int runInShell(Platform& pf, const std::string& line) {
 }  // namespace
 
 void runCommand(Platform& pf, std::string_view line, int& status) {
-  const std::string_view passed = trimBlanks(line.substr(0, COMMAND_PASSED_LENGTH));
+  const std::string_view passed = trimPadding(line.substr(0, COMMAND_PASSED_LENGTH));
   const std::string_view cut = passed.substr(0, passed.find('\0'));
-  if (startsWithWord(cut, "cd..") && trimBlanks(cut.substr(4)).empty()) {
+  if (startsWithWord(cut, "cd..") && trimPadding(cut.substr(4)).empty()) {
     status = pf.os.changeDirectory("..") ? 0 : 1;
     return;
   }
   if (startsWithWord(cut, "cd") && cut.size() > 2 && (cut[2] == ' ' || cut[2] == '\\')) {
-    status = pf.os.changeDirectory(trimBlanks(cut.substr(2))) ? 0 : 1;
+    status = pf.os.changeDirectory(trimPadding(cut.substr(2))) ? 0 : 1;
     return;
   }
-  if (startsWithWord(cut, "cls") && trimBlanks(cut.substr(3)).empty()) {
+  if (startsWithWord(cut, "cls") && trimPadding(cut.substr(3)).empty()) {
     pf.screen.clearAll();
     pf.screen.repaintRequested = true;
     status = 0;

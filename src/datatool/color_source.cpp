@@ -7,6 +7,7 @@
 
 #include "core/session_state.h"
 #include "data_tool.h"
+#include "system/text_utils.h"
 
 namespace tavorin::data {
 
@@ -39,7 +40,7 @@ class ColorParser {
   ColorParser(ColorSource& out, SourceWarnings& warnings) : out_(out), warnings_(warnings) {}
 
   bool line(const SourceLine& line, SourceError& error) {
-    const std::string_view text = trimBlanks(line.text);
+    const std::string_view text = trimSpacesAndTabs(line.text);
     std::string_view rest;
     if (text.empty() || text.front() == '#') return true;
     if (text.front() == '|') return textLine(line, error);

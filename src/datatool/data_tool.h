@@ -56,7 +56,6 @@ std::string dumpText(std::string_view bytes, const std::string& where, DumpNotes
 // first of several places.
 std::string moreText(int n, std::string_view thing);
 
-std::string_view trimBlanks(std::string_view text);
 // True when text starts with word followed by a blank or the end; rest is what follows, trimmed.
 bool takeWord(std::string_view text, std::string_view word, std::string_view& rest);
 // A decimal number without sign, at most 9 digits.

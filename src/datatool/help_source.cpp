@@ -8,6 +8,7 @@
 
 #include "core/int32_field.h"
 #include "data_tool.h"
+#include "system/text_utils.h"
 
 namespace tavorin::data {
 
@@ -20,7 +21,7 @@ class HelpParser {
   }
 
   bool line(const SourceLine& line, SourceError& error) {
-    const std::string_view text = trimBlanks(line.text);
+    const std::string_view text = trimSpacesAndTabs(line.text);
     std::string_view rest;
     if (text.empty() || text.front() == '#') return true;
     if (text.front() == '|') return textLine(line, error);

@@ -21,6 +21,7 @@
 #include "core/item_list.h"
 #include "core/list_codec.h"
 #include "data_tool.h"
+#include "system/text_utils.h"
 
 namespace tavorin::data {
 
@@ -76,7 +77,7 @@ class MenuParser {
   MenuParser(SourceWarnings& warnings) : warnings_(warnings) {}
 
   bool line(const SourceLine& line, SourceError& error) {
-    const std::string_view text = trimBlanks(line.text);
+    const std::string_view text = trimSpacesAndTabs(line.text);
     std::string_view rest;
     if (text.empty() || text.front() == '#') return true;
     if (takeWord(text, "menu", rest)) return menu(line, rest, error);
@@ -161,7 +162,7 @@ class MenuParser {
     parsed.line = line.number;
     parsed.item.number = n;
     const std::string_view description =
-        space == std::string_view::npos ? "" : trimBlanks(rest.substr(space));
+        space == std::string_view::npos ? "" : trimSpacesAndTabs(rest.substr(space));
     if (!toField(line, description, parsed.item.description, "the description", error))
       return false;
     menu.items.push_back(parsed);
@@ -212,7 +213,7 @@ class MenuParser {
     while (!rest.empty()) {
       const std::size_t space = rest.find(' ');
       const std::string_view word = rest.substr(0, space);
-      rest = space == std::string_view::npos ? "" : trimBlanks(rest.substr(space));
+      rest = space == std::string_view::npos ? "" : trimSpacesAndTabs(rest.substr(space));
       const std::size_t dash = word.find('-');
       int from = 0, to = 0;
       const bool ok = parseDecimal(word.substr(0, dash), from) &&

@@ -3,6 +3,7 @@
 
 #include "console/cp437.h"
 #include "data_tool.h"
+#include "system/text_utils.h"
 
 namespace tavorin::data {
 
@@ -95,17 +96,10 @@ bool decodeCharacter(const SourceLine& line, std::string_view text, std::size_t&
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool takeWord(std::string_view text, std::string_view word, std::string_view& rest) {
   if (text.substr(0, word.size()) != word) return false;
-  if (text.size() > word.size() && text[word.size()] != ' ' && text[word.size()] != '\t')
-    return false;
-  rest = trimBlanks(text.substr(word.size()));
+  if (text.size() > word.size() && !isSpaceOrTab(text[word.size()])) return false;
+  rest = trimSpacesAndTabs(text.substr(word.size()));
   return true;
 }
 

@@ -5,6 +5,18 @@
 
 namespace tavorin {
 
+std::string_view trimPadding(std::string_view text) {
+  while (!text.empty() && !isNonBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && !isNonBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view trimSpacesAndTabs(std::string_view text) {
+  while (!text.empty() && isSpaceOrTab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpaceOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 void lastNonBlank(int n, int& lead, int& last, const char* text) {
   last = 0;
   lead = n;
@@ -24,13 +36,6 @@ int lastNonBlank(int n, const char* text) {
 void copySubstring(const char* source, int sourceStart, int count, int destStart,
                    char* destination) {
   for (int k = 0; k < count; ++k) destination[destStart + k - 1] = source[sourceStart + k - 1];
-}
-
-void fillPattern(char* destination, int start, int count, const char* pattern, int step) {
-  if (step < 1) return;
-  const int end = start + count - 1;
-  for (int i = 1; i <= step; ++i)
-    for (int pos = start + i - 1; pos <= end; pos += step) destination[pos - 1] = pattern[i - 1];
 }
 
 void findText(const char* text, int textLength, const char* pattern, int patternLength,

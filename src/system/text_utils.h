@@ -1,5 +1,7 @@
-// Utilities on fixed-width, blank-padded texts. Positions are 1-based; a byte is non-blank when its
-// code is 21h ("!") or higher, so blanks and control characters count as blank.
+// Utilities on fixed-width, blank-padded texts, and the trims of the two kinds of text the programs
+// read. Positions are 1-based. In a fixed-width text a byte is non-blank when its code is 21h
+// ("!") or higher, so blanks and control characters count as blank (its padding); between the
+// words of a line of a script or of a data source, only spaces and tabs are blanks.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,17 @@ namespace tavorin {
 inline bool isNonBlank(char c) {
   return static_cast<unsigned char>(c) >= 0x21;
 }
+
+inline bool isSpaceOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// text without the padding around it: blanks and control characters (codes up to 20h), the bytes
+// isNonBlank rejects. For texts cut from fixed-width fields.
+std::string_view trimPadding(std::string_view text);
+// text without the spaces and tabs around it; control characters stay. For the lines of a script
+// or a data source.
+std::string_view trimSpacesAndTabs(std::string_view text);
 
 // CR, LF, NUL and Ctrl-Z (1Ah): codes that end or cut a line of a text file (Ctrl-Z at a line's
 // start ends the file). No text field holds them, and every writer of a line-based file blanks
@@ -52,19 +65,14 @@ inline bool takeLine(std::string_view& bytes, std::string_view& line) {
 void lastNonBlank(int n, int& lead, int& last, const char* text);
 // Convenience: the last position alone.
 int lastNonBlank(int n, const char* text);
-// The text of a field without the blanks (and control characters) around it.
+// The text of a field without its padding.
 template <std::size_t W>
 std::string_view trimmedView(const FixedText<W>& field) {
-  int lead = 0, last = 0;
-  lastNonBlank(static_cast<int>(W), lead, last, field.data());
-  if (last == 0) return {};
-  return {field.data() + lead, static_cast<std::size_t>(last - lead)};
+  return trimPadding(field.view());
 }
 // destination(d .. d + count - 1) = source(s .. s + count - 1), copied left to right.
 void copySubstring(const char* source, int sourceStart, int count, int destStart,
                    char* destination);
-// Fills destination(start .. start + count - 1) with pattern(1 .. step) repeated.
-void fillPattern(char* destination, int start, int count, const char* pattern, int step);
 // First position of pattern in text, the text's small letters compared as capitals; 0 when not
 // found. A failed partial match restarts at the failing text position (AAB is not found in AAAB).
 void findText(const char* text, int textLength, const char* pattern, int patternLength,

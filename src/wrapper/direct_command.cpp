@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "system/text_utils.h"
 #include "wrapper/script_text.h"
 
 namespace tavorin {
@@ -47,11 +48,11 @@ bool isShellWord(std::string_view word) {
 bool directCommandWords(std::string_view line, bool pathIsSet, std::vector<std::string>& words) {
   words.clear();
   if (std::any_of(line.begin(), line.end(), isShellCharacter)) return false;
-  for (std::string_view rest = trimBlanks(line); !rest.empty();) {
+  for (std::string_view rest = trimSpacesAndTabs(line); !rest.empty();) {
     const std::string_view word = firstWord(rest);
     if (word.front() == '#' || word.front() == '~') return false;  // a comment, a home directory
     words.emplace_back(word);
-    rest = trimBlanks(rest.substr(word.size()));
+    rest = trimSpacesAndTabs(rest.substr(word.size()));
   }
   if (words.empty()) return false;
   const std::string& program = words.front();

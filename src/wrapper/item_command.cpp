@@ -5,6 +5,7 @@
 
 #include "core/batch_file.h"
 #include "system/directory_trust.h"
+#include "system/text_utils.h"
 #include "wrapper/script_text.h"
 
 namespace tavorin {
@@ -56,14 +57,14 @@ constexpr std::string_view kBatchPrelude =
 // One line of a batch file for /bin/sh. A line that stands for nothing becomes ":", so that it
 // still counts as a command where the shell needs one.
 std::string batchLineToShell(std::string_view line) {
-  std::string_view command = trimBlanks(line);
-  if (!command.empty() && command.front() == '@') command = trimBlanks(command.substr(1));
+  std::string_view command = trimSpacesAndTabs(line);
+  if (!command.empty() && command.front() == '@') command = trimSpacesAndTabs(command.substr(1));
   if (startsWithWord(command, "rem") || equalsIgnoringCase(command, "echo off") ||
       equalsIgnoringCase(command, "echo on"))
     return ":";
   if (equalsIgnoringCase(command, "cls")) return "tavorin_cls";
   if (startsWithWord(command, "pause")) {
-    const std::string_view text = pausePrompt(trimBlanks(command.substr(5)));
+    const std::string_view text = pausePrompt(trimSpacesAndTabs(command.substr(5)));
     return "tavorin_pause " + shellQuote(text);
   }
   return std::string(command);
@@ -106,7 +107,7 @@ std::string batchToShell(std::string_view fileText) {
 
 std::string shellLineFor(std::string_view command, const Os& os, std::string& note) {
   note.clear();
-  command = trimBlanks(command);
+  command = trimSpacesAndTabs(command);
   const std::string_view word = firstWord(command);
   const std::string_view rest = command.substr(word.size());
   if (isBatchName(word)) return batchLine(word, rest, os, note);

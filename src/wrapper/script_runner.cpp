@@ -1,5 +1,6 @@
 #include "wrapper/script_runner.h"
 
+#include "system/text_utils.h"
 #include "wrapper/item_command.h"
 #include "wrapper/script_text.h"
 
@@ -17,15 +18,15 @@ bool isDriveLine(std::string_view line) {
 // The LINE of "command/c LINE" or "command /c LINE"; false for any other line.
 bool commandArgument(std::string_view line, std::string_view& argument) {
   if (!startsWithWord(line, "command", "/")) return false;
-  const std::string_view afterName = trimBlanks(line.substr(7));
+  const std::string_view afterName = trimSpacesAndTabs(line.substr(7));
   if (!startsWithWord(afterName, "/c")) return false;
-  argument = trimBlanks(afterName.substr(2));
+  argument = trimSpacesAndTabs(afterName.substr(2));
   return true;
 }
 
 // What follows the first word.
 std::string_view argumentOf(std::string_view line, std::size_t wordLength) {
-  return trimBlanks(line.substr(wordLength));
+  return trimSpacesAndTabs(line.substr(wordLength));
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ int ScriptRunner::run(std::string_view script) {
 }
 
 bool ScriptRunner::runLine(std::string_view raw) {
-  std::string_view line = trimBlanks(raw);
-  if (!line.empty() && line.front() == '@') line = trimBlanks(line.substr(1));
+  std::string_view line = trimSpacesAndTabs(raw);
+  if (!line.empty() && line.front() == '@') line = trimSpacesAndTabs(line.substr(1));
   std::string_view argument;
   if (line.empty() || isDriveLine(line) || startsWithWord(line, "rem")) return true;
   if (startsWithWord(line, "exit")) return false;

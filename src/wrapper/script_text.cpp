@@ -1,12 +1,10 @@
 #include "wrapper/script_text.h"
 
+#include "system/text_utils.h"
+
 namespace tavorin {
 
 namespace {
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -26,15 +24,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::string_view firstWord(std::string_view text) {
   std::size_t n = 0;
-  while (n < text.size() && !isBlank(text[n])) ++n;
+  while (n < text.size() && !isSpaceOrTab(text[n])) ++n;
   return text.substr(0, n);
 }
 
@@ -50,7 +42,7 @@ bool startsWithWord(std::string_view text, std::string_view word, std::string_vi
     return false;
   if (text.size() == word.size()) return true;
   const char next = text[word.size()];
-  return isBlank(next) || delimiters.find(next) != std::string_view::npos;
+  return isSpaceOrTab(next) || delimiters.find(next) != std::string_view::npos;
 }
 
 std::string_view pausePrompt(std::string_view text) {

@@ -1,5 +1,6 @@
-// Small text helpers for reading script lines: lines, blanks, words, case-insensitive compares.
-// Blanks are spaces and tabs; letters compare without regard to case (ASCII only).
+// Small text helpers for reading script lines: lines, words, case-insensitive compares. Blanks
+// are spaces and tabs (trimSpacesAndTabs in the text utilities trims them); letters compare
+// without regard to case (ASCII only).
 #pragma once
 
 #include <string_view>
@@ -10,7 +11,6 @@ namespace tavorin {
 // The lines of text; a line ends at LF, and a CR just before the LF is dropped. A last line
 // without LF counts; an empty text has no lines.
 std::vector<std::string_view> splitLines(std::string_view text);
-std::string_view trimBlanks(std::string_view text);
 // text up to its first blank.
 std::string_view firstWord(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);

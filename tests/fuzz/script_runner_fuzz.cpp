@@ -16,6 +16,7 @@
 
 #include "fuzz_check.h"
 #include "scratch_directory.h"
+#include "system/text_utils.h"
 #include "wrapper/item_command.h"
 #include "wrapper/script_runner.h"
 #include "wrapper/script_text.h"
@@ -91,7 +92,7 @@ void checkBatchText(std::string_view text) {
   FUZZ_CHECK(shell.empty() || shell.back() == '\n', "the shell text does not end in a line end");
   for (std::size_t at = 0, end; at < shell.size(); at = end + 1) {
     end = shell.find('\n', at);
-    const std::string_view line = trimBlanks(std::string_view(shell).substr(at, end - at));
+    const std::string_view line = trimSpacesAndTabs(std::string_view(shell).substr(at, end - at));
     FUZZ_CHECK(!equalsIgnoringCase(line, "echo off"), "an echo off line reached the shell");
   }
 }

@@ -1,151 +1,377 @@
+// The diff flush, judged by what a terminal shows after it: the renderer's bytes are applied to the
+// tests' terminal and the cells compared, so any way of moving the cursor or changing the pen that
+// shows the same screen passes. How few bytes it writes is measured in bench/render_bench.cpp.
 #include "console/renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/terminal_grid.h"
 
 namespace tavorin {
 namespace {
 
-// A screen as the program draws it, presented once so the shadow knows it.
+using test::TermAttributes;
+using test::TermCell;
+using test::TermColour;
+using test::TermCursorShape;
+using test::TerminalGrid;
+
+// The program's terminal set-up turns autowrap off before the first frame; the renderer relies on
+// it for writes into column 80.
+TerminalGrid programTerminal() {
+  TerminalGrid t(SCREEN_ROWS, SCREEN_COLS);
+  t.feed("\x1b[?7l");
+  return t;
+}
+
+// Looks as the terminal shows them: palette colours (ANSI order, 8-15 bright), 24-bit colours,
+// and the attributes of a display without colour.
+TermAttributes colours(int fg, int bg, bool blink = false) {
+  TermAttributes a;
+  a.fg = TermColour::palette(fg);
+  a.bg = TermColour::palette(bg);
+  a.blink = blink;
+  return a;
+}
+TermAttributes rgb(TermColour fg, TermColour bg) {
+  TermAttributes a;
+  a.fg = fg;
+  a.bg = bg;
+  return a;
+}
+struct Flags {
+  bool bold = false, underline = false, blink = false, reverse = false;
+};
+TermAttributes plain(Flags f) {
+  TermAttributes a;
+  a.bold = f.bold;
+  a.underline = f.underline;
+  a.blink = f.blink;
+  a.reverse = f.reverse;
+  return a;
+}
+const TermAttributes kBrightWhiteOnBlue = colours(15, 4);  // attribute 1Fh
+
+// A screen as the program draws it, presented once: the terminal shows it and the shadow knows it.
 struct Presented {
-  explicit Presented(std::uint8_t attr = 0x1F, RenderOptions o = {}) : options(o) {
+  explicit Presented(std::uint8_t attr = 0x1F, RenderOptions o = {},
+                     std::uint8_t videoMode = VIDEO_COLOUR, bool blinkOff = false)
+      : options(o) {
+    screen.videoMode = videoMode;
+    screen.blinkOff = blinkOff;
     screen.clearAll(attr);
     for (int row = 1; row <= SCREEN_ROWS; ++row)
       writeSpan(screen, SPAN_TEXT, 1, SCREEN_COLS, row, "Row text", attr);
     flush(true);
   }
+  // One flush, applied to the terminal; the bytes it wrote.
   std::string flush(bool full = false) {
     out.clear();
     renderFrame(shadow, screen, options, full, out);
+    shown.feed(out);
     return out;
+  }
+  // A terminal that showed nothing, after one full repaint of the screen as it is now.
+  TerminalGrid freshPaint() const {
+    TerminalShadow fresh;
+    std::string bytes;
+    renderFrame(fresh, screen, options, true, bytes);
+    TerminalGrid t = programTerminal();
+    t.feed(bytes);
+    return t;
   }
   Screen screen;
   TerminalShadow shadow;
   RenderOptions options;
+  TerminalGrid shown = programTerminal();
   std::string out;
 };
 
+// What every flush must leave: the screen a full repaint shows, cursor included, written in
+// sequences the terminal knows.
+void expectShowsTheScreen(const Presented& p, const std::string& what) {
+  EXPECT_EQ(test::differences(p.shown, p.freshPaint()), "") << what;
+  EXPECT_EQ(p.shown.unknownSequences(), std::vector<std::string>{}) << what;
+}
+
+// The cells a UTF-8 text takes, one a character.
+int cellsOf(std::string_view utf8) {
+  int n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// The one thing asserted of the bytes: once the terminal shows the screen, a flush with nothing
+// changed writes nothing, whether cells were drawn, the cursor was placed or it was hidden.
 TEST(Renderer, NothingChangedWritesNothing) {
-  Presented p;
-  EXPECT_EQ(p.flush(), "");
-}
-
-TEST(Renderer, FullRepaintClearsAndWritesEveryCell) {
-  Presented p;
-  const std::string bytes = p.flush(true);
-  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J", 0), 0u);
-  // One SGR for the single attribute, then each row: a cursor move and 80 characters.
-  EXPECT_EQ(bytes.find("\x1b[H\x1b[97;44mRow text"), 8u);
-  EXPECT_NE(bytes.find("\x1b[25HRow text"), std::string::npos);
-  EXPECT_EQ(bytes.find("\x1b[97;44m", 12), std::string::npos);
-  EXPECT_EQ(bytes.size(), 8u + 3 + 8 + 8 * 4 + 16 * 5 + SCREEN_ROWS * SCREEN_COLS);
-}
-
-TEST(Renderer, WritesOnlyTheChangedCells) {
-  struct Case {
+  using Draw = void (*)(Screen&);
+  const struct {
     const char* what;
-    int first, last;
-    const char* text;
-    std::uint8_t attr;
-    const char* bytes;
+    Draw change;
   } cases[] = {
-      {"three cells", 10, 12, "abc", 0x1F, "\x1b[5;10Habc"},
-      {"recoloured run", 1, 8, "Row text", 0x70, "\x1b[5H\x1b[30;47mRow text"},
-      {"last column", 80, 80, "z", 0x1F, "\x1b[5;80Hz"},
+      {"presented", [](Screen&) {}},
+      {"cells drawn", [](Screen& s) { writeSpan(s, SPAN_TEXT, 10, 12, 5, "abc", 0x4E); }},
+      {"cursor placed",
+       [](Screen& s) {
+         setCursorShape(s, CURSOR_BLOCK);
+         setCursor(s, 4, 3);
+       }},
+      {"cursor hidden", [](Screen& s) { setCursor(s, 81, 0); }},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     Presented p;
-    writeSpan(p.screen, SPAN_TEXT, c.first, c.last, 5, c.text, c.attr);
-    EXPECT_EQ(p.flush(), c.bytes) << c.what;
+    setCursor(p.screen, 50, 3);
+    p.flush();
+    c.change(p.screen);
+    p.flush();
     EXPECT_EQ(p.flush(), "") << c.what;
   }
 }
 
-TEST(Renderer, ShortGapsAreOverwrittenLongOnesSkipped) {
+TEST(Renderer, FullRepaintShowsEveryCellWhateverWasThere) {
   Presented p;
-  p.screen.cell(3, 1).ch = 'X';
-  p.screen.cell(3, 3).ch = 'Y';   // the unchanged 'o' between is cheaper to write than to skip
-  p.screen.cell(3, 40).ch = 'Z';  // far away: a relative move
-  EXPECT_EQ(p.flush(), "\x1b[3HXoY\x1b[36CZ");
+  p.shown.feed("\x1b[7;31mleft over\x1b[12;40Hfrom before");
+  p.flush(true);
+  const std::string row = "Row text" + std::string(SCREEN_COLS - 8, ' ');
+  for (int r = 1; r <= SCREEN_ROWS; ++r) {
+    EXPECT_EQ(p.shown.text(r), row) << "row " << r;
+    for (int col = 1; col <= SCREEN_COLS; ++col)
+      ASSERT_EQ(p.shown.cell(r, col).attr, kBrightWhiteOnBlue) << "r" << r << " c" << col;
+  }
+  EXPECT_FALSE(p.shown.cursorVisible());
+  EXPECT_TRUE(p.shown.unknownSequences().empty());
 }
 
-TEST(Renderer, GapWithAnotherPenIsSkipped) {
-  Presented p;
-  writeSpan(p.screen, SPAN_ATTRIBUTE, 2, 2, 3, "", 0x4E);
-  p.flush();
-  p.screen.cell(3, 1).ch = 'X';
-  p.screen.cell(3, 3).ch = 'Y';
-  EXPECT_EQ(p.flush(), "\r\x1b[97;44mX\x1b[CY");
+// Each case changes a few cells of a presented screen (after a first change, for the cases that
+// need the terminal in a certain state): those cells show the new text in the new look and every
+// other cell stays.
+TEST(Renderer, ChangedCellsAreShownAndTheRestKept) {
+  using Draw = void (*)(Screen&);
+  struct Case {
+    const char* what;
+    Draw before;
+    Draw change;
+    int row, col;
+    const char* text;
+    TermAttributes look;
+  } cases[] = {
+      {"three cells", nullptr, [](Screen& s) { writeSpan(s, SPAN_TEXT, 10, 12, 5, "abc", 0x1F); },
+       5, 10, "abc", kBrightWhiteOnBlue},
+      {"recoloured run", nullptr,
+       [](Screen& s) { writeSpan(s, SPAN_TEXT, 1, 8, 5, "Row text", 0x70); }, 5, 1, "Row text",
+       colours(0, 7)},
+      {"last column", nullptr, [](Screen& s) { s.cell(5, 80).ch = 'z'; }, 5, 80, "z",
+       kBrightWhiteOnBlue},
+      {"bottom right corner", nullptr, [](Screen& s) { s.cell(25, 80).ch = 'z'; }, 25, 79, " z",
+       kBrightWhiteOnBlue},
+      {"last column, then the next row's start", nullptr,
+       [](Screen& s) {
+         s.cell(5, 80).ch = 'z';
+         s.cell(6, 1).ch = 'y';
+       },
+       6, 1, "yow", kBrightWhiteOnBlue},
+      {"two cells with one unchanged between", nullptr,
+       [](Screen& s) {
+         s.cell(3, 1).ch = 'X';
+         s.cell(3, 3).ch = 'Y';
+       },
+       3, 1, "XoY", kBrightWhiteOnBlue},
+      {"two cells far apart", nullptr,
+       [](Screen& s) {
+         s.cell(3, 1).ch = 'X';
+         s.cell(3, 40).ch = 'Z';
+       },
+       3, 38, "  Z", kBrightWhiteOnBlue},
+      {"a glyph of several bytes before an unchanged cell", nullptr,
+       [](Screen& s) {
+         s.cell(3, 1).ch = 0xC4;
+         s.cell(3, 3).ch = 0xC4;
+       },
+       3, 1, "\u2500o\u2500", kBrightWhiteOnBlue},
+      {"two cells around one in another colour",
+       [](Screen& s) { writeSpan(s, SPAN_ATTRIBUTE, 2, 2, 3, "", 0x4E); },
+       [](Screen& s) {
+         s.cell(3, 1).ch = 'X';
+         s.cell(3, 3).ch = 'Y';
+       },
+       3, 3, "Y", kBrightWhiteOnBlue},
+      {"the start of the row the cursor is on", [](Screen& s) { setCursor(s, 50, 3); },
+       [](Screen& s) { s.cell(3, 1).ch = 'X'; }, 3, 1, "Xow", kBrightWhiteOnBlue},
+      {"left of the cursor on its row", [](Screen& s) { setCursor(s, 50, 3); },
+       [](Screen& s) { s.cell(3, 5).ch = 'X'; }, 3, 4, " X", kBrightWhiteOnBlue},
+      {"right of the cursor on its row", [](Screen& s) { setCursor(s, 5, 3); },
+       [](Screen& s) { s.cell(3, 7).ch = 'X'; }, 3, 5, "teX", kBrightWhiteOnBlue},
+      {"one cell in every row", nullptr,
+       [](Screen& s) {
+         for (int row = 1; row <= SCREEN_ROWS; ++row) s.cell(row, 4 + row).ch = 'x';
+       },
+       25, 28, " x ", kBrightWhiteOnBlue},
+  };
+  for (const Case& c : cases) {
+    Presented p;
+    if (c.before != nullptr) {
+      c.before(p.screen);
+      p.flush();
+    }
+    c.change(p.screen);
+    p.flush();
+    const int n = cellsOf(c.text);
+    EXPECT_EQ(p.shown.text(c.row, c.col, n), c.text) << c.what;
+    for (int col = c.col; col < c.col + n; ++col)
+      EXPECT_EQ(p.shown.cell(c.row, col).attr, c.look) << c.what << ", column " << col;
+    expectShowsTheScreen(p, c.what);
+  }
 }
 
-TEST(Renderer, AttributeToSgrPerDisplayKind) {
+// Each attribute byte in the look the terminal shows it in, for every kind of display: the PC's
+// colour order mapped to the terminal's, bright colours, blink or a bright background, the
+// 24-bit CGA palette, and the attributes a display without colour uses. A non-display attribute
+// shows a blank.
+TEST(Renderer, EachAttributeInItsLook) {
+  const TermColour black = TermColour::rgb(0, 0, 0);
   struct Case {
     std::uint8_t mode;
     bool blinkOff;
     ColourDepth depth;
     std::uint8_t attr;
-    const char* sgr;
+    TermAttributes look;
     bool hidden;
   } cases[] = {
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x1F, "\x1b[0;97;44m", false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x4E, "\x1b[0;93;41m", false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x31, "\x1b[0;34;46m", false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x8C, "\x1b[0;5;91;40m", false},
-      {VIDEO_COLOUR, true, ColourDepth::Ansi16, 0xC7, "\x1b[0;37;101m", false},
-      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x06, "\x1b[0;38;2;170;85;0;48;2;0;0;0m",
+      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x1F, colours(15, 4), false},
+      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x4E, colours(11, 1), false},
+      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x31, colours(4, 6), false},
+      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x8C, colours(9, 0, true), false},
+      {VIDEO_COLOUR, true, ColourDepth::Ansi16, 0xC7, colours(7, 9), false},
+      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x06, rgb(TermColour::rgb(170, 85, 0), black),
        false},
-      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x19, "\x1b[0;38;2;85;85;255;48;2;0;0;170m",
+      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x19,
+       rgb(TermColour::rgb(85, 85, 255), TermColour::rgb(0, 0, 170)), false},
+      {VIDEO_BW, false, ColourDepth::Ansi16, 0x07, plain({}), false},
+      {VIDEO_BW, false, ColourDepth::Ansi16, 0x0F, plain({.bold = true}), false},
+      {VIDEO_BW, false, ColourDepth::Ansi16, 0x01, plain({.underline = true}), false},
+      {VIDEO_BW, false, ColourDepth::Ansi16, 0x09, plain({.bold = true, .underline = true}), false},
+      {VIDEO_BW, false, ColourDepth::Ansi16, 0x70, plain({.reverse = true}), false},
+      {VIDEO_BW, false, ColourDepth::Ansi16, 0x78, plain({.bold = true, .reverse = true}), false},
+      {VIDEO_BW, false, ColourDepth::TrueColour, 0x1F, plain({.bold = true}), false},
+      {VIDEO_MONO, false, ColourDepth::Ansi16, 0xF0, plain({.blink = true, .reverse = true}),
        false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x07, "\x1b[0m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x0F, "\x1b[0;1m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x01, "\x1b[0;4m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x09, "\x1b[0;1;4m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x70, "\x1b[0;7m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x78, "\x1b[0;1;7m", false},
-      {VIDEO_BW, false, ColourDepth::TrueColour, 0x1F, "\x1b[0;1m", false},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0xF0, "\x1b[0;5;7m", false},
-      {VIDEO_MONO, true, ColourDepth::Ansi16, 0xF8, "\x1b[0;1;7m", false},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x00, "\x1b[0m", true},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x88, "\x1b[0m", true},
+      {VIDEO_MONO, true, ColourDepth::Ansi16, 0xF8, plain({.bold = true, .reverse = true}), false},
+      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x00, plain({}), true},
+      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x88, plain({}), true},
   };
   for (const Case& c : cases) {
-    const CellLook look = lookOf(c.attr, c.mode, c.blinkOff);
-    std::string out;
-    appendSgr(out, nullptr, look.pen, c.depth);
-    EXPECT_EQ(out, c.sgr) << "mode " << int(c.mode) << " attr " << std::hex << int(c.attr);
-    EXPECT_EQ(look.hidden, c.hidden) << "attr " << std::hex << int(c.attr);
+    RenderOptions o;
+    o.depth = c.depth;
+    Presented p(0x07, o, c.mode, c.blinkOff);
+    writeSpan(p.screen, SPAN_TEXT, 5, 5, 2, "A", c.attr);
+    p.flush();
+    const TermCell expected{c.hidden ? U' ' : U'A', c.look};
+    EXPECT_EQ(p.shown.cell(2, 5), expected)
+        << "mode " << int(c.mode) << " attr " << std::hex << int(c.attr);
+    expectShowsTheScreen(p, "attribute " + std::to_string(c.attr));
   }
 }
 
-TEST(Renderer, SgrChangesOnlyWhatDiffers) {
+// Looks that follow one another in a run: each cell is written with the pen left by the one
+// before it, so every change of colour and every attribute switched on or off shows. The run is
+// drawn forwards and backwards to see each change both ways.
+TEST(Renderer, EachCellOfARunInItsOwnLook) {
+  struct Step {
+    std::uint8_t attr;
+    TermAttributes look;
+    bool hidden = false;
+  };
   struct Case {
-    std::uint8_t mode, from, to;
-    const char* sgr;
+    const char* what;
+    std::uint8_t mode;
+    bool blinkOff;
+    ColourDepth depth;
+    std::vector<Step> run;
   } cases[] = {
-      {VIDEO_COLOUR, 0x1F, 0x1E, "\x1b[93m"}, {VIDEO_COLOUR, 0x1F, 0x4F, "\x1b[41m"},
-      {VIDEO_COLOUR, 0x1F, 0x9F, "\x1b[5m"},  {VIDEO_COLOUR, 0x9F, 0x1F, "\x1b[25m"},
-      {VIDEO_COLOUR, 0x1F, 0x1F, ""},         {VIDEO_BW, 0x70, 0x78, "\x1b[1m"},
-      {VIDEO_BW, 0x09, 0x07, "\x1b[0m"},  // shorter than switching bold and underline off
+      {"16 colours",
+       VIDEO_COLOUR,
+       false,
+       ColourDepth::Ansi16,
+       {{0x1F, colours(15, 4)},
+        {0x1E, colours(11, 4)},
+        {0x4F, colours(15, 1)},
+        {0x9F, colours(15, 4, true)},
+        {0x1F, colours(15, 4)},
+        {0x8C, colours(9, 0, true)},
+        {0x70, colours(0, 7)},
+        {0x07, colours(7, 0)}}},
+      {"16 colours, bright backgrounds",
+       VIDEO_COLOUR,
+       true,
+       ColourDepth::Ansi16,
+       {{0xC7, colours(7, 9)}, {0x9F, colours(15, 12)}, {0x1F, colours(15, 4)}}},
+      {"24-bit",
+       VIDEO_COLOUR,
+       false,
+       ColourDepth::TrueColour,
+       {{0x06, rgb(TermColour::rgb(170, 85, 0), TermColour::rgb(0, 0, 0))},
+        {0x19, rgb(TermColour::rgb(85, 85, 255), TermColour::rgb(0, 0, 170))},
+        {0x9F,
+         [] {
+           TermAttributes a = rgb(TermColour::rgb(255, 255, 255), TermColour::rgb(0, 0, 170));
+           a.blink = true;
+           return a;
+         }()}}},
+      {"black-and-white",
+       VIDEO_BW,
+       false,
+       ColourDepth::Ansi16,
+       {{0x70, plain({.reverse = true})},
+        {0x78, plain({.bold = true, .reverse = true})},
+        {0x09, plain({.bold = true, .underline = true})},
+        {0x07, plain({})},
+        {0x0F, plain({.bold = true})},
+        {0x01, plain({.underline = true})},
+        {0x87, plain({.blink = true})},
+        {0x00, plain({}), true}}},
   };
   for (const Case& c : cases) {
-    const Pen from = lookOf(c.from, c.mode, false).pen;
-    std::string out;
-    appendSgr(out, &from, lookOf(c.to, c.mode, false).pen, ColourDepth::Ansi16);
-    EXPECT_EQ(out, c.sgr) << std::hex << int(c.from) << " -> " << int(c.to);
+    for (const bool backwards : {false, true}) {
+      std::vector<Step> run = c.run;
+      if (backwards) run.assign(c.run.rbegin(), c.run.rend());
+      RenderOptions o;
+      o.depth = c.depth;
+      Presented p(0x07, o, c.mode, c.blinkOff);
+      std::string text;
+      std::vector<std::uint8_t> attrs;
+      for (const Step& step : run) {
+        text += static_cast<char>('A' + text.size());
+        attrs.push_back(step.attr);
+      }
+      const int last = static_cast<int>(run.size());
+      writeSpan(p.screen, SPAN_TEXT_ATTRIBUTES, 1, last, 3, text.data(), attrs.data());
+      p.flush();
+      for (int i = 0; i < last; ++i) {
+        const Step& step = run[static_cast<std::size_t>(i)];
+        const TermCell expected{step.hidden ? U' ' : static_cast<char32_t>(text[i]), step.look};
+        EXPECT_EQ(p.shown.cell(3, i + 1), expected) << c.what << (backwards ? ", backwards" : "")
+                                                    << ", attr " << std::hex << int(step.attr);
+      }
+      expectShowsTheScreen(p, c.what);
+    }
   }
 }
 
 TEST(Renderer, GlyphsAsUtf8OrAsciiStandIns) {
   struct Case {
     std::uint8_t ch;
-    const char* utf8;
-    const char* ascii;
+    char32_t utf8;
+    char ascii;
   } cases[] = {
-      {0xC4, "\xe2\x94\x80", "-"}, {0xDB, "\xe2\x96\x88", "#"},
-      {0x18, "\xe2\x86\x91", "^"}, {0x19, "\xe2\x86\x93", "v"},
-      {0x82, "\xc3\xa9", "e"},     {0x00, " ", " "},
-      {0x1B, "\xe2\x86\x90", "<"}, {'A', "A", "A"},
+      {0xC4, U'\u2500', '-'}, {0xDB, U'\u2588', '#'}, {0x18, U'\u2191', '^'},
+      {0x19, U'\u2193', 'v'}, {0x82, U'\u00e9', 'e'}, {0x00, U' ', ' '},
+      {0x1B, U'\u2190', '<'}, {0x0D, U'\u266a', 'd'}, {'A', U'A', 'A'},
   };
   for (const Case& c : cases) {
     for (const bool utf8 : {true, false}) {
@@ -153,78 +379,132 @@ TEST(Renderer, GlyphsAsUtf8OrAsciiStandIns) {
       o.utf8 = utf8;
       Presented p(0x1F, o);
       p.screen.cell(2, 5).ch = c.ch;
-      const std::string expected = std::string("\x1b[2;5H") + (utf8 ? c.utf8 : c.ascii);
-      EXPECT_EQ(p.flush(), expected) << std::hex << int(c.ch) << " " << utf8;
+      p.flush();
+      const char32_t expected = utf8 ? c.utf8 : static_cast<char32_t>(c.ascii);
+      EXPECT_EQ(p.shown.cell(2, 5).ch, expected) << std::hex << int(c.ch) << " utf8 " << utf8;
+      expectShowsTheScreen(p, "glyph " + std::to_string(c.ch));
     }
   }
 }
 
 TEST(Renderer, NonDisplayCellsShowBlanks) {
-  Presented p(0x07);
-  p.screen.videoMode = VIDEO_BW;
-  p.flush(true);
+  Presented p(0x07, {}, VIDEO_BW);
   writeSpan(p.screen, SPAN_TEXT, 1, 2, 4, "Hi", 0x08);
-  EXPECT_EQ(p.flush(), "\x1b[4H  ");
+  p.flush();
+  EXPECT_EQ(p.shown.text(4, 1, 3), "  w");
+  expectShowsTheScreen(p, "non-display");
 }
 
+// The cursor shows at its cell in the PC's shapes, whichever way the terminal sets them; cells
+// drawn elsewhere in the same frame leave it there.
 TEST(Renderer, CursorShownAtItsCellWithItsShape) {
-  struct Case {
-    bool linuxConsole;
-    int shape;
-    const char* shapeBytes;
-  } cases[] = {
-      {false, CURSOR_BLOCK, "\x1b[1 q"},
-      {false, CURSOR_LINE, "\x1b[3 q"},
-      {true, CURSOR_BLOCK, "\x1b[?6c"},
-      {true, CURSOR_LINE, "\x1b[?2c"},
+  struct Step {
+    int col, row, shape;
+    TermCursorShape shown;
   };
-  for (const Case& c : cases) {
+  const Step steps[] = {
+      {4, 3, CURSOR_BLOCK, TermCursorShape::BlinkingBlock},
+      {80, 25, CURSOR_BLOCK, TermCursorShape::BlinkingBlock},  // where a write leaves it unsure
+      {1, 1, CURSOR_LINE, TermCursorShape::BlinkingUnderline},
+      {40, 12, CURSOR_BLOCK, TermCursorShape::BlinkingBlock},
+  };
+  for (const bool linuxConsole : {false, true}) {
     RenderOptions o;
-    o.linuxConsole = c.linuxConsole;
+    o.linuxConsole = linuxConsole;
     Presented p(0x1F, o);
-    setCursorShape(p.screen, c.shape);
-    setCursor(p.screen, 4, 3);
-    EXPECT_EQ(p.flush(), std::string("\x1b[3;4H") + c.shapeBytes + "\x1b[?25h");
-    EXPECT_EQ(p.flush(), "");
+    for (const Step& step : steps) {
+      setCursorShape(p.screen, step.shape);
+      setCursor(p.screen, step.col, step.row);
+      p.screen.cell(step.row, step.col).ch = 'q';
+      p.screen.cell(10, 10).ch ^= 1;
+      p.flush();
+      const std::string what = (linuxConsole ? "Linux console, r" : "r") +
+                               std::to_string(step.row) + " c" + std::to_string(step.col);
+      EXPECT_TRUE(p.shown.cursorVisible()) << what;
+      EXPECT_EQ(p.shown.cursorRow(), step.row) << what;
+      EXPECT_EQ(p.shown.cursorCol(), step.col) << what;
+      EXPECT_EQ(p.shown.cursorShape(), step.shown) << what;
+      expectShowsTheScreen(p, what);
+    }
     setCursor(p.screen, 81, 0);
-    EXPECT_EQ(p.flush(), "\x1b[?25l");
+    p.flush();
+    EXPECT_FALSE(p.shown.cursorVisible());
   }
 }
 
-// A new colour scheme changes attributes only: each terminal kind repaints exactly the recoloured
-// cells in their new look (a 256-colour terminal takes the 16-colour sequences).
-TEST(Renderer, RecolouredCellsAreRepaintedInTheirNewLook) {
+// Another kind of display, or blinking switched off, changes the look of cells whose bytes did not
+// change: every cell is shown in the new look.
+TEST(Renderer, ChangedDisplayKindShowsEveryCellInItsNewLook) {
   struct Case {
     const char* what;
-    std::uint8_t mode;
-    ColourDepth depth;
-    std::uint8_t from, to;
-    const char* bytes;
+    std::uint8_t attr, mode;
+    bool blinkOff;
+    TermAttributes look;
   } cases[] = {
-      {"16 colours", VIDEO_COLOUR, ColourDepth::Ansi16, 0x1F, 0x4E, "\x1b[3H\x1b[93;41mRow text"},
-      {"24-bit CGA", VIDEO_COLOUR, ColourDepth::TrueColour, 0x1F, 0x06,
-       "\x1b[3H\x1b[38;2;170;85;0;48;2;0;0;0mRow text"},
-      {"black-and-white", VIDEO_BW, ColourDepth::Ansi16, 0x07, 0x70, "\x1b[3H\x1b[7mRow text"},
-      {"black-and-white bright", VIDEO_BW, ColourDepth::TrueColour, 0x07, 0x0F,
-       "\x1b[3H\x1b[1mRow text"},
+      {"colour to black-and-white", 0x1F, VIDEO_BW, false, plain({.bold = true})},
+      {"blinking off", 0x9F, VIDEO_COLOUR, true, colours(15, 12)},
   };
   for (const Case& c : cases) {
-    RenderOptions o;
-    o.depth = c.depth;
-    Presented p(c.from, o);
+    Presented p(c.attr);
     p.screen.videoMode = c.mode;
-    p.flush(true);
-    writeSpan(p.screen, SPAN_ATTRIBUTE, 1, 8, 3, "", c.to);
-    EXPECT_EQ(p.flush(), c.bytes) << c.what;
-    EXPECT_EQ(p.flush(), "") << c.what;
+    p.screen.blinkOff = c.blinkOff;
+    p.flush();
+    for (int row = 1; row <= SCREEN_ROWS; ++row)
+      for (int col = 1; col <= SCREEN_COLS; ++col)
+        ASSERT_EQ(p.shown.cell(row, col).attr, c.look) << c.what << " r" << row << " c" << col;
+    expectShowsTheScreen(p, c.what);
   }
 }
 
-TEST(Renderer, ChangedDisplayKindRepaintsEverything) {
-  Presented p;
-  p.screen.videoMode = VIDEO_BW;
-  EXPECT_EQ(p.flush().rfind("\x1b[0m\x1b[2J", 0), 0u);
+// Frames of scattered changes (text, attributes, characters of every code, the cursor, now and
+// then a full repaint), in each kind of output: after every flush the terminal shows what a full
+// repaint of that frame shows.
+TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
+  struct Case {
+    const char* what;
+    bool utf8;
+    ColourDepth depth;
+    std::uint8_t mode;
+    bool blinkOff;
+  } cases[] = {
+      {"UTF-8, 16 colours", true, ColourDepth::Ansi16, VIDEO_COLOUR, false},
+      {"ASCII, 16 colours, bright backgrounds", false, ColourDepth::Ansi16, VIDEO_COLOUR, true},
+      {"UTF-8, 24-bit", true, ColourDepth::TrueColour, VIDEO_COLOUR, false},
+      {"UTF-8, monochrome", true, ColourDepth::Ansi16, VIDEO_MONO, false},
+  };
+  for (const Case& c : cases) {
+    RenderOptions o;
+    o.utf8 = c.utf8;
+    o.depth = c.depth;
+    Presented p(0x1F, o, c.mode, c.blinkOff);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    for (int frame = 1; frame <= 80; ++frame) {
+      for (int changes = 1 + next(4); changes > 0; --changes) {
+        const int row = 1 + next(SCREEN_ROWS), first = 1 + next(SCREEN_COLS);
+        const int last = std::min(SCREEN_COLS, first + next(next(2) == 0 ? 3 : 30));
+        std::string text;
+        std::vector<std::uint8_t> attrs;
+        for (int col = first; col <= last; ++col) {
+          text += static_cast<char>(next(4) == 0 ? next(256) : 'a' + next(26));
+          attrs.push_back(static_cast<std::uint8_t>(next(3) == 0 ? next(256) : 0x1F));
+        }
+        const int mode = 1 + next(3);
+        writeSpan(p.screen, mode, first, last, row, text.data(), attrs.data());
+      }
+      if (next(3) == 0) {
+        setCursor(p.screen, next(4) == 0 ? 81 : 1 + next(SCREEN_COLS), 1 + next(SCREEN_ROWS));
+        setCursorShape(p.screen, next(2) == 0 ? CURSOR_LINE : CURSOR_BLOCK);
+      }
+      p.flush(next(25) == 0);
+      const std::string shown = test::differences(p.shown, p.freshPaint());
+      ASSERT_EQ(shown, "") << c.what << ", frame " << frame;
+      ASSERT_TRUE(p.shown.unknownSequences().empty()) << c.what << ", frame " << frame;
+    }
+  }
 }
-
 }  // namespace
 }  // namespace tavorin

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace tavorin {
 namespace {
@@ -28,6 +29,33 @@ TEST(LastNonBlank, FindsLeadAndLast) {
   EXPECT_EQ(last, 0);
 }
 
+// Two meanings of blank: a fixed-width field's padding is every byte up to 20h, control characters
+// included; a script or source line is trimmed of spaces and tabs only, so a control character at
+// its end stays for the reader to refuse or keep.
+TEST(Trims, PaddingAgainstSpacesAndTabs) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text, padding, spacesAndTabs;
+  } cases[] = {
+      {"  ab  ", "ab", "ab"},
+      {"\ta b\t ", "a b", "a b"},
+      {"\0ab\r"sv, "ab", "\0ab\r"sv},
+      {"\x1A x \x01", "x", "\x1A x \x01"},
+      {" \x80\xFF ", "\x80\xFF", "\x80\xFF"},  // bytes from 80h up are text
+      {" \t\n ", "", "\n"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trimPadding(c.text), c.padding) << '"' << c.text << '"';
+    EXPECT_EQ(trimSpacesAndTabs(c.text), c.spacesAndTabs) << '"' << c.text << '"';
+  }
+  FixedText<8> field;
+  field.assign("\x01 ab c\t");
+  EXPECT_EQ(trimmedView(field), "ab c");
+  field.blank();
+  EXPECT_EQ(trimmedView(field), "");
+}
+
 TEST(FindText, CaseInsensitiveTextAndRestartRule) {
   struct Case {
     std::string text, pattern;
@@ -46,29 +74,13 @@ TEST(FindText, CaseInsensitiveTextAndRestartRule) {
   }
 }
 
-TEST(CopyAndFill, LeftToRightSemantics) {
+TEST(CopySubstring, LeftToRightSemantics) {
   std::string t = "abcdef";
   copySubstring(t.data(), 1, 3, 2, t.data());  // overlapping copy smears left to right
   EXPECT_EQ(t, "aaaaef");
   std::string dest = "xxxxxx";
   copySubstring("HELLO", 2, 0, 1, dest.data());
   EXPECT_EQ(dest, "xxxxxx");
-
-  std::string f = "XXXXXXXX";
-  fillPattern(f.data(), 2, 4, " ", 1);
-  EXPECT_EQ(f, "X    XXX");
-  std::string cells = "..........";
-  fillPattern(cells.data(), 1, 6, "A\x07", 2);
-  EXPECT_EQ(cells,
-            "A\x07"
-            "A\x07"
-            "A\x07"
-            "....");
-  std::string once = "......";
-  fillPattern(once.data(), 2, 3, "abc", 3);
-  EXPECT_EQ(once, ".abc..");
-  fillPattern(once.data(), 1, 6, "z", 0);
-  EXPECT_EQ(once, ".abc..");
 }
 
 TEST(IntField, WritesRightAlignedOrAsterisks) {
