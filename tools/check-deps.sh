@@ -13,11 +13,12 @@ optional_packages=()
 optional_commands=()
 case "${1:-build}" in
   build) ;;
-  # procps: pgrep, which the end-to-end tests use; groff-base: the man page check; dpkg-dev and
-  # file: the Debian package test (dpkg-shlibdeps finds the package's dependencies).
+  # procps: pgrep, which the end-to-end tests use; screen: the end-to-end test of the program
+  # inside GNU screen; groff-base: the man page check; dpkg-dev and file: the Debian package test
+  # (dpkg-shlibdeps finds the package's dependencies).
   test)
-    packages+=(libgtest-dev libgmock-dev tmux procps groff-base dpkg-dev file)
-    commands+=(tmux pgrep groff gzip)
+    packages+=(libgtest-dev libgmock-dev tmux screen procps groff-base dpkg-dev file)
+    commands+=(tmux screen pgrep groff gzip)
     cmake_packages+=(GTest)
     ;;
   bench)

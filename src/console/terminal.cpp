@@ -276,7 +276,7 @@ void Terminal::prepare() {
   std::string codeset, localeName;
   userLocale(codeset, localeName);
   s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
-                          envOf("TAVORIN_MOUSE")});
+                          envOf("TAVORIN_MOUSE"), envOf("STY"), envOf("TMUX")});
   s.render.utf8 = s.profile.utf8Glyphs;
   s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
   s.render.linuxConsole = s.profile.linuxConsole;

@@ -46,6 +46,16 @@ bool wideAmbiguousLocale(std::string_view locale) {
 bool mouseTurnedOff(std::string_view setting) {
   return setting == "0" || setting == "off" || setting == "no";
 }
+bool mouseTurnedOn(std::string_view setting) {
+  return setting == "1" || setting == "on" || setting == "yes";
+}
+
+// GNU screen: a session of its own (STY), or a screen TERM that no tmux set (tmux may name its
+// terminal "screen" too, and sets TMUX). TERM reaches a host over ssh where STY does not.
+bool insideGnuScreen(const TerminalEnvironment& env) {
+  if (!env.screenSession.empty()) return true;
+  return family(env.term) == "screen" && env.tmux.empty();
+}
 
 }  // namespace
 
@@ -71,7 +81,10 @@ TerminalProfile profileFor(const TerminalEnvironment& env) {
   p.utf8 = isUtf8(env.codeset);
   p.utf8Glyphs = p.utf8 && !wideAmbiguousLocale(env.localeName);
   // The Linux console reports the mouse only through gpm, not to programs in its text mode.
-  p.mouse = !p.linuxConsole && !mouseTurnedOff(env.mouse);
+  if (p.linuxConsole || mouseTurnedOff(env.mouse))
+    p.mouse = false;
+  else
+    p.mouse = mouseTurnedOn(env.mouse) || !insideGnuScreen(env);
   return p;
 }
 

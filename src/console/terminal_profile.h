@@ -2,6 +2,11 @@
 // locale (no terminfo library): colour or not, 24-bit colour, UTF-8 or ASCII, the keypad scheme,
 // whether it reports the mouse (TAVORIN_MOUSE=0 turns that off), and which mode sequences it
 // takes.
+//
+// GNU screen, once a program asks it for mouse reports, holds a lone Esc until the next byte
+// arrives (any of the modes 9, 1000, 1002, 1003), so that Esc acts only with the next key and
+// then reads as Alt with that key. Inside screen the mouse is therefore left off unless
+// TAVORIN_MOUSE turns it on.
 #pragma once
 
 #include <string_view>
@@ -16,7 +21,10 @@ struct TerminalEnvironment {
   std::string_view noColor;     // NO_COLOR (set and non-empty: no colour)
   std::string_view codeset;     // nl_langinfo(CODESET) in the user's LC_CTYPE
   std::string_view localeName;  // the user's LC_CTYPE locale name ("ja_JP.UTF-8")
-  std::string_view mouse{};     // TAVORIN_MOUSE: "0", "off" or "no" turns the mouse off
+  std::string_view mouse{};     // TAVORIN_MOUSE: "0", "off" or "no" turns the mouse off, "1",
+                                // "on" or "yes" turns it on wherever the terminal can report it
+  std::string_view screenSession{};  // STY: set inside a GNU screen session
+  std::string_view tmux{};           // TMUX: set inside a tmux session
 };
 
 struct TerminalProfile {

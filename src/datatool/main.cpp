@@ -24,7 +24,7 @@ constexpr int kUsageStatus = 2;
 
 constexpr const char* kUsage =
     "Usage: tavorin-data COMMAND ARGUMENTS\n"
-    "       tavorin-data --help | --version\n";
+    "       tavorin-data -h | --help | --version\n";
 
 constexpr const char* kHelp =
     "Builds Tavorin's data files from readable text and dumps them back to it.\n"
@@ -39,9 +39,9 @@ constexpr const char* kHelp =
     "  dump-help FILE             print help.tv in readable form\n"
     "  dump-menu DIR              print the whole menu tree in DIR in readable form\n"
     "\n"
-    "  --force    let build-menu replace the menu tree in DIR\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "  --force     let build-menu replace the menu tree in DIR\n"
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n"
     "\n"
     "SRC may be - for the standard input. A dump builds back to the same bytes; where a file\n"
     "holds something the text cannot carry, a warning names it. The formats are described in\n"

@@ -186,7 +186,8 @@ class MenuParser {
   }
 
   // One character, as typed or as \xHH. Tavorin launches with parameters for anything but N and
-  // pauses only for Y, so another character is kept but named.
+  // pauses only for Y, so another character is kept but named; a blank is what the item editor
+  // leaves in a flag no one set, and is taken without a word.
   bool flag(const SourceLine& line, std::string_view rest, char Item::*field, SourceError& error) {
     if (!needItem(line, error)) return false;
     std::string value;
@@ -196,7 +197,7 @@ class MenuParser {
       return false;
     }
     item_->item.*field = value[0];
-    if (value != "Y" && value != "N")
+    if (value != "Y" && value != "N" && value != " ")
       warnings_.push_back({line.number, "\"" + std::string(rest) +
                                             "\" is neither Y nor N; it is stored as it stands"});
     return true;

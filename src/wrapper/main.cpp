@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal_profile.h"
 #include "system/directory_lock.h"
 #include "system/directory_trust.h"
 #include "system/start_gate.h"
@@ -23,7 +24,7 @@ namespace {
 using namespace tavorin;
 
 constexpr const char* USAGE =
-    "usage: tavorin [DIR]\n       tavorin --no-mouse [DIR]\n       tavorin --help | --version\n";
+    "usage: tavorin [DIR]\n       tavorin --no-mouse [DIR]\n       tavorin -h | --help | --version\n";
 
 constexpr const char* HELP_TEXT =
     "Tavorin: a full-screen menu launcher for the terminal.\n"
@@ -47,7 +48,7 @@ constexpr const char* HELP_TEXT =
     "command, right-click to go back. Shift-click still selects text in the terminal.\n"
     "\n"
     "  --no-mouse  leave the mouse to the terminal (as TAVORIN_MOUSE=0 does)\n"
-    "  --help      show this text\n"
+    "  -h, --help  show this text\n"
     "  --version   show the version\n"
     "\n"
     "Exit status: 0 after QUIT, the menu's status when it fails, 2 for a wrong command line.\n"
@@ -133,6 +134,11 @@ int main(int argc, char** argv) {
   ::unsetenv(START_GATE_VARIABLE);
   // The menu takes no arguments: the choice reaches it, and every later start, in its environment.
   if (args.noMouse) ::setenv("TAVORIN_MOUSE", "0", 1);
+
+  // The menu would refuse such a terminal too, but only after the menu directory was made.
+  const char* why = nullptr;
+  const char* term = std::getenv("TERM");
+  if (!fullScreenTerminal(term != nullptr ? term : "", why)) return fail(std::string(why));
 
   const std::vector<std::string> dirs = installDirectories(executableDirectory(argv[0]));
   const std::string menuProgram = findInstalled(dirs, "tavorin-menu", InstalledKind::Program);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The wrapper in a real terminal: a launch runs the item's command and brings the menu back on the
 # same item without the splash; QUIT ends the wrapper with status 0. A new default menu directory
-# is created and seeded. Also the command line: --help, --version, a wrong option.
+# is created and seeded. Also the command line: --help, --version, a wrong option, a terminal that
+# cannot show the menu.
 source "$(dirname "$0")/lib.sh" "$1"
 
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
@@ -14,6 +15,12 @@ check "--version" bash -c "'$BUILD_DIR/tavorin' --version | grep -qE '^tavorin [
 check "unknown option: status 2" bash -c "'$BUILD_DIR/tavorin' --bogus 2>/dev/null; test \$? = 2"
 check "unknown option: usage on stderr" \
   bash -c "'$BUILD_DIR/tavorin' --bogus 2>&1 >/dev/null | grep -qF 'usage: tavorin'"
+check "the usage lists -h" bash -c "'$BUILD_DIR/tavorin' --bogus 2>&1 | grep -qF -- '-h | --help'"
+# A terminal that cannot show the menu is refused by the wrapper itself, before it makes anything.
+check "TERM=dumb: the wrapper's refusal, status 1" bash -c \
+  "out=\$(TERM=dumb '$BUILD_DIR/tavorin' '$E2E_TMP/never' 2>&1); test \$? = 1 &&
+   grep -qxF 'tavorin: the terminal (TERM=dumb) cannot show a full-screen program' <<<\"\$out\" &&
+   test ! -e '$E2E_TMP/never'"
 
 # A launch and back.
 menu="$E2E_TMP/menus"

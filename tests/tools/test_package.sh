@@ -27,7 +27,9 @@ for f in usr/bin/tavorin usr/bin/tavorin-data usr/libexec/tavorin/tavorin-menu \
   usr/share/tavorin/color.tv usr/share/tavorin/help.tv usr/share/tavorin/starter/LIST.TV \
   usr/share/tavorin/starter/001/LIST.TV usr/share/man/man1/tavorin.1.gz \
   usr/share/man/man1/tavorin-data.1.gz usr/share/man/man5/tavorin.5.gz \
-  usr/share/doc/tavorin/copyright usr/share/doc/tavorin/changelog.gz; do
+  usr/share/doc/tavorin/copyright usr/share/doc/tavorin/changelog.gz \
+  usr/share/applications/tavorin.desktop usr/share/bash-completion/completions/tavorin \
+  usr/share/bash-completion/completions/tavorin-data; do
   grep -qE " \./$f\$" <<<"$contents" || fail "$f not in the package"
 done
 grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/tavorin$' <<<"$contents" ||
@@ -53,6 +55,20 @@ top=$(gzip -dc "$tmp/root/usr/share/doc/tavorin/changelog.gz" | head -1)
   fail "the unpacked tavorin does not answer --version"
 [ "$("$tmp/root/usr/bin/tavorin-data" --version | head -1)" = "tavorin-data ${version#tavorin }" ] ||
   fail "the unpacked tavorin-data does not answer --version"
+
+desktop="$tmp/root/usr/share/applications/tavorin.desktop"
+grep -qx 'Terminal=true' "$desktop" || fail "the desktop entry does not ask for a terminal"
+grep -qx 'Exec=tavorin' "$desktop" || fail "the desktop entry does not start tavorin"
+# The completions offer the commands and options.
+complete_words() {  # complete_words COMPLETION-FILE FUNCTION WORD...: what bash offers last
+  bash -c 'source "$1"; shift; f=$1; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); "$f";
+           printf "%s\n" "${COMPREPLY[@]}"' _ "$@"
+}
+comp="$tmp/root/usr/share/bash-completion/completions"
+grep -qx -- '--no-mouse' <(complete_words "$comp/tavorin" _tavorin tavorin --no) ||
+  fail "tavorin's completion does not offer --no-mouse"
+grep -qx 'dump-menu' <(complete_words "$comp/tavorin-data" _tavorin_data tavorin-data dump-m) ||
+  fail "tavorin-data's completion does not offer dump-menu"
 
 [ "$failed" -eq 0 ] && echo "package: all checks passed"
 exit "$failed"

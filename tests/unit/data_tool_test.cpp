@@ -210,6 +210,32 @@ std::string generatedList(int depth, int opens) {
   return encodeList(*st);
 }
 
+// The item editor leaves a flag no one set blank: such a tree goes to text and back without a
+// warning. A flag the program never writes is still named.
+TEST(DataTool, BlankFlagsAsTheItemEditorLeavesThemBuildBackWithoutAWarning) {
+  test::TempDir dir;
+  auto st = std::make_unique<SessionState>();
+  for (int i = 1; i <= SLOTS_PER_LIST; ++i) blankItem(*st, i, i);
+  st->item(1).description.assign("Edited");
+  st->item(1).command.assign("git status");
+  st->item(1).parameters = st->item(1).pause = st->item(1).batchFile = ' ';
+  st->item(2).description.assign("Sub-menu");
+  st->item(2).batchFile = ' ';
+  dir.write("tree/LIST.TV", encodeList(*st));
+  const ToolRun dump = runTool(dir, "dump-menu tree");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.err, "");
+  dir.write("tree.txt", dump.out);
+  const ToolRun build = runTool(dir, "build-menu tree.txt copy");
+  ASSERT_EQ(build.status, 0) << build.err;
+  EXPECT_EQ(build.err, "");
+  expectSameTree(dir, "tree", "copy");
+
+  dir.write("odd.txt", "item 1 a\n  pause y\n");
+  const ToolRun odd = runTool(dir, "build-menu odd.txt odd");
+  EXPECT_NE(odd.err.find("\"y\" is neither Y nor N"), std::string::npos) << odd.err;
+}
+
 TEST(DataTool, AGeneratedTenLevelTreeComesBackByteForByte) {
   test::TempDir dir;
   std::string path = "tree";

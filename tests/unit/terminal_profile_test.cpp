@@ -43,6 +43,36 @@ TEST(TerminalProfile, FromTheEnvironment) {
   EXPECT_TRUE(fullScreenTerminal("screen", reason));
 }
 
+// Mouse reports are asked for wherever they cost nothing: not on the Linux console, not when
+// turned off, and not inside GNU screen (which then holds a lone Esc until the next key) unless
+// turned on. A tmux that calls its terminal "screen" is no GNU screen.
+TEST(TerminalProfile, MouseWhereTheTerminalKeepsEscWhole) {
+  struct Case {
+    const char *term, *mouse, *sty, *tmux;
+    bool expected;
+  } cases[] = {
+      {"xterm-256color", "", "", "", true},
+      {"xterm-256color", "0", "", "", false},
+      {"xterm-256color", "off", "", "", false},
+      {"linux", "", "", "", false},
+      {"linux", "1", "", "", false},
+      {"screen.xterm-256color", "", "1234.pts-0.host", "", false},
+      {"xterm-256color", "", "1234.pts-0.host", "", false},  // screen with TERM set inside
+      {"screen-256color", "", "", "", false},                 // screen on a host reached by ssh
+      {"screen-256color", "", "", "/tmp/tmux-0/default,1,0", true},
+      {"tmux-256color", "", "1234.pts-0.host", "/tmp/tmux-0/default,1,0", false},  // tmux in screen
+      {"screen", "1", "1234.pts-0.host", "", true},
+      {"screen", "yes", "", "", true},
+  };
+  for (const Case& c : cases) {
+    TerminalEnvironment env{c.term, "", "", "UTF-8", "C.UTF-8", c.mouse};
+    env.screenSession = c.sty;
+    env.tmux = c.tmux;
+    EXPECT_EQ(profileFor(env).mouse, c.expected)
+        << c.term << " TAVORIN_MOUSE=" << c.mouse << " STY=" << c.sty << " TMUX=" << c.tmux;
+  }
+}
+
 // The codeset is read from the locale's name where it tells it, so no locale data is loaded.
 TEST(TerminalProfile, CodesetOfTheLocaleName) {
   struct Case {
