@@ -174,12 +174,20 @@ class FrameWriter {
     s_.col = toCol;
   }
 
-  static int cupCost(int row, int col) {
+  // Positions on the terminal, where the screen's cell (row, col) lies.
+  int terminalRow(int row) const { return row + options_.rowOffset; }
+  int terminalCol(int col) const { return col + options_.colOffset; }
+
+  int cupCost(int row, int col) const {
+    row = terminalRow(row);
+    col = terminalCol(col);
     if (col == 1) return row == 1 ? 3 : 3 + digits(row);
     return 4 + digits(row) + digits(col);
   }
 
   void cup(int row, int col) {
+    row = terminalRow(row);
+    col = terminalCol(col);
     out_ += "\x1b[";
     if (row != 1 || col != 1) appendNumber(out_, row);
     if (col != 1) {
@@ -209,12 +217,12 @@ class FrameWriter {
           s_.col = col;
           return;
         }
-      } else if (col == 1) {
+      } else if (col == 1 && options_.colOffset == 0) {
         out_ += '\r';
         s_.col = 1;
         return;
-      } else if (3 + digits(col) < viaCup) {
-        relative(col, 'G');
+      } else if (3 + digits(terminalCol(col)) < viaCup) {
+        relative(terminalCol(col), 'G');
         s_.col = col;
         return;
       }

@@ -20,6 +20,10 @@ struct RenderOptions {
   bool utf8 = true;  // code page 437 as UTF-8; otherwise ASCII stand-ins
   ColourDepth depth = ColourDepth::Ansi16;
   bool linuxConsole = false;  // cursor shape by CSI ? n c instead of DECSCUSR
+  // Where the 80 x 25 screen sits in a larger terminal: the rows above it and the columns to its
+  // left. Cursor addresses are shifted by them; a full repaint blanks the whole terminal.
+  int rowOffset = 0;
+  int colOffset = 0;
 };
 
 // What the terminal is believed to show. Rows and columns are 1-based; 0 means not known.

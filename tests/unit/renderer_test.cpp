@@ -506,5 +506,49 @@ TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
     }
   }
 }
+// In a terminal larger than 80 x 25 the screen sits in its middle: every cell and the cursor
+// where the offsets put them, the margins blank, through frames that change column 1 after other
+// cells of a row (where a carriage return would land in the margin).
+TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
+  constexpr int kRows = 60, kCols = 200, kTop = 17, kLeft = 60;
+  RenderOptions o;
+  o.rowOffset = kTop;
+  o.colOffset = kLeft;
+  Screen screen;
+  screen.clearAll(0x1F);
+  TerminalShadow shadow;
+  TerminalGrid shown(kRows, kCols);
+  shown.feed("\x1b[?7l");
+  std::uint32_t seed = 99;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    const int row = 1 + next(SCREEN_ROWS);
+    writeSpan(screen, SPAN_TEXT, 30 + next(40), SCREEN_COLS, row, "middle", 0x1F);
+    writeSpan(screen, SPAN_TEXT, 1, 1 + next(3), row, "ab", 0x4E);
+    setCursor(screen, next(3) == 0 ? 81 : 1 + next(SCREEN_COLS), 1 + next(SCREEN_ROWS));
+    std::string out;
+    renderFrame(shadow, screen, o, frame == 0, out);
+    shown.feed(out);
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kCols; ++c) {
+        const bool inside =
+            r > kTop && r <= kTop + SCREEN_ROWS && c > kLeft && c <= kLeft + SCREEN_COLS;
+        const std::string want =
+            inside ? std::string(1, static_cast<char>(screen.cell(r - kTop, c - kLeft).ch)) : " ";
+        ASSERT_EQ(shown.text(r, c, 1), want == std::string(1, '\0') ? " " : want)
+            << "frame " << frame << ", terminal cell " << r << "," << c;
+      }
+    }
+    if (screen.cursorVisible()) {
+      EXPECT_EQ(shown.cursorRow(), screen.cursorRow + kTop) << "frame " << frame;
+      EXPECT_EQ(shown.cursorCol(), screen.cursorCol + kLeft) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(shown.unknownSequences().empty());
+}
+
 }  // namespace
 }  // namespace tavorin
