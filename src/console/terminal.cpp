@@ -283,7 +283,7 @@ void Terminal::prepare() {
   userLocale(codeset, localeName);
   s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
                           envOf("TAVORIN_MOUSE"), envOf("STY"), envOf("TMUX")});
-  s.render.utf8 = s.profile.utf8Glyphs;
+  s.render.charset = s.profile.glyphs;
   s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
   s.render.linuxConsole = s.profile.linuxConsole;
   s.out.reserve(OUTPUT_RESERVE);
@@ -317,7 +317,7 @@ bool Terminal::start(std::string& reason) {
   KeyDecoderOptions keys;
   keys.eraseChar = s.cooked.c_cc[VERASE];
   keys.keypad = s.profile.keypad;
-  keys.utf8 = s.profile.utf8;
+  keys.charset = s.profile.input;
   keys.escTimeoutMs = ESC_TIMEOUT_MS;
   keys.mouse = s.profile.mouse;
   s.decoder.setOptions(keys);

@@ -363,26 +363,43 @@ TEST(Renderer, EachCellOfARunInItsOwnLook) {
   }
 }
 
-TEST(Renderer, GlyphsAsUtf8OrAsciiStandIns) {
+// A Latin terminal shows the letters it shares with the code page as themselves (its bytes read
+// back through the charset), and the rest as stand-ins; ISO-8859-15 has no 1/4 or 1/2.
+TEST(Renderer, GlyphsAsUtf8LatinBytesOrAsciiStandIns) {
   struct Case {
     std::uint8_t ch;
     char32_t utf8;
+    char32_t latin1, latin9;
     char ascii;
   } cases[] = {
-      {0xC4, U'\u2500', '-'}, {0xDB, U'\u2588', '#'}, {0x18, U'\u2191', '^'},
-      {0x19, U'\u2193', 'v'}, {0x82, U'\u00e9', 'e'}, {0x00, U' ', ' '},
-      {0x1B, U'\u2190', '<'}, {0x0D, U'\u266a', 'd'}, {'A', U'A', 'A'},
+      {0xC4, U'\u2500', '-', '-', '-'},   {0xDB, U'\u2588', '#', '#', '#'},
+      {0x18, U'\u2191', '^', '^', '^'},   {0x19, U'\u2193', 'v', 'v', 'v'},
+      {0x82, U'\u00e9', 0xE9, 0xE9, 'e'}, {0x00, U' ', ' ', ' ', ' '},
+      {0x1B, U'\u2190', '<', '<', '<'},   {0x0D, U'\u266a', 'd', 'd', 'd'},
+      {'A', U'A', 'A', 'A', 'A'},         {0x9C, U'\u00a3', 0xA3, 0xA3, 'L'},
+      {0xA4, U'\u00f1', 0xF1, 0xF1, 'n'}, {0x81, U'\u00fc', 0xFC, 0xFC, 'u'},
+      {0xAC, U'\u00bc', 0xBC, '/', '/'},
   };
   for (const Case& c : cases) {
-    for (const bool utf8 : {true, false}) {
+    for (const Charset charset :
+         {Charset::Utf8, Charset::Latin1, Charset::Latin9, Charset::Ascii}) {
       RenderOptions o;
-      o.utf8 = utf8;
+      o.charset = charset;
       Presented p(0x1F, o);
       p.screen.cell(2, 5).ch = c.ch;
-      p.flush();
-      const char32_t expected = utf8 ? c.utf8 : static_cast<char32_t>(c.ascii);
-      EXPECT_EQ(p.shown.cell(2, 5).ch, expected) << std::hex << int(c.ch) << " utf8 " << utf8;
-      expectShowsTheScreen(p, "glyph " + std::to_string(c.ch));
+      const std::string out = p.flush();
+      const char32_t expected = charset == Charset::Utf8     ? c.utf8
+                                : charset == Charset::Latin1 ? c.latin1
+                                : charset == Charset::Latin9 ? c.latin9
+                                                             : static_cast<char32_t>(c.ascii);
+      const int what = static_cast<int>(charset);
+      if (charset == Charset::Utf8 || expected < 0x80) {
+        EXPECT_EQ(p.shown.cell(2, 5).ch, expected) << std::hex << int(c.ch) << " charset " << what;
+        expectShowsTheScreen(p, "glyph " + std::to_string(c.ch));
+      } else {  // an 8-bit byte, which the test terminal (UTF-8) would not take
+        EXPECT_NE(out.find(static_cast<char>(expected)), std::string::npos)
+            << std::hex << int(c.ch) << " charset " << what;
+      }
     }
   }
 }
@@ -462,19 +479,20 @@ TEST(Renderer, ChangedDisplayKindShowsEveryCellInItsNewLook) {
 TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
   struct Case {
     const char* what;
-    bool utf8;
+    Charset charset;
     ColourDepth depth;
     std::uint8_t mode;
     bool blinkOff;
   } cases[] = {
-      {"UTF-8, 16 colours", true, ColourDepth::Ansi16, VIDEO_COLOUR, false},
-      {"ASCII, 16 colours, bright backgrounds", false, ColourDepth::Ansi16, VIDEO_COLOUR, true},
-      {"UTF-8, 24-bit", true, ColourDepth::TrueColour, VIDEO_COLOUR, false},
-      {"UTF-8, monochrome", true, ColourDepth::Ansi16, VIDEO_MONO, false},
+      {"UTF-8, 16 colours", Charset::Utf8, ColourDepth::Ansi16, VIDEO_COLOUR, false},
+      {"ASCII, 16 colours, bright backgrounds", Charset::Ascii, ColourDepth::Ansi16, VIDEO_COLOUR,
+       true},
+      {"UTF-8, 24-bit", Charset::Utf8, ColourDepth::TrueColour, VIDEO_COLOUR, false},
+      {"UTF-8, monochrome", Charset::Utf8, ColourDepth::Ansi16, VIDEO_MONO, false},
   };
   for (const Case& c : cases) {
     RenderOptions o;
-    o.utf8 = c.utf8;
+    o.charset = c.charset;
     o.depth = c.depth;
     Presented p(0x1F, o, c.mode, c.blinkOff);
     std::uint32_t seed = 12345;
