@@ -35,7 +35,7 @@ Screen mainScreen() {
 
 // Bytes of one cell's glyph on the terminal.
 std::size_t glyphBytes(const Screen& s, const ScreenCell& cell, const RenderOptions& o) {
-  if (!o.utf8 || lookOf(cell.attr, s.videoMode, s.blinkOff).hidden) return 1;
+  if (o.charset != Charset::Utf8 || lookOf(cell.attr, s.videoMode, s.blinkOff).hidden) return 1;
   std::string text;
   return static_cast<std::size_t>(appendUtf8(text, cp437ToUnicode(cell.ch)));
 }
@@ -85,7 +85,7 @@ Screen changed(const Screen& base, Change change) {
 void oneRowChange(benchmark::State& state) {
   const auto change = static_cast<Change>(state.range(0));
   RenderOptions o;
-  o.utf8 = state.range(1) != 0;
+  o.charset = state.range(1) != 0 ? Charset::Utf8 : Charset::Ascii;
   const Screen screens[2] = {mainScreen(), changed(mainScreen(), change)};
   TerminalShadow shadow;
   std::string out;

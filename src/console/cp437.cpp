@@ -125,4 +125,31 @@ int appendUtf8(std::string& out, char32_t ch) {
   return 4;
 }
 
+namespace {
+
+// The places where ISO-8859-15 differs from ISO-8859-1, and what it shows there.
+constexpr struct {
+  std::uint8_t byte;
+  char32_t latin9;
+} kLatin9Changes[] = {{0xA4, U'\u20AC'}, {0xA6, U'\u0160'}, {0xA8, U'\u0161'}, {0xB4, U'\u017D'},
+                      {0xB8, U'\u017E'}, {0xBC, U'\u0152'}, {0xBD, U'\u0153'}, {0xBE, U'\u0178'}};
+
+}  // namespace
+
+char32_t charsetByteToUnicode(std::uint8_t byte, Charset charset) {
+  if (charset == Charset::Latin9)
+    for (const auto& c : kLatin9Changes)
+      if (c.byte == byte) return c.latin9;
+  return byte;
+}
+
+int cp437ToCharsetByte(std::uint8_t byte, Charset charset) {
+  if (charset != Charset::Latin1 && charset != Charset::Latin9) return -1;
+  const char32_t ch = cp437ToUnicode(byte);
+  if (ch >= 0x20 && ch <= 0x7E) return static_cast<int>(ch);
+  if (ch < 0xA0 || ch > 0xFF) return -1;
+  return charsetByteToUnicode(static_cast<std::uint8_t>(ch), charset) == ch ? static_cast<int>(ch)
+                                                                            : -1;
+}
+
 }  // namespace tavorin

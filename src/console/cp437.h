@@ -1,6 +1,7 @@
-// Code page 437, the character set of the screen cells, and its two output forms: Unicode (written
-// as UTF-8) and plain ASCII stand-ins for terminals in a non-UTF-8 locale. Also the way back from a
-// typed Unicode character to its code page byte.
+// Code page 437, the character set of the screen cells, and its output forms: Unicode (written as
+// UTF-8), the bytes of an 8-bit Latin terminal for the letters it shares with the code page, and
+// plain ASCII stand-ins for the rest. Also the way back from a typed character to its code page
+// byte.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,20 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 
 // The code page 437 byte that shows the character, or -1 when the code page has none.
 int unicodeToCp437(char32_t ch);
+
+// What the terminal's bytes are, from its locale's codeset.
+enum class Charset : std::uint8_t {
+  Utf8,
+  Latin1,  // ISO-8859-1
+  Latin9,  // ISO-8859-15: ISO-8859-1 with eight places changed (the euro sign among them)
+  Ascii,   // anything else; typed bytes from 80h up are taken as ISO-8859-1
+};
+
+// The character a byte from 80h up stands for in an 8-bit charset (ASCII: as ISO-8859-1).
+char32_t charsetByteToUnicode(std::uint8_t byte, Charset charset);
+// The byte of an 8-bit Latin charset that shows the code page byte's glyph; -1 when it has none
+// (always for Ascii, where only the stand-ins are written).
+int cp437ToCharsetByte(std::uint8_t byte, Charset charset);
 
 // A printable ASCII character that looks most like the byte's glyph ('-' for a box line, '#' for a
 // block, '^' and 'v' for arrows, the base letter for an accented one).

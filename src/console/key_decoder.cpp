@@ -368,8 +368,8 @@ DecodeResult decodeCharacter(std::span<const std::uint8_t> bytes, const KeyDecod
                              bool noMoreBytes) {
   const std::uint8_t b = bytes[0];
   if (b < 0x80) return key(1, typedKeyWord(b));
-  if (o.utf8) return decodeUtf8(bytes, noMoreBytes);
-  return characterKey(1, b);  // Latin-1
+  if (o.charset == Charset::Utf8) return decodeUtf8(bytes, noMoreBytes);
+  return characterKey(1, charsetByteToUnicode(b, o.charset));
 }
 
 // ---- Pasted text ------------------------------------------------------------------------------

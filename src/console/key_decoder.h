@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "console/cp437.h"
 #include "console/key_table.h"
 #include "console/mouse.h"
 
@@ -21,7 +22,7 @@ namespace tavorin {
 struct KeyDecoderOptions {
   std::uint8_t eraseChar = 0x7F;  // termios VERASE: this byte is Backspace, BS/DEL the other
   KeypadScheme keypad = KeypadScheme::Xterm;
-  bool utf8 = true;        // input is UTF-8; otherwise each byte >= 80h is Latin-1
+  Charset charset = Charset::Utf8;  // what typed bytes from 80h up are
   int escTimeoutMs = 40;   // a sequence still incomplete this long after its last byte is complete
   int pasteIdleMs = 1000;  // a paste with no byte for this long has lost its end marker
   // Mouse reporting is on: "CSI M" is followed by three bytes of a report (terminals without the

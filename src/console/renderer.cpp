@@ -19,14 +19,17 @@ struct Glyph {
 };
 using GlyphTable = std::array<Glyph, 256>;
 
-GlyphTable buildGlyphs(bool utf8) {
+GlyphTable buildGlyphs(Charset charset) {
   GlyphTable table{};
   for (int b = 0; b < 256; ++b) {
+    const auto cp = static_cast<std::uint8_t>(b);
     std::string text;
-    if (utf8)
-      appendUtf8(text, cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    if (charset == Charset::Utf8)
+      appendUtf8(text, cp437ToUnicode(cp));
+    else if (const int own = cp437ToCharsetByte(cp, charset); own >= 0)
+      text += static_cast<char>(own);
     else
-      text += cp437ToAscii(static_cast<std::uint8_t>(b));
+      text += cp437ToAscii(cp);
     Glyph& g = table[b];
     g.size = static_cast<std::uint8_t>(std::min(text.size(), sizeof g.bytes));
     for (std::size_t i = 0; i < g.size; ++i) g.bytes[i] = text[i];
@@ -34,10 +37,22 @@ GlyphTable buildGlyphs(bool utf8) {
   return table;
 }
 
-const GlyphTable& glyphTable(bool utf8) {
-  static const GlyphTable kUtf8 = buildGlyphs(true);
-  static const GlyphTable kAscii = buildGlyphs(false);
-  return utf8 ? kUtf8 : kAscii;
+const GlyphTable& glyphTable(Charset charset) {
+  static const GlyphTable kUtf8 = buildGlyphs(Charset::Utf8);
+  static const GlyphTable kLatin1 = buildGlyphs(Charset::Latin1);
+  static const GlyphTable kLatin9 = buildGlyphs(Charset::Latin9);
+  static const GlyphTable kAscii = buildGlyphs(Charset::Ascii);
+  switch (charset) {
+    case Charset::Utf8:
+      return kUtf8;
+    case Charset::Latin1:
+      return kLatin1;
+    case Charset::Latin9:
+      return kLatin9;
+    case Charset::Ascii:
+      break;
+  }
+  return kAscii;
 }
 
 int digits(int n) {
@@ -61,7 +76,7 @@ class FrameWriter {
       : s_(shadow),
         screen_(screen),
         options_(options),
-        glyphs_(glyphTable(options.utf8)),
+        glyphs_(glyphTable(options.charset)),
         looks_(looksOf(screen.videoMode, screen.blinkOff)),
         out_(out) {}
 
@@ -174,12 +189,20 @@ class FrameWriter {
     s_.col = toCol;
   }
 
-  static int cupCost(int row, int col) {
+  // Positions on the terminal, where the screen's cell (row, col) lies.
+  int terminalRow(int row) const { return row + options_.rowOffset; }
+  int terminalCol(int col) const { return col + options_.colOffset; }
+
+  int cupCost(int row, int col) const {
+    row = terminalRow(row);
+    col = terminalCol(col);
     if (col == 1) return row == 1 ? 3 : 3 + digits(row);
     return 4 + digits(row) + digits(col);
   }
 
   void cup(int row, int col) {
+    row = terminalRow(row);
+    col = terminalCol(col);
     out_ += "\x1b[";
     if (row != 1 || col != 1) appendNumber(out_, row);
     if (col != 1) {
@@ -209,12 +232,12 @@ class FrameWriter {
           s_.col = col;
           return;
         }
-      } else if (col == 1) {
+      } else if (col == 1 && options_.colOffset == 0) {
         out_ += '\r';
         s_.col = 1;
         return;
-      } else if (3 + digits(col) < viaCup) {
-        relative(col, 'G');
+      } else if (3 + digits(terminalCol(col)) < viaCup) {
+        relative(terminalCol(col), 'G');
         s_.col = col;
         return;
       }

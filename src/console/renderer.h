@@ -12,14 +12,21 @@
 #include <string>
 
 #include "console/attributes.h"
+#include "console/cp437.h"
 #include "console/screen.h"
 
 namespace tavorin {
 
 struct RenderOptions {
-  bool utf8 = true;  // code page 437 as UTF-8; otherwise ASCII stand-ins
+  // How code page 437 is written: as UTF-8; or as the 8-bit Latin charset's bytes where it has
+  // the glyph and ASCII stand-ins elsewhere.
+  Charset charset = Charset::Utf8;
   ColourDepth depth = ColourDepth::Ansi16;
   bool linuxConsole = false;  // cursor shape by CSI ? n c instead of DECSCUSR
+  // Where the 80 x 25 screen sits in a larger terminal: the rows above it and the columns to its
+  // left. Cursor addresses are shifted by them; a full repaint blanks the whole terminal.
+  int rowOffset = 0;
+  int colOffset = 0;
 };
 
 // What the terminal is believed to show. Rows and columns are 1-based; 0 means not known.

@@ -181,6 +181,12 @@ void Terminal::State::querySize() {
     rows = SCREEN_ROWS;
     cols = SCREEN_COLS;
   }
+  // A larger terminal shows the screen in its middle, the rest blank.
+  render.rowOffset = tooSmall() ? 0 : (rows - SCREEN_ROWS) / 2;
+  render.colOffset = tooSmall() ? 0 : (cols - SCREEN_COLS) / 2;
+  // The cursor's place is not known now: the terminal may have moved it, and a new offset moves
+  // the screen under it.
+  shadow.row = shadow.col = 0;
   repaintAll = true;
   noticeShown = false;
 }
@@ -277,7 +283,7 @@ void Terminal::prepare() {
   userLocale(codeset, localeName);
   s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
                           envOf("TAVORIN_MOUSE"), envOf("STY"), envOf("TMUX")});
-  s.render.utf8 = s.profile.utf8Glyphs;
+  s.render.charset = s.profile.glyphs;
   s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
   s.render.linuxConsole = s.profile.linuxConsole;
   s.out.reserve(OUTPUT_RESERVE);
@@ -311,7 +317,7 @@ bool Terminal::start(std::string& reason) {
   KeyDecoderOptions keys;
   keys.eraseChar = s.cooked.c_cc[VERASE];
   keys.keypad = s.profile.keypad;
-  keys.utf8 = s.profile.utf8;
+  keys.charset = s.profile.input;
   keys.escTimeoutMs = ESC_TIMEOUT_MS;
   keys.mouse = s.profile.mouse;
   s.decoder.setOptions(keys);
@@ -403,6 +409,11 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
     if (const int sig = tty_signals::takeEndingSignal()) endBySignal(sig);
     const std::int64_t now = monotonicMs();
     if (!s.tooSmall() && s.decoder.next(now, input)) {
+      // Reports name terminal cells; the screen may sit in the middle of a larger terminal.
+      if (input.isPointer) {
+        input.pointer.row -= s.render.rowOffset;
+        input.pointer.col -= s.render.colOffset;
+      }
       return true;
     }
     if (deadline >= 0 && now >= deadline && polled) return false;

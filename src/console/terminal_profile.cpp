@@ -30,12 +30,17 @@ bool monochromeTerm(std::string_view term) {
   return f.size() >= 3 && startsWith(f, "vt") && std::isdigit(static_cast<unsigned char>(f[2]));
 }
 
-bool isUtf8(std::string_view codeset) {
-  std::string lower;
+// The codeset's name as glibc and others spell it: case and punctuation ignored ("UTF-8",
+// "utf8", "ISO-8859-1", "iso88591", "ISO_8859-15").
+Charset charsetOf(std::string_view codeset) {
+  std::string name;
   for (const char c : codeset)
     if (c != '-' && c != '_')
-      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "utf8";
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name == "utf8") return Charset::Utf8;
+  if (name == "iso88591" || name == "latin1") return Charset::Latin1;
+  if (name == "iso885915" || name == "latin9") return Charset::Latin9;
+  return Charset::Ascii;
 }
 
 // Locales whose terminals usually draw the box and block characters two cells wide.
@@ -78,8 +83,11 @@ TerminalProfile profileFor(const TerminalEnvironment& env) {
   if (p.linuxConsole || f == "putty") p.keypad = KeypadScheme::LinuxConsole;
   p.colour = env.noColor.empty() && !monochromeTerm(env.term);
   p.trueColour = p.colour && (env.colorTerm == "truecolor" || env.colorTerm == "24bit");
-  p.utf8 = isUtf8(env.codeset);
-  p.utf8Glyphs = p.utf8 && !wideAmbiguousLocale(env.localeName);
+  p.input = charsetOf(env.codeset);
+  // Where the box and block characters would be drawn two cells wide, ASCII stand-ins keep the
+  // screen in its columns.
+  p.glyphs =
+      p.input == Charset::Utf8 && wideAmbiguousLocale(env.localeName) ? Charset::Ascii : p.input;
   // The Linux console reports the mouse only through gpm, not to programs in its text mode.
   if (p.linuxConsole || mouseTurnedOff(env.mouse))
     p.mouse = false;

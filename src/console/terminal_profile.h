@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "console/cp437.h"
 #include "console/key_table.h"
 
 namespace tavorin {
@@ -30,10 +31,10 @@ struct TerminalEnvironment {
 struct TerminalProfile {
   bool colour = true;
   bool trueColour = false;
-  bool utf8 = true;           // input decoding
-  bool utf8Glyphs = true;     // output of code page 437 glyphs as UTF-8
-  bool linuxConsole = false;  // no alternate screen, no DECSCUSR, no kitty or xterm-only modes
-  bool mouse = true;          // button and drag reports in the SGR form (modes 1000, 1002, 1006)
+  Charset input = Charset::Utf8;   // what typed bytes are
+  Charset glyphs = Charset::Utf8;  // how code page 437 glyphs are written
+  bool linuxConsole = false;       // no alternate screen, no DECSCUSR, no kitty or xterm-only modes
+  bool mouse = true;  // button and drag reports in the SGR form (modes 1000, 1002, 1006)
   KeypadScheme keypad = KeypadScheme::Xterm;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal back end as a user meets it: the splash, the frame after a key, the ticking clock,
-# a resize below 80 x 25 and back, QUIT, SIGTERM leaving the terminal usable, and the refusal to
+# a resize below 80 x 25 and back, a larger terminal showing the screen in its middle, QUIT, SIGTERM leaving the terminal usable, and the refusal to
 # run without a terminal or in a removed directory.
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -48,6 +48,21 @@ sleep 0.3
 check "the first item still selected" row_has 3 "First item"
 check "nothing launched" test ! -e "$menu/rcmd.bat"
 check "still running" test ! -s "$E2E_TMP/status"
+
+# A larger terminal shows the screen in its middle, the rest blank, and clicks land on the cells
+# they are made on: 120 x 41 puts the screen 8 rows down and 20 columns in.
+tmx resize-window -t "$E2E_SESSION" -x 120 -y 41
+centred_title() { raw_screen | sed -n 9p | grep -q '^                    Tavorin '; }
+check "centred in a larger terminal" wait_until centred_title
+check "the rows above it blank" test -z "$(raw_screen | sed -n 1,8p | tr -d ' \n')"
+check "its list rows shifted" bash -c "tmux -L '$E2E_SOCKET' capture-pane -p -t '$E2E_SESSION' |
+  sed -n 13p | grep -q '^                     First item'"
+send_hex $(printf '\033[<0;30;14M\033[<0;30;14m' | od -An -tx1)  # screen row 6: item 2
+second_chosen() { raw_screen | sed -n 11p | grep -q '^                     Second item'; }
+check "a click on the shifted item selects it" wait_until second_chosen
+send Up
+tmx resize-window -t "$E2E_SESSION" -x 80 -y 25
+check "back at the top left at 80 x 25" wait_until title_bar
 
 send M-q
 check "QUIT ends the program" wait_exit

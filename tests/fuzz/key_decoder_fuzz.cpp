@@ -29,7 +29,7 @@ constexpr std::int64_t kDelays[8] = {0,          1,          kEscMs - 1,   kEscM
 
 KeyDecoderOptions optionsFrom(std::uint8_t b) {
   KeyDecoderOptions o;
-  o.utf8 = (b & 1) == 0;
+  o.charset = (b & 1) == 0 ? Charset::Utf8 : Charset::Latin1;
   o.keypad = (b & 2) ? KeypadScheme::LinuxConsole : KeypadScheme::Xterm;
   o.eraseChar = (b & 4) ? 0x08 : 0x7F;
   o.mouse = (b & 8) != 0;

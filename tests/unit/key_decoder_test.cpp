@@ -245,8 +245,11 @@ TEST(KeyDecoder, Utf8BecomesCodePage437) {
       {"\xf0\x9f\x98\x80", {}},  // outside the code page
   });
   KeyDecoderOptions latin1;
-  latin1.utf8 = false;
-  expectTable({{"\xe9", {0x0082}}, {"\xa4", {}}}, latin1);
+  latin1.charset = Charset::Latin1;
+  expectTable({{"\xe9", {0x0082}}, {"\xa3", {0x009C}}, {"\xbc", {0x00AC}}, {"\xa4", {}}}, latin1);
+  KeyDecoderOptions latin9;  // its BCh is the OE ligature, which the code page has not
+  latin9.charset = Charset::Latin9;
+  expectTable({{"\xe9", {0x0082}}, {"\xbc", {}}, {"\xa4", {}}}, latin9);
 }
 
 TEST(KeyDecoder, BracketedPasteGivesOnlyCharacters) {
@@ -348,7 +351,7 @@ TEST(KeyDecoder, RandomBytesAlwaysMakeProgress) {
   for (int round = 0; round < 300; ++round) {
     KeyDecoderOptions o;
     o.keypad = round % 2 ? KeypadScheme::LinuxConsole : KeypadScheme::Xterm;
-    o.utf8 = round % 3 != 0;
+    o.charset = round % 3 != 0 ? Charset::Utf8 : Charset::Latin1;
     KeyDecoder d(o);
     std::int64_t now = 0;
     std::uint16_t k = 0;

@@ -363,26 +363,43 @@ TEST(Renderer, EachCellOfARunInItsOwnLook) {
   }
 }
 
-TEST(Renderer, GlyphsAsUtf8OrAsciiStandIns) {
+// A Latin terminal shows the letters it shares with the code page as themselves (its bytes read
+// back through the charset), and the rest as stand-ins; ISO-8859-15 has no 1/4 or 1/2.
+TEST(Renderer, GlyphsAsUtf8LatinBytesOrAsciiStandIns) {
   struct Case {
     std::uint8_t ch;
     char32_t utf8;
+    char32_t latin1, latin9;
     char ascii;
   } cases[] = {
-      {0xC4, U'\u2500', '-'}, {0xDB, U'\u2588', '#'}, {0x18, U'\u2191', '^'},
-      {0x19, U'\u2193', 'v'}, {0x82, U'\u00e9', 'e'}, {0x00, U' ', ' '},
-      {0x1B, U'\u2190', '<'}, {0x0D, U'\u266a', 'd'}, {'A', U'A', 'A'},
+      {0xC4, U'\u2500', '-', '-', '-'},   {0xDB, U'\u2588', '#', '#', '#'},
+      {0x18, U'\u2191', '^', '^', '^'},   {0x19, U'\u2193', 'v', 'v', 'v'},
+      {0x82, U'\u00e9', 0xE9, 0xE9, 'e'}, {0x00, U' ', ' ', ' ', ' '},
+      {0x1B, U'\u2190', '<', '<', '<'},   {0x0D, U'\u266a', 'd', 'd', 'd'},
+      {'A', U'A', 'A', 'A', 'A'},         {0x9C, U'\u00a3', 0xA3, 0xA3, 'L'},
+      {0xA4, U'\u00f1', 0xF1, 0xF1, 'n'}, {0x81, U'\u00fc', 0xFC, 0xFC, 'u'},
+      {0xAC, U'\u00bc', 0xBC, '/', '/'},
   };
   for (const Case& c : cases) {
-    for (const bool utf8 : {true, false}) {
+    for (const Charset charset :
+         {Charset::Utf8, Charset::Latin1, Charset::Latin9, Charset::Ascii}) {
       RenderOptions o;
-      o.utf8 = utf8;
+      o.charset = charset;
       Presented p(0x1F, o);
       p.screen.cell(2, 5).ch = c.ch;
-      p.flush();
-      const char32_t expected = utf8 ? c.utf8 : static_cast<char32_t>(c.ascii);
-      EXPECT_EQ(p.shown.cell(2, 5).ch, expected) << std::hex << int(c.ch) << " utf8 " << utf8;
-      expectShowsTheScreen(p, "glyph " + std::to_string(c.ch));
+      const std::string out = p.flush();
+      const char32_t expected = charset == Charset::Utf8     ? c.utf8
+                                : charset == Charset::Latin1 ? c.latin1
+                                : charset == Charset::Latin9 ? c.latin9
+                                                             : static_cast<char32_t>(c.ascii);
+      const int what = static_cast<int>(charset);
+      if (charset == Charset::Utf8 || expected < 0x80) {
+        EXPECT_EQ(p.shown.cell(2, 5).ch, expected) << std::hex << int(c.ch) << " charset " << what;
+        expectShowsTheScreen(p, "glyph " + std::to_string(c.ch));
+      } else {  // an 8-bit byte, which the test terminal (UTF-8) would not take
+        EXPECT_NE(out.find(static_cast<char>(expected)), std::string::npos)
+            << std::hex << int(c.ch) << " charset " << what;
+      }
     }
   }
 }
@@ -462,19 +479,20 @@ TEST(Renderer, ChangedDisplayKindShowsEveryCellInItsNewLook) {
 TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
   struct Case {
     const char* what;
-    bool utf8;
+    Charset charset;
     ColourDepth depth;
     std::uint8_t mode;
     bool blinkOff;
   } cases[] = {
-      {"UTF-8, 16 colours", true, ColourDepth::Ansi16, VIDEO_COLOUR, false},
-      {"ASCII, 16 colours, bright backgrounds", false, ColourDepth::Ansi16, VIDEO_COLOUR, true},
-      {"UTF-8, 24-bit", true, ColourDepth::TrueColour, VIDEO_COLOUR, false},
-      {"UTF-8, monochrome", true, ColourDepth::Ansi16, VIDEO_MONO, false},
+      {"UTF-8, 16 colours", Charset::Utf8, ColourDepth::Ansi16, VIDEO_COLOUR, false},
+      {"ASCII, 16 colours, bright backgrounds", Charset::Ascii, ColourDepth::Ansi16, VIDEO_COLOUR,
+       true},
+      {"UTF-8, 24-bit", Charset::Utf8, ColourDepth::TrueColour, VIDEO_COLOUR, false},
+      {"UTF-8, monochrome", Charset::Utf8, ColourDepth::Ansi16, VIDEO_MONO, false},
   };
   for (const Case& c : cases) {
     RenderOptions o;
-    o.utf8 = c.utf8;
+    o.charset = c.charset;
     o.depth = c.depth;
     Presented p(0x1F, o, c.mode, c.blinkOff);
     std::uint32_t seed = 12345;
@@ -506,5 +524,49 @@ TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
     }
   }
 }
+// In a terminal larger than 80 x 25 the screen sits in its middle: every cell and the cursor
+// where the offsets put them, the margins blank, through frames that change column 1 after other
+// cells of a row (where a carriage return would land in the margin).
+TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
+  constexpr int kRows = 60, kCols = 200, kTop = 17, kLeft = 60;
+  RenderOptions o;
+  o.rowOffset = kTop;
+  o.colOffset = kLeft;
+  Screen screen;
+  screen.clearAll(0x1F);
+  TerminalShadow shadow;
+  TerminalGrid shown(kRows, kCols);
+  shown.feed("\x1b[?7l");
+  std::uint32_t seed = 99;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    const int row = 1 + next(SCREEN_ROWS);
+    writeSpan(screen, SPAN_TEXT, 30 + next(40), SCREEN_COLS, row, "middle", 0x1F);
+    writeSpan(screen, SPAN_TEXT, 1, 1 + next(3), row, "ab", 0x4E);
+    setCursor(screen, next(3) == 0 ? 81 : 1 + next(SCREEN_COLS), 1 + next(SCREEN_ROWS));
+    std::string out;
+    renderFrame(shadow, screen, o, frame == 0, out);
+    shown.feed(out);
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kCols; ++c) {
+        const bool inside =
+            r > kTop && r <= kTop + SCREEN_ROWS && c > kLeft && c <= kLeft + SCREEN_COLS;
+        const std::string want =
+            inside ? std::string(1, static_cast<char>(screen.cell(r - kTop, c - kLeft).ch)) : " ";
+        ASSERT_EQ(shown.text(r, c, 1), want == std::string(1, '\0') ? " " : want)
+            << "frame " << frame << ", terminal cell " << r << "," << c;
+      }
+    }
+    if (screen.cursorVisible()) {
+      EXPECT_EQ(shown.cursorRow(), screen.cursorRow + kTop) << "frame " << frame;
+      EXPECT_EQ(shown.cursorCol(), screen.cursorCol + kLeft) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(shown.unknownSequences().empty());
+}
+
 }  // namespace
 }  // namespace tavorin

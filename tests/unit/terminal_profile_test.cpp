@@ -8,32 +8,38 @@ namespace {
 TEST(TerminalProfile, FromTheEnvironment) {
   struct Case {
     const char *term, *colorTerm, *noColor, *codeset, *locale;
-    bool colour, trueColour, utf8, utf8Glyphs, linuxConsole;
+    bool colour, trueColour;
+    Charset input, glyphs;
+    bool linuxConsole;
     KeypadScheme keypad;
   } cases[] = {
-      {"xterm-256color", "", "", "UTF-8", "C.UTF-8", true, false, true, true, false,
-       KeypadScheme::Xterm},
-      {"xterm-256color", "truecolor", "", "UTF-8", "en_US.UTF-8", true, true, true, true, false,
-       KeypadScheme::Xterm},
-      {"xterm-256color", "24bit", "1", "UTF-8", "en_US.UTF-8", false, false, true, true, false,
-       KeypadScheme::Xterm},
-      {"linux", "", "", "utf8", "de_DE.utf8", true, false, true, true, true,
+      {"xterm-256color", "", "", "UTF-8", "C.UTF-8", true, false, Charset::Utf8, Charset::Utf8,
+       false, KeypadScheme::Xterm},
+      {"xterm-256color", "truecolor", "", "UTF-8", "en_US.UTF-8", true, true, Charset::Utf8,
+       Charset::Utf8, false, KeypadScheme::Xterm},
+      {"xterm-256color", "24bit", "1", "UTF-8", "en_US.UTF-8", false, false, Charset::Utf8,
+       Charset::Utf8, false, KeypadScheme::Xterm},
+      {"linux", "", "", "utf8", "de_DE.utf8", true, false, Charset::Utf8, Charset::Utf8, true,
        KeypadScheme::LinuxConsole},
-      {"putty-256color", "", "", "UTF-8", "C.UTF-8", true, false, true, true, false,
-       KeypadScheme::LinuxConsole},
-      {"vt220", "", "", "ANSI_X3.4-1968", "C", false, false, false, false, false,
+      {"putty-256color", "", "", "UTF-8", "C.UTF-8", true, false, Charset::Utf8, Charset::Utf8,
+       false, KeypadScheme::LinuxConsole},
+      {"vt220", "", "", "ANSI_X3.4-1968", "C", false, false, Charset::Ascii, Charset::Ascii, false,
        KeypadScheme::Xterm},
-      {"xterm-mono", "", "", "UTF-8", "C.UTF-8", false, false, true, true, false,
+      {"xterm-mono", "", "", "UTF-8", "C.UTF-8", false, false, Charset::Utf8, Charset::Utf8, false,
        KeypadScheme::Xterm},
-      {"tmux-256color", "", "", "UTF-8", "ja_JP.UTF-8", true, false, true, false, false,
-       KeypadScheme::Xterm},
+      {"tmux-256color", "", "", "UTF-8", "ja_JP.UTF-8", true, false, Charset::Utf8, Charset::Ascii,
+       false, KeypadScheme::Xterm},
+      {"xterm", "", "", "ISO-8859-1", "fr_FR.ISO-8859-1", true, false, Charset::Latin1,
+       Charset::Latin1, false, KeypadScheme::Xterm},
+      {"xterm", "", "", "iso885915", "de_DE@euro", true, false, Charset::Latin9, Charset::Latin9,
+       false, KeypadScheme::Xterm},
   };
   for (const Case& c : cases) {
     const TerminalProfile p = profileFor({c.term, c.colorTerm, c.noColor, c.codeset, c.locale});
     EXPECT_EQ(p.colour, c.colour) << c.term;
     EXPECT_EQ(p.trueColour, c.trueColour) << c.term;
-    EXPECT_EQ(p.utf8, c.utf8) << c.term;
-    EXPECT_EQ(p.utf8Glyphs, c.utf8Glyphs) << c.term << " " << c.locale;
+    EXPECT_EQ(p.input, c.input) << c.term << " " << c.codeset;
+    EXPECT_EQ(p.glyphs, c.glyphs) << c.term << " " << c.locale;
     EXPECT_EQ(p.linuxConsole, c.linuxConsole) << c.term;
     EXPECT_EQ(p.keypad, c.keypad) << c.term;
   }
@@ -58,7 +64,7 @@ TEST(TerminalProfile, MouseWhereTheTerminalKeepsEscWhole) {
       {"linux", "1", "", "", false},
       {"screen.xterm-256color", "", "1234.pts-0.host", "", false},
       {"xterm-256color", "", "1234.pts-0.host", "", false},  // screen with TERM set inside
-      {"screen-256color", "", "", "", false},                 // screen on a host reached by ssh
+      {"screen-256color", "", "", "", false},                // screen on a host reached by ssh
       {"screen-256color", "", "", "/tmp/tmux-0/default,1,0", true},
       {"tmux-256color", "", "1234.pts-0.host", "/tmp/tmux-0/default,1,0", false},  // tmux in screen
       {"screen", "1", "1234.pts-0.host", "", true},
