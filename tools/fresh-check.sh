@@ -126,22 +126,53 @@ processes_inside() {
   done
 }
 
+# Ends the processes of a list (a command that prints their ids): TERM, then KILL for those left.
+end_processes() {
+  local pids i
+  pids=$($1)
+  [ -n "$pids" ] || return 0
+  # shellcheck disable=SC2086  # one id a word
+  kill -TERM $pids 2>/dev/null
+  for ((i = 0; i < 50; i++)); do
+    pids=$($1)
+    [ -z "$pids" ] && return 0
+    sleep 0.1
+  done
+  # shellcheck disable=SC2086
+  kill -KILL $pids 2>/dev/null
+}
+
+# The long steps run in a session of their own, waited for here: an interrupt reaches the trap at
+# once (not when the step ends), and the cleanup ends the step's whole process group.
+step_pid=""
+step() {
+  local status
+  setsid "$@" &
+  step_pid=$!
+  wait "$step_pid"
+  status=$?
+  step_pid=""
+  return "$status"
+}
+# The processes of the running step's group (the fifth field of /proc/PID/stat, after the name).
+step_group() {
+  local p stat fields
+  [ -n "$step_pid" ] || return 0
+  for p in /proc/[0-9]*; do
+    read -r stat 2>/dev/null <"$p/stat" || continue
+    read -r -a fields <<<"${stat##*) }"
+    [ "${fields[2]}" = "$step_pid" ] && printf '%s\n' "${p#/proc/}"
+  done
+}
+
 cleanup() {
-  local status=$? point pids i left
+  local status=$? point i left
   trap - EXIT
   trap '' INT TERM  # the cleanup itself is not cut short
   [ -n "$work" ] || exit "$status"
+  end_processes step_group
   if [ -n "$root" ] && [ -d "$root" ]; then
-    pids=$(processes_inside)
-    if [ -n "$pids" ]; then
-      kill -TERM $pids 2>/dev/null
-      for ((i = 0; i < 50; i++)); do
-        pids=$(processes_inside)
-        [ -z "$pids" ] && break
-        sleep 0.1
-      done
-      [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
-    fi
+    end_processes processes_inside
     # Deepest first; a mount still busy after a few tries is detached instead.
     while IFS= read -r point; do
       for ((i = 0; i < 5; i++)); do
@@ -162,8 +193,8 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'say "interrupted: removing what it made" >&2; exit 130' INT
+trap 'say "ended: removing what it made" >&2; exit 143' TERM
 
 started=$(date +%s)
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/tavorin-fresh.XXXXXX") || die "cannot make a temporary directory"
@@ -171,7 +202,7 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/tavorin-fresh.XXXXXX") || die "cannot make
 work=$(realpath "$work") && root="$work/root" || die "cannot resolve $work"
 log="$work/debootstrap.log"
 say "making a minimal Debian $release from $mirror in $root"
-if ! debootstrap --variant=minbase "$release" "$root" "$mirror" >"$log" 2>&1; then
+if ! step debootstrap --variant=minbase "$release" "$root" "$mirror" >"$log" 2>&1 </dev/null; then
   tail -n 20 "$log" >&2
   die "debootstrap failed (above, the end of its log)"
 fi
@@ -192,19 +223,19 @@ mount -t proc proc "$root/proc" &&
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
 
-# A login's environment, as root in a terminal.
-inside() {
-  chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash \
-    TERM=xterm-256color PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
+# A command in the chroot, with a login's environment as root in a terminal.
+inside=(chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash
+  TERM=xterm-256color PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 
 say "installing make"
-inside sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make' \
-  >"$work/make.log" 2>&1 || { tail -n 20 "$work/make.log" >&2; die "cannot install make in the chroot"; }
+step "${inside[@]}" sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq make' \
+  >"$work/make.log" 2>&1 </dev/null || { tail -n 20 "$work/make.log" >&2; die "cannot install make in the chroot"; }
 
 say "make test"
-inside sh -c 'cd /root/tavorin && make test' </dev/null 2>&1 | tee "$work/test.log"
-result=${PIPESTATUS[0]}
+# shellcheck disable=SC2016  # expanded by that bash
+step bash -o pipefail -c '"$@" 2>&1 | tee "$0"' "$work/test.log" \
+  "${inside[@]}" sh -c 'cd /root/tavorin && make test' </dev/null
+result=$?
 ended=$(date +%s)
 took="$((ended - started)) s (the minimal system $((made - started)) s, then make and make test $((ended - made)) s)"
 
@@ -224,7 +255,7 @@ fi
 
 if [ "$shell" -eq 1 ] && [ -t 0 ]; then
   say "a shell in the minimal system, in /root/tavorin (exit to remove it all)"
-  inside sh -c 'cd /root/tavorin && exec bash -i' || true
+  "${inside[@]}" sh -c 'cd /root/tavorin && exec bash -i' || true
 elif [ "$shell" -eq 1 ]; then
   say "no shell: there is no terminal to give it"
 fi
