@@ -77,7 +77,7 @@ mirror_answers() (
     port=${hostport#"$host"}
     port=${port#:}
     exec 3<>"/dev/tcp/$host/${port:-80}" || exit 1
-    printf 'HEAD %s HTTP/1.0\r\nHost: %s\r\n\r\n' "$path" "$host" >&3
+    printf 'HEAD %s HTTP/1.1\r\nHost: %s\r\nConnection: close\r\n\r\n' "$path" "$host" >&3
     IFS= read -r -t 20 reply <&3 || exit 1
     [[ "$reply" == "HTTP/"*" 200"* ]]
   fi  # else nothing here can ask, and debootstrap will tell
@@ -97,6 +97,7 @@ if ! command -v debootstrap >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null ||
     { apt-get update -qq >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; } ||
     die "cannot install debootstrap (apt-get install debootstrap)"
+  command -v debootstrap >/dev/null || die "debootstrap is installed but not on the PATH ($PATH)"
 fi
 mirror_answers "$mirror" "$release" ||
   die "the mirror $mirror does not answer for $release (give another with --mirror URL)"
@@ -219,7 +220,8 @@ mount -t proc proc "$root/proc" &&
   mount -t sysfs sysfs "$root/sys" &&
   mount --bind /dev "$root/dev" &&
   mount --bind /dev/pts "$root/dev/pts" &&
-  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" || die "cannot mount /proc, /sys and /dev in the chroot"
+  { [ ! -d "$root/dev/shm" ] || mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"; } ||
+  die "cannot mount /proc, /sys and /dev in the chroot"
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
 
@@ -244,7 +246,7 @@ if [[ "$summary" =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
   failed=${BASH_REMATCH[1]}
   counts="$((BASH_REMATCH[2] - failed)) passed, $failed failed"
 else
-  counts="no test summary (the build or the package check failed before the tests; above)"
+  counts="no test summary (the dependency check or the build failed before the tests; above)"
 fi
 if [ "$result" -eq 0 ]; then
   say "PASSED on a minimal Debian $release: $counts, in $took"
@@ -255,6 +257,9 @@ fi
 
 if [ "$shell" -eq 1 ] && [ -t 0 ]; then
   say "a shell in the minimal system, in /root/tavorin (exit to remove it all)"
+  # Ctrl-C belongs to the shell and what runs in it; a trap, not an ignored signal, so that the
+  # programs started there get it as usual.
+  trap : INT
   "${inside[@]}" sh -c 'cd /root/tavorin && exec bash -i' || true
 elif [ "$shell" -eq 1 ]; then
   say "no shell: there is no terminal to give it"
