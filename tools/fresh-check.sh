@@ -171,6 +171,7 @@ cleanup() {
   trap - EXIT
   trap '' INT TERM  # the cleanup itself is not cut short
   [ -n "$work" ] || exit "$status"
+  local since=$SECONDS
   end_processes step_group
   if [ -n "$root" ] && [ -d "$root" ]; then
     end_processes processes_inside
@@ -190,7 +191,11 @@ cleanup() {
   fi
   # --one-file-system: never into anything mounted there after the check above.
   rm -rf --one-file-system "$work"
-  [ -e "$work" ] && say "could not remove all of $work" >&2
+  if [ -e "$work" ]; then
+    say "could not remove all of $work" >&2
+  else
+    say "removed all it made ($((SECONDS - since)) s)"
+  fi
   exit "$status"
 }
 trap cleanup EXIT
