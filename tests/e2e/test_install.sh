@@ -22,8 +22,9 @@ for f in bin/tavorin bin/tavorin-data libexec/tavorin/tavorin-menu; do
   check "$f installed, executable" test -x "$root/$f"
 done
 for f in share/tavorin/color.tv share/tavorin/help.tv share/tavorin/starter/LIST.TV \
-  share/tavorin/starter/001/LIST.TV share/man/man1/tavorin.1.gz share/man/man1/tavorin-data.1.gz \
-  share/man/man5/tavorin.5.gz share/doc/tavorin/copyright share/doc/tavorin/changelog.gz; do
+  share/tavorin/starter/001/LIST.TV share/tavorin/starter/edit.bat share/man/man1/tavorin.1.gz \
+  share/man/man1/tavorin-data.1.gz share/man/man5/tavorin.5.gz share/doc/tavorin/copyright \
+  share/doc/tavorin/changelog.gz; do
   check "$f installed" test -f "$root/$f"
 done
 check "the menu program is not on the PATH" test ! -e "$root/bin/tavorin-menu"
@@ -40,6 +41,7 @@ for f in color.tv help.tv; do
   check "$f seeded" cmp -s "$menu/$f" "$root/share/tavorin/$f"
 done
 check "starter menu seeded" cmp -s "$menu/001/LIST.TV" "$root/share/tavorin/starter/001/LIST.TV"
+check "its batch file seeded" cmp -s "$menu/edit.bat" "$root/share/tavorin/starter/edit.bat"
 send M-q
 check "QUIT ends the installed wrapper" wait_exit
 check "exit status 0" test "$(exit_status)" = 0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from the build directory, it holds the programs, the default
-# data files, the man pages and the copyright in their Debian places, names its dependencies, and
-# its tavorin runs from a root unpacked with dpkg -x.
+# data files, the man pages and the copyright in their Debian places, names its dependencies,
+# recommends what makes the starter menu nicer, and its tavorin runs from a root unpacked with
+# dpkg -x.
 # Usage: test_package.sh BUILD_DIR. Exits 77 (skipped) where the Debian tools are not installed.
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -25,7 +26,8 @@ version=$("$build/tavorin" --version | head -1)
 contents=$(dpkg-deb -c "$deb")
 for f in usr/bin/tavorin usr/bin/tavorin-data usr/libexec/tavorin/tavorin-menu \
   usr/share/tavorin/color.tv usr/share/tavorin/help.tv usr/share/tavorin/starter/LIST.TV \
-  usr/share/tavorin/starter/001/LIST.TV usr/share/man/man1/tavorin.1.gz \
+  usr/share/tavorin/starter/001/LIST.TV usr/share/tavorin/starter/edit.bat \
+  usr/share/man/man1/tavorin.1.gz \
   usr/share/man/man1/tavorin-data.1.gz usr/share/man/man5/tavorin.5.gz \
   usr/share/doc/tavorin/copyright usr/share/doc/tavorin/changelog.gz \
   usr/share/applications/tavorin.desktop usr/share/bash-completion/completions/tavorin \
@@ -43,6 +45,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 description=$(dpkg-deb -f "$deb" Description)
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tavorin/copyright)
 grep -q 'libc6' <<<"$depends" || fail "no dependency on libc6"
+# The pager, editor and procps the starter menu uses where they are, recommended, never required.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for want in less sensible-utils 'nano | editor' procps; do
+  [[ ", $recommends, " == *", $want, "* ]] || fail "Recommends lacks $want: $recommends"
+  [[ ", $depends, " != *", $want, "* ]] || fail "Depends names $want: $depends"
+done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
 grep -q 'menu launcher' <<<"$description" || fail "no description"
 grep -q 'Expat' <<<"$copyright" || fail "copyright names no licence"

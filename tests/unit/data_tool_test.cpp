@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -393,32 +392,6 @@ TEST(DataTool, AnotherRunsTemporaryInTheSameDirectoryIsLeftAlone) {
   dir.write(".color.tv.tavorin-Ab12Cd", "half written");
   ASSERT_EQ(runTool(dir, "build-help h.txt help.tv").status, 0);
   EXPECT_EQ(dir.read(".color.tv.tavorin-Ab12Cd"), "half written");
-}
-
-// Every program of the starter menu is found on the system (with SHELL, EDITOR and VISUAL unset,
-// as on a fresh account), and every item but the interactive programs pauses, so that its output
-// can be read before the menu comes back.
-TEST(DataTool, StarterMenuRunsCommandsTheSystemHasAndPausesForOutput) {
-  const std::set<std::string> interactive = {"${SHELL:-/bin/sh}", "sensible-editor", "less", "top"};
-  test::TempDir dir;
-  ASSERT_EQ(runTool(dir, "build-menu " + source("starter-menu.txt") + " menu").status, 0);
-  int programs = 0;
-  for (const char* list : {"menu/LIST.TV", "menu/001/LIST.TV"}) {
-    SessionState st;
-    decodeList(dir.read(list), st);
-    for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
-      const Item& item = st.item(i);
-      if (item.command.isBlank()) continue;
-      ++programs;
-      const std::string command = item.command.trimmed();
-      const std::string program = command.substr(0, command.find(' '));
-      const std::string probe =
-          "env -u SHELL -u EDITOR -u VISUAL sh -c 'command -v " + program + "' >/dev/null";
-      EXPECT_EQ(std::system(probe.c_str()), 0) << list << ": " << command;
-      EXPECT_EQ(item.pause, interactive.count(program) ? 'N' : 'Y') << list << ": " << command;
-    }
-  }
-  EXPECT_GT(programs, 0);  // the lists were read
 }
 
 TEST(DataTool, DumpOfADamagedFileNamesTheRecord) {
