@@ -173,8 +173,8 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     if (w_.count == 0) return;
     EditorEntry& entry = entries_[w_.sel];
     entry.desired = stepAttribute(column_, entry.desired, step);
-    writeSpan(s_.screen(), SPAN_TEXT, kDesiredFirst, kDesiredLast, rowOf(w_.sel), kDesiredLabel,
-              entry.desired);
+    writeSpan(s_.screen(), SpanMode::Text, kDesiredFirst, kDesiredLast, rowOf(w_.sel),
+              kDesiredLabel, entry.desired);
   }
 
   // False, with the reason shown, when nothing was saved: the file, the scheme and the screen are
@@ -243,9 +243,9 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   void drawEntry(int e, bool selected) override {
     const int row = rowOf(e);
     const EditorEntry& entry = entries_[e];
-    writeSpan(s_.screen(), SPAN_TEXT, kCurrentFirst, kCurrentLast, row, kCurrentLabel,
+    writeSpan(s_.screen(), SpanMode::Text, kCurrentFirst, kCurrentLast, row, kCurrentLabel,
               entry.current);
-    writeSpan(s_.screen(), SPAN_TEXT, kDesiredFirst, kDesiredLast, row, kDesiredLabel,
+    writeSpan(s_.screen(), SpanMode::Text, kDesiredFirst, kDesiredLast, row, kDesiredLabel,
               entry.desired);
     s_.text(kNameFirst, kNameLast, row, entry.name.view(), selected ? kSlotSelected : kSlotLine);
   }

@@ -135,7 +135,7 @@ void flushKeys(Platform& pf) {
 }
 
 void showMessageWait(Platform& pf, const char* line80, int row, std::uint8_t attr) {
-  writeSpan(pf.screen, SPAN_TEXT, 1, SCREEN_COLS, row, line80, &attr);
+  writeSpan(pf.screen, SpanMode::Text, 1, SCREEN_COLS, row, line80, &attr);
   flushKeys(pf);
   int keyWord, character, scan;
   readKey(pf, keyWord, character, scan);
@@ -156,7 +156,7 @@ void updateClock(Platform& pf) {
   pf.lastClockSecond = t.second;
   char text[10];
   formatClock(t.hour, t.minute, t.second, text);
-  writeSpan(pf.screen, SPAN_TEXT, 71, 80, 1, text, pf.clockAttribute);
+  writeSpan(pf.screen, SpanMode::Text, 71, 80, 1, text, pf.clockAttribute);
 }
 
 }  // namespace tavorin

@@ -46,13 +46,13 @@ struct Session {
 
   Screen& screen() { return pf.screen; }
 
-  // writeSpan mode 1 with attribute slot `slot`.
+  // The text in attribute slot `slot` (SpanMode::Text).
   void text(int firstCol, int lastCol, int row, std::string_view s, int slot) {
-    writeSpan(pf.screen, SPAN_TEXT, firstCol, lastCol, row, s, st.slot(slot));
+    writeSpan(pf.screen, SpanMode::Text, firstCol, lastCol, row, s, st.slot(slot));
   }
-  // writeSpan mode 2: recolour columns with attribute slot `slot`, characters unchanged.
+  // Recolours columns with attribute slot `slot`, characters unchanged (SpanMode::Attribute).
   void recolour(int firstCol, int lastCol, int row, int slot) {
-    writeSpan(pf.screen, SPAN_ATTRIBUTE, firstCol, lastCol, row, "", st.slot(slot));
+    writeSpan(pf.screen, SpanMode::Attribute, firstCol, lastCol, row, "", st.slot(slot));
   }
   // A dialog caption such as " Edit " from column 1 in captionSlot, followed by a rule of box
   // line characters (C4h) to column 80 in ruleSlot.

@@ -91,7 +91,7 @@ class FieldEdit : public PointerTarget {
   }
   void drawField(int slot) {
     const std::uint8_t attr = s_.st.slot(slot);
-    writeSpan(s_.screen(), SPAN_TEXT, firstCol_, lastCol_, row_, text_, &attr);
+    writeSpan(s_.screen(), SpanMode::Text, firstCol_, lastCol_, row_, text_, &attr);
   }
 
   // The edit loop; returns the ending event.

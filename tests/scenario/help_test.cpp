@@ -184,7 +184,8 @@ TEST(Help, DamagedIndexShowsOnlyLinesThatExist) {
 
 TEST(Help, TopicNotInTheIndexChangesOnlyTheRowBelowTheList) {
   HelpRig r(test::fixtureHelpTv('0', pagingTopics()));
-  for (int row = 1; row <= 25; ++row) writeSpan(r.screen(), SPAN_TEXT, 1, 80, row, "filled", 0x17);
+  for (int row = 1; row <= 25; ++row)
+    writeSpan(r.screen(), SpanMode::Text, 1, 80, row, "filled", 0x17);
   const Screen before = r.screen();
   ASSERT_TRUE(r.show(999, {}));  // returns at once, waiting for nothing
   for (int row = 1; row <= 25; ++row) {

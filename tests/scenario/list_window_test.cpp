@@ -16,8 +16,8 @@ TEST(ListWindow, DrawsHeaderItemsPreviewAndCommandRow) {
   ListRig r(3);  // header on row 6, rows 7..22 show 16 items
   r.view(20, 25);
   for (int row = 5; row <= 22; ++row)
-    writeSpan(r.screen(), SPAN_TEXT, 1, 80, row, std::string(80, '#'), 0x77);
-  writeSpan(r.screen(), SPAN_TEXT, 1, 80, 25, std::string(80, '#'), 0x77);
+    writeSpan(r.screen(), SpanMode::Text, 1, 80, row, std::string(80, '#'), 0x77);
+  writeSpan(r.screen(), SpanMode::Text, 1, 80, 25, std::string(80, '#'), 0x77);
   drawListWindow(r.s, 0);
 
   EXPECT_EQ(r.text(6, 1, 6), " List ");
@@ -94,7 +94,7 @@ TEST(ListWindow, MarkedBlockAndBarColourByMode) {
 TEST(ListWindow, PromptLineOnlyOutsidePointingModes) {
   for (int mode : {-1, 0, 1, 2, 3, 4, 5}) {
     ListRig r;
-    writeSpan(r.screen(), SPAN_TEXT, 1, 80, 24, "the caller's prompt", 0x70);
+    writeSpan(r.screen(), SpanMode::Text, 1, 80, 24, "the caller's prompt", 0x70);
     drawListWindow(r.s, mode);
     const bool pointing = mode >= 1 && mode <= 3;
     EXPECT_EQ(FixedText<80>(r.row(24)).trimmed(),

@@ -56,7 +56,7 @@ TEST(Events, ClockRedrawsOnlyWhenTheSecondChanges) {
   r.clock.set(10, 0, 1);
   updateClock(r.pf);
   EXPECT_EQ(r.text(1, 71, 80), "10:00:01am");
-  writeSpan(r.pf.screen, SPAN_TEXT, 71, 80, 1, "xxxxxxxxxx", attr);
+  writeSpan(r.pf.screen, SpanMode::Text, 71, 80, 1, "xxxxxxxxxx", attr);
   r.clock.set(10, 0, 1);
   updateClock(r.pf);
   EXPECT_EQ(r.text(1, 71, 80), "xxxxxxxxxx");
