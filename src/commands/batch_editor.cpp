@@ -100,7 +100,7 @@ class BatchEditor : private ScrollWindowPainter {
           deleteLine();
           break;
         case ev::F1:
-          showHelp(s_, helpTopicOr(s_, kBatchHelpTopic, kEditHelpTopic), 0);
+          showHelp(s_, helpTopicOr(s_, kBatchHelpTopic, kEditHelpTopic), ListMode::Browse);
           redraw();
           break;
         case ev::Enter:

@@ -66,7 +66,7 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   }
   restoreView(st, walked.reached);
   if (walked.complete(walk)) return true;
-  drawListWindow(s, 0);  // the message is read over the menu the walk stopped in
+  drawListWindow(s, ListMode::Browse);  // the message is read over the menu the walk stopped in
   showErrorWait(s, blockedDirectoryNotice(walked, ": the jump stops above it. Press a key."));
   return false;
 }

@@ -142,7 +142,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
           stepDesired(event == ev::Right ? +1 : -1);
           break;
         case ev::F1:
-          showHelp(s_, kHelpTopic, 0);
+          showHelp(s_, kHelpTopic, ListMode::Browse);
           redraw();
           break;
         case ev::Enter:

@@ -77,7 +77,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
           putScreenBack();
           return false;
         case ev::F1:
-          showHelp(s_, helpTopicOr(s_, kHelpTopic, kListHelpTopic), 0);
+          showHelp(s_, helpTopicOr(s_, kHelpTopic, kListHelpTopic), ListMode::Browse);
           redraw();
           break;
         default:

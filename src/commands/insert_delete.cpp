@@ -17,9 +17,10 @@ namespace {
 
 constexpr PointingDialog kInsert{" Insert ", 3, 201};
 constexpr PointingDialog kDelete{" Delete ", 4, 301};
-constexpr int kCountStep = 2;    // prompt line and help mode of Insert's count field
+constexpr int kCountPromptLine = 2;  // Insert's count field
+constexpr ListMode kCountHelpMode = ListMode::Mark;
 constexpr int kConfirmLine = 3;  // Delete's confirmation prompt
-constexpr int kConfirmHelpMode = 2;
+constexpr ListMode kConfirmHelpMode = ListMode::Mark;
 constexpr int kSubMenuInUseMessage = 3;
 
 constexpr int kSlotPrompt = slot::Prompt;
@@ -37,7 +38,7 @@ bool askCount(Session& s, int& count) {
     s.caption(captionRow, kInsert.caption, slot::DialogCaption, slot::DialogRule);
     s.text(2, 17, fieldRow, "Number of items:", kSlotLabel);
     char field[2] = {' ', '0'};
-    s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountStep).view(),
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountPromptLine).view(),
            kSlotPrompt);
     int event = 0;
     editField(s, FIELD_SHOW, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
@@ -46,7 +47,7 @@ bool askCount(Session& s, int& count) {
               event, captionRow);
     if (event == ev::Enter) return true;
     if (event == ev::Esc) return false;
-    if (event == ev::F1) showHelp(s, kInsert.helpTopic, kCountStep);
+    if (event == ev::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
   }
 }
 
@@ -56,7 +57,7 @@ void insertAtTarget(Session& s, int count) {
   const Room room = roomAtTarget(s, count);
   insertBlankSlots(s.st, room.fits);
   if (room.fits == count) return;
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
   tellRoom(s, room);
 }
 
@@ -89,7 +90,7 @@ void refuseDelete(Session& s, int i) {
   st.current = i;
   pageHolding(i, st.pageSize(), st.itemCount(), st.top, st.bottom);
   st.markFrom = st.markTo = st.target = 0;
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
   showMessageWait(s, kSubMenuInUseMessage);
 }
 
@@ -107,8 +108,8 @@ void deleteMarked(Session& s) {
 }  // namespace
 
 void insertItems(Session& s, int& result) {
-  if (!pointAt(s, kInsert, LIST_POINT)) {
-    drawListWindow(s, 0);
+  if (!pointAt(s, kInsert, ListMode::Point)) {
+    drawListWindow(s, ListMode::Browse);
     closeWithoutChange(s, result);
     return;
   }

@@ -73,7 +73,7 @@ void drawHeader(Session& s, int row) {
 
 // The pick phase: the user points at an item. True with Enter, false with Esc.
 bool pickItem(Session& s) {
-  return pointAt(s, {kEditCaption, kPromptGroup, kEditHelpTopic}, LIST_POINT);
+  return pointAt(s, {kEditCaption, kPromptGroup, kEditHelpTopic}, ListMode::Point);
 }
 
 // On the pointer map the form is a dialog: a click on a field's label or value moves to that field
@@ -122,7 +122,7 @@ class ItemForm : public PointerTarget {
           openBatchFile();
           break;
         case ev::F1:
-          showHelp(s_, kEditHelpTopic, 1);
+          showHelp(s_, kEditHelpTopic, ListMode::Point);
           showForm();
           break;
         default:
@@ -248,7 +248,7 @@ void editItems(Session& s, int& result) {
   const int row = s.st.listBottomRow + 1;
   if (!pickItem(s)) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kMainPromptGroup, 1).view(), kSlotMainPrompt);
-    drawListWindow(s, 0);
+    drawListWindow(s, ListMode::Browse);
     result = RESULT_DRAWN;
     s.clear(row, row);
     return;

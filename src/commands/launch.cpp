@@ -43,20 +43,21 @@ bool askParameters(Session& s, CommandText& typed) {
     editField(s, FIELD_EDIT, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
     if (event == ev::Esc) return false;
     if (event == ev::Enter) return true;
-    if (event == ev::F1) showHelp(s, helpTopicOr(s, kLaunchHelpTopic, kListHelpTopic), 0);
+    if (event == ev::F1)
+      showHelp(s, helpTopicOr(s, kLaunchHelpTopic, kListHelpTopic), ListMode::Browse);
   }
 }
 
 // Back to the level's directory, no script left in the start directory, the dialog rows cleared;
 // the wrapper hears of no script.
 void cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout, int& event,
-                  int& listRedraw) {
+                  ListMode& listRedraw) {
   const std::string script = stateDirFile(s.st, "rcmd.bat");
   if (s.pf.os.fileExists(script)) s.pf.os.removeFile(script);
   // Directly, not as a "cd" line: a deep menu's path can be longer than a command line.
   s.pf.os.changeDirectory(levelDir);
   s.clear(s.st.listBottomRow - 1, s.st.listBottomRow + 1);
-  if (!layout.hasProgramName()) listRedraw = -1;
+  if (!layout.hasProgramName()) listRedraw = ListMode::Full;
   event = ev::Esc;
 }
 
@@ -87,7 +88,7 @@ bool listKeptForLaunch(Session& s) {
 
 }  // namespace
 
-void launchItem(Session& s, int& event, int& listRedraw) {
+void launchItem(Session& s, int& event, ListMode& listRedraw) {
   event = 0;
   if (refuseIfReadOnly(s)) {
     event = ev::Esc;

@@ -63,7 +63,7 @@ class BookmarkList : private ScrollWindowPainter {
           markSelected();
           break;
         case ev::F1:
-          showHelp(s_, isJump() ? kJumpHelpTopic : kSetHelpTopic, 0);
+          showHelp(s_, isJump() ? kJumpHelpTopic : kSetHelpTopic, ListMode::Browse);
           redraw();
           break;
         case ev::Enter:

@@ -19,7 +19,6 @@ namespace {
 
 constexpr PointingDialog kMove{" Move ", 5, 401};
 constexpr PointingDialog kCopy{" Copy ", 6, 501};
-constexpr int kTargetStep = 3;
 
 int blockSize(const SessionState& st) {
   return st.markTo - st.markFrom + 1;
@@ -57,7 +56,7 @@ void moveBarOffBlock(SessionState& st) {
 bool pointAtTarget(Session& s, const PointingDialog& dialog) {
   SessionState& st = s.st;
   for (;;) {
-    if (!pointAt(s, dialog, kTargetStep)) return false;
+    if (!pointAt(s, dialog, ListMode::Target)) return false;
     if (st.current < st.markFrom || st.current > st.markTo) {
       st.target = st.current;
       return true;
@@ -122,7 +121,7 @@ void runMoveOrCopy(Session& s, int& result, BlockCommand command) {
   st.target = 0;
   closeListCommand(s, result);
   if (room.fits < room.wanted) {
-    drawListWindow(s, 0);
+    drawListWindow(s, ListMode::Browse);
     tellRoom(s, room);
   }
 }

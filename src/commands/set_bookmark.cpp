@@ -36,7 +36,7 @@ bool confirmOverwrite(Session& s) {
       case ev::Enter:
         return answer.at(1) == 'Y';
       case ev::F1:
-        showHelp(s, kSetHelpTopic, 0);
+        showHelp(s, kSetHelpTopic, ListMode::Browse);
         break;
       default:
         break;

@@ -68,14 +68,14 @@ class SetJump {
       s_.text(6, 80, fieldRow(), kPointingRule, kSlotRule);
       prompt(kSetPointingPrompt);
       // No event pending: the list view then hands back Alt-S, Alt-J and F2.
-      const int event = pointOnce(s_, LIST_POINT, ev::None);
+      const int event = pointOnce(s_, ListMode::Point, ev::None);
       if (opensBookmarkList(event)) {
         int listEvent = event, picked = 0;
         listBookmarks(s_, listEvent, picked);
       } else if (event == ev::Esc) {
         return false;
       } else if (event == ev::F1) {
-        showHelp(s_, kSetHelpTopic, LIST_POINT);
+        showHelp(s_, kSetHelpTopic, ListMode::Point);
       } else if (event == ev::Enter) {
         st().target = st().current;
         return true;
@@ -106,7 +106,7 @@ class SetJump {
         // which asks again.
         int picked = 0;
         listBookmarks(s_, event, picked);
-        drawListWindow(s_, 0);
+        drawListWindow(s_, ListMode::Browse);
         if (set_ || event == ev::Esc) continue;
         n = picked;
       }
@@ -114,7 +114,7 @@ class SetJump {
         case ev::Esc:
           return finish(RESULT_DRAWN);
         case ev::F1:
-          showHelp(s_, helpTopic(), 0);
+          showHelp(s_, helpTopic(), ListMode::Browse);
           break;
         case ev::Enter:
           // 0 cancels; a negative number names no bookmark and cancels too.
@@ -133,7 +133,7 @@ class SetJump {
 
   int finish(int result) {
     s_.clear(fieldRow(), fieldRow());
-    drawListWindow(s_, 0);
+    drawListWindow(s_, ListMode::Browse);
     return result;
   }
 

@@ -12,7 +12,7 @@ namespace tavorin {
 namespace {
 
 constexpr int kHelpTopic = 1101;
-constexpr int kHelpRedrawMode = 1;
+constexpr ListMode kHelpRedrawMode = ListMode::Point;
 constexpr int kTextGroup = 17;    // line 1 the prompt, lines 2 and 3 the choices
 constexpr int kClosingGroup = 1;  // line 1 as a rule, line 2 after Esc on the second choice
 

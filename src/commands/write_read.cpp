@@ -39,7 +39,7 @@ void readAtTarget(Session& s) {
     }
   }
   if (room.fits == room.wanted) return;
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
   tellRoom(s, room);
 }
 
@@ -58,8 +58,8 @@ void readItems(Session& s, int& result) {
     closeWithoutChange(s, result);
     return;
   }
-  if (!pointAt(s, kRead, LIST_POINT)) {
-    drawListWindow(s, 0);
+  if (!pointAt(s, kRead, ListMode::Point)) {
+    drawListWindow(s, ListMode::Browse);
     closeWithoutChange(s, result);
     return;
   }

@@ -22,22 +22,22 @@ constexpr int kListHintGroup = 11;
 constexpr int kMenuBarRow = 2;
 
 // The main loop's calls, in which the user browses (rather than answering a command).
-bool isBrowsing(int listRedraw, bool began999) {
-  return !isPointingMode(listRedraw) && !began999;
+bool isBrowsing(ListMode mode, bool began999) {
+  return !isPointingMode(mode) && !began999;
 }
 
 // Repaints the row the bar leaves (before current changes). While a block is marked from markFrom
 // the rows between markFrom and the bar stay painted; while a block is shown for a target its rows
 // keep the marked colour.
-void repaintLeftRow(Session& s, int listRedraw, bool movingUp) {
+void repaintLeftRow(Session& s, ListMode mode, bool movingUp) {
   const SessionState& st = s.st;
   const int c = st.current;
-  if (listRedraw == LIST_MARK) {
+  if (mode == ListMode::Mark) {
     const bool shrinking = movingUp ? c > st.markFrom : c < st.markFrom;
     if (shrinking) drawListRow(s, c, SLOT_LIST_ITEM);
     return;
   }
-  if (listRedraw == LIST_TARGET && c >= st.markFrom && c <= st.markTo) {
+  if (mode == ListMode::Target && c >= st.markFrom && c <= st.markTo) {
     drawListRow(s, c, SLOT_LIST_MARKED);
     return;
   }
@@ -50,10 +50,10 @@ void drawCurrentAndPreview(Session& s) {
 }
 
 // One row up (delta -1) or down (+1); scrolls the list by one line when the bar leaves the page.
-void moveByOne(Session& s, int listRedraw, int delta) {
+void moveByOne(Session& s, ListMode mode, int delta) {
   SessionState& st = s.st;
   if (delta < 0 ? st.current <= 1 : st.current >= st.itemCount()) return;
-  repaintLeftRow(s, listRedraw, delta < 0);
+  repaintLeftRow(s, mode, delta < 0);
   st.current += delta;
   drawCommandRow(s);
   if (st.current < st.top || st.current > st.bottom) {
@@ -131,7 +131,7 @@ void drawListHint(Session& s) {
 
 // Puts the bar on slot target: on the page shown, only the two rows change; otherwise the page
 // moves so that the bar keeps its screen row, as the page keys do.
-void moveBarTo(Session& s, int listRedraw, int target) {
+void moveBarTo(Session& s, ListMode mode, int target) {
   SessionState& st = s.st;
   if (target == st.current) return;
   if (target >= st.top && target <= st.bottom) {
@@ -146,12 +146,12 @@ void moveBarTo(Session& s, int listRedraw, int target) {
   st.top = std::clamp(target - offset, 1, std::max(1, st.itemCount() - page + 1));
   st.bottom = st.top + page - 1;
   st.current = target;
-  drawListWindow(s, listRedraw);
+  drawListWindow(s, mode);
 }
 
 // A key while browsing: true when type-ahead took it. Any key it does not take ends the letters
 // and puts the list's hint back, and then acts as usual.
-bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int character) {
+bool typeAheadKey(Session& s, TypeAhead& typed, ListMode mode, int event, int character) {
   // The clock is read only for the keys type-ahead takes.
   const auto now = [&s] { return msOfDay(s.pf.clock.now()); };
   if (isTypedCharacter(event, character) && (typed.active() || character != ' ')) {
@@ -165,7 +165,7 @@ bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int c
       if (wasShown) drawListHint(s);
       return true;
     }
-    if (found != 0) moveBarTo(s, listRedraw, found);
+    if (found != 0) moveBarTo(s, mode, found);
     drawTypeAheadRow(s, typed, found != 0);
     return true;
   }
@@ -177,7 +177,7 @@ bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int c
       return true;
     }
     const int found = findSlotStartingWith(s.st, typed.letters(), s.st.current);
-    if (found != 0) moveBarTo(s, listRedraw, found);
+    if (found != 0) moveBarTo(s, mode, found);
     drawTypeAheadRow(s, typed, found != 0);
     return true;
   }
@@ -241,36 +241,36 @@ class ListPointer : public PointerTarget {
 // ---- Events -----------------------------------------------------------------------------------
 
 // Handles one event; true when the call returns with it.
-bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
+bool handleEvent(Session& s, int event, ListMode mode, bool began999) {
   SessionState& st = s.st;
   switch (event) {
     case ev::Up:
-      moveByOne(s, listRedraw, -1);
+      moveByOne(s, mode, -1);
       return false;
     case ev::Down:
-      moveByOne(s, listRedraw, +1);
+      moveByOne(s, mode, +1);
       return false;
     case ev::PgUp:
-      if (pageUp(st)) drawListWindow(s, listRedraw);
+      if (pageUp(st)) drawListWindow(s, mode);
       return false;
     case ev::PgDn:
-      if (pageDown(st)) drawListWindow(s, listRedraw);
+      if (pageDown(st)) drawListWindow(s, mode);
       return false;
     case ev::Home:
       resetView(st);
-      drawListWindow(s, listRedraw);
+      drawListWindow(s, mode);
       return false;
     case ev::End:
       end(st);
-      drawListWindow(s, listRedraw);
+      drawListWindow(s, mode);
       return false;
     case ev::F1:
-      if (isPointingMode(listRedraw)) return true;
-      showHelp(s, kListHelpTopic, 0);
-      drawListWindow(s, listRedraw);
+      if (isPointingMode(mode)) return true;
+      showHelp(s, kListHelpTopic, ListMode::Browse);
+      drawListWindow(s, mode);
       return false;
     case ev::CtrlM:
-      return !isPointingMode(listRedraw);
+      return !isPointingMode(mode);
     case ev::Enter:
     case ev::Esc:
       return true;
@@ -283,7 +283,7 @@ bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
   if (began999 && event == ev::F2) return true;
   if (!isMenuCommandKey(event)) return false;
   if (began999) return event == ev::AltS || event == ev::AltJ;
-  if (isPointingMode(listRedraw)) return false;
+  if (isPointingMode(mode)) return false;
   st.menuChoice = event;
   return true;
 }
@@ -302,24 +302,24 @@ bool isFindKey(int event, int keyWord) {
 
 }  // namespace
 
-void navigateList(Session& s, int& event, int listRedraw) {
+void navigateList(Session& s, int& event, ListMode mode) {
   const bool began999 = event == ev::None;
-  const bool browsing = isBrowsing(listRedraw, began999);
+  const bool browsing = isBrowsing(mode, began999);
   ListPointer pointer(s, browsing);
   PointerScope onMap(s.pf.pointer, pointer, browsing ? PointerLayer::Passive : PointerLayer::Modal);
   TypeAhead typed;
   int character = 0, keyWord = 0;  // of the event in hand: none for one the caller passes in
-  if (listRedraw != LIST_BROWSE) {
-    drawListWindow(s, listRedraw);
+  if (mode != ListMode::Browse) {
+    drawListWindow(s, mode);
     event = waitForEvent(s, character, keyWord);
   }
   for (;;) {
-    const bool taken = browsing && typeAheadKey(s, typed, listRedraw, event, character);
+    const bool taken = browsing && typeAheadKey(s, typed, mode, event, character);
     if (!taken && browsing && isFindKey(event, keyWord)) {
       event = ev::AltF;
       return;
     }
-    if (!taken && handleEvent(s, event, listRedraw, began999)) return;
+    if (!taken && handleEvent(s, event, mode, began999)) return;
     event = waitForEvent(s, character, keyWord);
   }
 }

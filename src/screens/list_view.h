@@ -10,6 +10,6 @@ namespace tavorin {
 // event: in, an event already read or 999 (none pending); out, the event that ended the call.
 // While browsing (the main loop's calls) it also ends with Alt-F (101) for Find, which F3 stands
 // in for.
-void navigateList(Session& s, int& event, int listRedraw);
+void navigateList(Session& s, int& event, ListMode mode);
 
 }  // namespace tavorin

@@ -22,39 +22,39 @@ constexpr int kSlotLevelTitle = slot::LevelTitle;
 // then leaves it unsaved, so a user who cannot make room is not held there. A parent that cannot
 // be entered (removed meanwhile) keeps the user where they are, so that this menu's items are
 // never taken for the parent's.
-void leaveSubMenu(Session& s, int& listRedraw, bool& leaveUnsaved) {
+void leaveSubMenu(Session& s, ListMode& listRedraw, bool& leaveUnsaved) {
   SessionState& st = s.st;
   if (st.level <= 1) return;
   std::string failure;
   if (!saveList(s, failure) && !leaveUnsaved) {
     showErrorWait(s, failure + ". Esc again leaves without saving.");
     leaveUnsaved = true;
-    listRedraw = LIST_FULL;
+    listRedraw = ListMode::Full;
     return;
   }
   leaveUnsaved = false;
   if (!s.run("cd..")) {
     showErrorWait(s, "The menu above cannot be entered: its directory is gone. Press a key.");
-    listRedraw = LIST_FULL;
+    listRedraw = ListMode::Full;
     return;
   }
   --st.level;
   restoreView(st, st.level);
   loadList(s, LOAD_OR_CREATE);
-  listRedraw = LIST_FULL;
+  listRedraw = ListMode::Full;
 }
 
 // Enter on a sub-menu item: its three-digit directory is created (an existing one is simply
 // entered) and becomes the current level. A list that cannot be saved, or a directory that cannot
 // be entered, leaves the user in this menu with its edits, so that its list is never shown under
 // the sub-menu's title.
-void openSubMenu(Session& s, int& listRedraw) {
+void openSubMenu(Session& s, ListMode& listRedraw) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
   std::string failure;
   if (!saveList(s, failure)) {
     showErrorWait(s, failure + ". The sub-menu is not opened.");
-    listRedraw = LIST_FULL;
+    listRedraw = ListMode::Full;
     return;
   }
   const FixedText<3> dir = subMenuDirName(item.number);
@@ -68,7 +68,7 @@ void openSubMenu(Session& s, int& listRedraw) {
   if (!s.run("cd " + std::string(dir.view()))) {
     showErrorWait(s, "Directory " + std::string(dir.view()) +
                          " cannot be entered, so this sub-menu cannot be opened. Press a key.");
-    listRedraw = LIST_FULL;
+    listRedraw = ListMode::Full;
     return;
   }
   ++st.level;
@@ -76,17 +76,17 @@ void openSubMenu(Session& s, int& listRedraw) {
   s.text(2, 79, st.level + 1, st.levelTitle[st.level - 1].view(), kSlotLevelTitle);
   loadList(s, LOAD_OR_CREATE);
   resetView(st);
-  listRedraw = LIST_FULL;
+  listRedraw = ListMode::Full;
 }
 
 // Enter on the selected item. False when a launch ends the program.
-bool chooseItem(Session& s, int& event, int& listRedraw) {
+bool chooseItem(Session& s, int& event, ListMode& listRedraw) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
   if (isProgramItem(item)) {
     launchItem(s, event, listRedraw);
     if (event != ev::Esc) return false;
-    listRedraw = LIST_FULL;
+    listRedraw = ListMode::Full;
     return true;
   }
   if (isEmptySlot(st, st.current) || st.level >= MAX_LEVELS) return true;
@@ -96,11 +96,11 @@ bool chooseItem(Session& s, int& event, int& listRedraw) {
 
 }  // namespace
 
-void mainLoop(Session& s, int& event, int& listRedraw) {
+void mainLoop(Session& s, int& event, ListMode& listRedraw) {
   bool leaveUnsaved = false;  // the last Esc could not save the list
   for (;;) {
     navigateList(s, event, listRedraw);
-    listRedraw = LIST_AFTER_COMMAND;
+    listRedraw = ListMode::AfterCommand;
     if (event != ev::Esc) leaveUnsaved = false;
     if (event == ev::Esc || event == ev::Enter) s.quitUnsavedAsked = false;
     if (event == ev::Esc) {
@@ -108,7 +108,7 @@ void mainLoop(Session& s, int& event, int& listRedraw) {
     } else if (event == ev::Enter) {
       if (!chooseItem(s, event, listRedraw)) return;
     } else if (event == ev::AltF) {
-      if (findAnywhere(s)) listRedraw = LIST_FULL;
+      if (findAnywhere(s)) listRedraw = ListMode::Full;
     } else if (event == ev::CtrlM || isMenuCommandKey(event)) {
       menuBar(s, event);
       if (event == ev::None) return;

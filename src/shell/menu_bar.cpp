@@ -78,7 +78,7 @@ bool MenuBar::runChoice(int& event) {
   if (st_.menuChoice == MENU_QUIT) return !quitProgram(s_, event);
   int result = RESULT_REDRAW;
   runMenuCommand(s_, st_.menuChoice, result);
-  if (result != RESULT_DRAWN) drawListWindow(s_, 0);
+  if (result != RESULT_DRAWN) drawListWindow(s_, ListMode::Browse);
   return true;
 }
 
@@ -102,7 +102,7 @@ void MenuBar::run(int& event) {
     }
     switch (next) {
       case ev::F1:
-        showHelp(s_, 100 * st_.menuChoice + 101, 0);
+        showHelp(s_, 100 * st_.menuChoice + 101, ListMode::Browse);
         break;
       case ev::Esc:
         leave(event);

@@ -172,7 +172,7 @@ void resume(Session& s, const StartLocation& measured) {
 // A notice left by the state restore (a damaged state file set aside), shown over the drawn list.
 void showStartNotice(Session& s) {
   if (s.startNotice.empty()) return;
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
   showErrorWait(s, s.startNotice);
   s.startNotice.clear();
 }
@@ -233,7 +233,7 @@ int startUp(Session& s) {
   s.pf.whenShown.push_back([&s] { announceShown(s.pf.scriptChannel); });
   showStartNotice(s);
   int event = 0;
-  int listRedraw = -1;
+  ListMode listRedraw = ListMode::Full;
   mainLoop(s, event, listRedraw);
   const int status = shutDown(s);
   return s.pf.fatalMessage.empty() ? status : kStatusFatal;

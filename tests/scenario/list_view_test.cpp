@@ -18,14 +18,14 @@ using test::ScriptExhausted;
 using test::slotName;
 
 // Runs the view until its scripted keys run out, leaving the screen as the last key left it.
-void navigateUntilKeysRunOut(ListRig& r, int listRedraw, int firstEvent = ev::None) {
+void navigateUntilKeysRunOut(ListRig& r, ListMode mode, int firstEvent = ev::None) {
   int event = firstEvent;
-  EXPECT_THROW(navigateList(r.s, event, listRedraw), ScriptExhausted);
+  EXPECT_THROW(navigateList(r.s, event, mode), ScriptExhausted);
 }
 
-int navigate(ListRig& r, int listRedraw, int firstEvent = ev::None) {
+int navigate(ListRig& r, ListMode mode, int firstEvent = ev::None) {
   int event = firstEvent;
-  navigateList(r.s, event, listRedraw);
+  navigateList(r.s, event, mode);
   return event;
 }
 
@@ -63,7 +63,7 @@ TEST(ListView, PagingHomeAndEnd) {
     ListRig r(c.level);
     r.view(c.top, c.current);
     r.keys.type({c.key, key::Enter});
-    EXPECT_EQ(navigate(r, LIST_FULL), ev::Enter) << c.name;
+    EXPECT_EQ(navigate(r, ListMode::Full), ev::Enter) << c.name;
     EXPECT_EQ(viewOf(r), c.expected) << c.name;
     // The window shows the new page with the bar on the new current slot.
     EXPECT_EQ(r.shown(r.H() + 1), "Item " + slotName(c.expected.top)) << c.name;
@@ -80,10 +80,10 @@ TEST(ListView, UpOnTheFirstSlotAndDownOnTheLastChangeNothing) {
   for (const auto& c : cases) {
     ListRig r;
     r.view(c.top, c.current);
-    drawListWindow(r.s, 0);
+    drawListWindow(r.s, ListMode::Browse);
     const Screen before = r.screen();
     r.keys.type({key::Enter});
-    EXPECT_EQ(navigate(r, LIST_BROWSE, c.event), ev::Enter);
+    EXPECT_EQ(navigate(r, ListMode::Browse, c.event), ev::Enter);
     EXPECT_EQ(viewOf(r), (View{c.top, c.top + 17, c.current}));
     EXPECT_EQ(r.screen().cells(), before.cells()) << "event " << c.event;
   }
@@ -92,10 +92,10 @@ TEST(ListView, UpOnTheFirstSlotAndDownOnTheLastChangeNothing) {
 TEST(ListView, UpAndDownRepaintOnlyTheRowsThatChange) {
   ListRig r;
   r.view(1, 5);
-  drawListWindow(r.s, 0);
+  drawListWindow(r.s, ListMode::Browse);
   r.s.st.attributeSlot[12] = 12;
   r.keys.type({key::Down, key::Down, key::Up});
-  navigateUntilKeysRunOut(r, LIST_BROWSE, ev::Down);
+  navigateUntilKeysRunOut(r, ListMode::Browse, ev::Down);
   EXPECT_EQ(r.s.st.current, 7);
   for (int slot = 1; slot <= 18; ++slot)
     EXPECT_EQ(r.attr(r.rowOf(slot), 2), slot == 7 ? 12 : 7) << slot;
@@ -109,7 +109,7 @@ TEST(ListView, DownOnTheBottomRowScrollsOneLine) {
   ListRig r;
   r.view(1, 18);
   r.keys.type({key::Down});
-  navigateUntilKeysRunOut(r, LIST_FULL);
+  navigateUntilKeysRunOut(r, ListMode::Full);
   EXPECT_EQ(viewOf(r), (View{2, 19, 19}));
   for (int slot = 2; slot <= 19; ++slot)
     EXPECT_EQ(r.shown(r.rowOf(slot)), "Item " + slotName(slot)) << slot;
@@ -126,7 +126,7 @@ TEST(ListView, UpOnTheTopRowScrollsOneLine) {
   ListRig r(10);  // rows 14..22
   r.view(2, 2);
   r.keys.type({key::Up});
-  navigateUntilKeysRunOut(r, LIST_FULL);
+  navigateUntilKeysRunOut(r, ListMode::Full);
   EXPECT_EQ(viewOf(r), (View{1, 9, 1}));
   for (int slot = 1; slot <= 9; ++slot)
     EXPECT_EQ(r.shown(r.rowOf(slot)), "Item " + slotName(slot)) << slot;
@@ -148,21 +148,21 @@ TEST(ListView, MarkingABlockPaintsAndUnpaintsRows) {
   };
 
   r.keys.type({key::Down, key::Down, key::Down});
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   EXPECT_EQ(r.s.st.current, 8);
   painted(5, 8);
 
   r.keys.type({key::Up, key::Up});
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   painted(5, 6);
 
   r.keys.type({key::Up, key::Up, key::Up});  // past markFrom: the block grows upwards
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   EXPECT_EQ(r.s.st.current, 3);
   painted(3, 5);
 
   r.keys.type({key::Down});
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   painted(4, 5);
 }
 
@@ -173,7 +173,7 @@ TEST(ListView, PointingAtATargetKeepsTheBlockPainted) {
   r.s.st.markTo = 8;
   r.s.st.attributeSlot[12] = 12;
   r.keys.type(std::vector<std::uint16_t>(7, key::Down));
-  navigateUntilKeysRunOut(r, LIST_TARGET);
+  navigateUntilKeysRunOut(r, ListMode::Target);
   EXPECT_EQ(r.s.st.current, 10);
   for (int slot = 1; slot <= 18; ++slot) {
     const int expected = slot == 10 ? 12 : slot >= 5 && slot <= 8 ? 11 : 7;
@@ -183,60 +183,60 @@ TEST(ListView, PointingAtATargetKeepsTheBlockPainted) {
 
 TEST(ListView, EventsHandedBackByMode) {
   struct Case {
-    int listRedraw;
+    ListMode mode;
     int firstEvent;  // 999: none pending; 0: a key outside the table, ignored
     std::uint16_t key;
     int returned;    // the event the call ends with; Enter when the key was ignored
     int menuChoice;  // 7 when left alone
   } cases[] = {
-      {LIST_FULL, 0, key::AltE, ev::AltE, ev::AltE},
-      {LIST_BROWSE, 0, key::AltI, ev::AltI, ev::AltI},
-      {LIST_AFTER_COMMAND, 0, key::AltQ, ev::AltQ, ev::AltQ},
-      {LIST_POINT, 0, key::AltE, ev::Enter, 7},
-      {LIST_MARK, 0, key::AltS, ev::Enter, 7},
-      {LIST_TARGET, 0, key::AltJ, ev::Enter, 7},
-      {LIST_AFTER_COMMAND, 0, key::CtrlM, ev::CtrlM, 7},
-      {LIST_FULL, 0, key::CtrlM, ev::CtrlM, 7},
-      {LIST_POINT, 0, key::CtrlM, ev::Enter, 7},
-      {LIST_TARGET, 0, key::CtrlM, ev::Enter, 7},
-      {LIST_POINT, 0, key::F1, ev::F1, 7},
-      {LIST_MARK, 0, key::F1, ev::F1, 7},
-      {LIST_TARGET, 0, key::F1, ev::F1, 7},
-      {LIST_POINT, 0, key::Esc, ev::Esc, 7},
-      {LIST_AFTER_COMMAND, 0, key::Esc, ev::Esc, 7},
-      {LIST_POINT, ev::Esc, ch('x'), ev::Enter, 7},
+      {ListMode::Full, 0, key::AltE, ev::AltE, ev::AltE},
+      {ListMode::Browse, 0, key::AltI, ev::AltI, ev::AltI},
+      {ListMode::AfterCommand, 0, key::AltQ, ev::AltQ, ev::AltQ},
+      {ListMode::Point, 0, key::AltE, ev::Enter, 7},
+      {ListMode::Mark, 0, key::AltS, ev::Enter, 7},
+      {ListMode::Target, 0, key::AltJ, ev::Enter, 7},
+      {ListMode::AfterCommand, 0, key::CtrlM, ev::CtrlM, 7},
+      {ListMode::Full, 0, key::CtrlM, ev::CtrlM, 7},
+      {ListMode::Point, 0, key::CtrlM, ev::Enter, 7},
+      {ListMode::Target, 0, key::CtrlM, ev::Enter, 7},
+      {ListMode::Point, 0, key::F1, ev::F1, 7},
+      {ListMode::Mark, 0, key::F1, ev::F1, 7},
+      {ListMode::Target, 0, key::F1, ev::F1, 7},
+      {ListMode::Point, 0, key::Esc, ev::Esc, 7},
+      {ListMode::AfterCommand, 0, key::Esc, ev::Esc, 7},
+      {ListMode::Point, ev::Esc, ch('x'), ev::Enter, 7},
       // A call that began with no event pending takes only Alt-S and Alt-J of the menu keys, and
       // their stand-in F2, in any mode, and leaves menuChoice alone.
-      {LIST_POINT, ev::None, key::AltS, ev::AltS, 7},
-      {LIST_POINT, ev::None, key::AltJ, ev::AltJ, 7},
-      {LIST_POINT, ev::None, key::F2, ev::F2, 7},
-      {LIST_AFTER_COMMAND, 0, key::F2, ev::Enter, 7},
-      {LIST_POINT, ev::None, key::AltI, ev::Enter, 7},
-      {LIST_AFTER_COMMAND, ev::None, key::AltE, ev::Enter, 7},
-      {LIST_AFTER_COMMAND, ev::None, key::AltS, ev::AltS, 7},
-      {LIST_AFTER_COMMAND, ev::None, key::CtrlM, ev::CtrlM, 7},
+      {ListMode::Point, ev::None, key::AltS, ev::AltS, 7},
+      {ListMode::Point, ev::None, key::AltJ, ev::AltJ, 7},
+      {ListMode::Point, ev::None, key::F2, ev::F2, 7},
+      {ListMode::AfterCommand, 0, key::F2, ev::Enter, 7},
+      {ListMode::Point, ev::None, key::AltI, ev::Enter, 7},
+      {ListMode::AfterCommand, ev::None, key::AltE, ev::Enter, 7},
+      {ListMode::AfterCommand, ev::None, key::AltS, ev::AltS, 7},
+      {ListMode::AfterCommand, ev::None, key::CtrlM, ev::CtrlM, 7},
   };
   for (const auto& c : cases) {
     ListRig r;
     r.s.st.menuChoice = 7;
     r.keys.type({c.key, key::Enter});
-    EXPECT_EQ(navigate(r, c.listRedraw, c.firstEvent), c.returned)
-        << "mode " << c.listRedraw << ", first " << c.firstEvent << ", key " << c.key;
+    EXPECT_EQ(navigate(r, c.mode, c.firstEvent), c.returned)
+        << "mode " << static_cast<int>(c.mode) << ", first " << c.firstEvent << ", key " << c.key;
     EXPECT_EQ(r.s.st.menuChoice, c.menuChoice)
-        << "mode " << c.listRedraw << ", first " << c.firstEvent << ", key " << c.key;
+        << "mode " << static_cast<int>(c.mode) << ", first " << c.firstEvent << ", key " << c.key;
   }
 }
 
 TEST(ListView, BrowsingHandlesTheEventInHandFirst) {
   ListRig r;
   r.view(1, 1);
-  drawListWindow(r.s, 0);
-  EXPECT_EQ(navigate(r, LIST_BROWSE, ev::AltD), ev::AltD);
+  drawListWindow(r.s, ListMode::Browse);
+  EXPECT_EQ(navigate(r, ListMode::Browse, ev::AltD), ev::AltD);
   EXPECT_EQ(r.s.st.menuChoice, ev::AltD);
   EXPECT_EQ(r.keys.waits, 0);
 
   r.keys.type({key::Enter});
-  EXPECT_EQ(navigate(r, LIST_BROWSE, ev::Down), ev::Enter);
+  EXPECT_EQ(navigate(r, ListMode::Browse, ev::Down), ev::Enter);
   EXPECT_EQ(r.s.st.current, 2);
 }
 
@@ -250,13 +250,13 @@ TEST(ListView, F1WhileBrowsingShowsListHelpThenTheListAgain) {
     ListRig r;
     helpRig(r);
     r.keys.type({key::F1});
-    navigateUntilKeysRunOut(r, LIST_AFTER_COMMAND);
+    navigateUntilKeysRunOut(r, ListMode::AfterCommand);
     EXPECT_EQ(r.text(17, 1, 6), " Help ");
   }
   ListRig r;
   helpRig(r);
   r.keys.type({key::F1, key::Esc, key::Enter});
-  EXPECT_EQ(navigate(r, LIST_AFTER_COMMAND), ev::Enter);
+  EXPECT_EQ(navigate(r, ListMode::AfterCommand), ev::Enter);
   EXPECT_EQ(viewOf(r), (View{30, 47, 35}));
   EXPECT_EQ(r.shown(17), "Item " + slotName(30 + 17 - 5));
   EXPECT_EQ(r.attr(r.rowOf(35), 2), 8);
@@ -267,7 +267,7 @@ TEST(ListView, ItemNumbersAreNeverShown) {
   ListRig r;
   r.view(40, 45);
   r.keys.type({key::Down, key::PgDn, key::Up, key::End, key::Up, key::Up, key::Home});
-  navigateUntilKeysRunOut(r, LIST_FULL);
+  navigateUntilKeysRunOut(r, ListMode::Full);
   for (int row = 3; row <= 25; ++row)
     for (char c : r.row(row)) EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(c))) << row;
 }

@@ -135,7 +135,8 @@ struct LaunchRig : test::Rig {
 TEST(Launch, WritesTheScriptSavesTheStateAndStaysInTheStartDirectory) {
   LaunchRig r;
   r.setItem("C:\\UTIL\\WP.EXE /N", 'N', 'Y');
-  int event = -1, listRedraw = 0;
+  int event = -1;
+  ListMode listRedraw = ListMode::Browse;
   launchItem(r.s, event, listRedraw);
   EXPECT_EQ(event, 999);
   EXPECT_EQ(r.dir.read("rcmd.bat"),
@@ -156,7 +157,8 @@ TEST(Launch, ScriptAndStateArePrivateAndTheScriptIsAnnounced) {
   ASSERT_EQ(::pipe(channel), 0);
   r.pf.scriptChannel = channel[1];
   const mode_t savedMask = ::umask(0);
-  int event = -1, listRedraw = 0;
+  int event = -1;
+  ListMode listRedraw = ListMode::Browse;
   launchItem(r.s, event, listRedraw);
   ::umask(savedMask);
   ::close(channel[1]);
@@ -186,7 +188,8 @@ TEST(Launch, DriveMessagesWaitForAKeyBeforeSaving) {
     LaunchRig r;
     r.setItem(c.command, 'N', 'N');
     r.keys.type({ch('x')});
-    int event = -1, listRedraw = 0;
+    int event = -1;
+    ListMode listRedraw = ListMode::Browse;
     launchItem(r.s, event, listRedraw);
     EXPECT_EQ(event, 999);
     EXPECT_EQ(r.row(24).substr(0, 26), c.message);
@@ -201,7 +204,8 @@ TEST(Launch, ParametersPromptTakesTheTypedText) {
   r.setItem("", 'Y', 'N');
   r.keys.typeText("DIR /W");
   r.keys.type({key::Enter});
-  int event = -1, listRedraw = 0;
+  int event = -1;
+  ListMode listRedraw = ListMode::Browse;
   launchItem(r.s, event, listRedraw);
   EXPECT_EQ(event, 999);
   EXPECT_EQ(r.dir.read("rcmd.bat"), crlf({"echo off", "command/c DIR /W"}) + r.closing());
@@ -228,7 +232,8 @@ TEST(Launch, ParametersPromptKeepsTheTextThroughOtherEndingKeys) {
     r.keys.type({key::CtrlEnd});
     r.keys.typeText(" /W");
     r.keys.type({key::Enter});
-    int event = -1, listRedraw = 0;
+    int event = -1;
+    ListMode listRedraw = ListMode::Browse;
     launchItem(r.s, event, listRedraw);
     EXPECT_EQ(event, 999);
     EXPECT_EQ(r.dir.read("rcmd.bat"), crlf({"echo off", "command/c DIR /W"}) + r.closing());
@@ -247,7 +252,8 @@ TEST(Launch, F1AtTheParametersPromptShowsTheLaunchHelp) {
     r.setItem("", 'Y', 'N');
     r.keys.typeText("ls");
     r.keys.type({key::F1});
-    int event = -1, listRedraw = 0;
+    int event = -1;
+    ListMode listRedraw = ListMode::Browse;
     EXPECT_THROW(launchItem(r.s, event, listRedraw), test::ScriptExhausted);  // in the help
     EXPECT_EQ(r.text(17, 1, 6), " Help ");
     EXPECT_EQ(r.text(18, 2, 13), hasTopic ? "T1401 line 1" : "T101 line 1 ");
@@ -258,8 +264,8 @@ TEST(Launch, EscInThePromptLeavesNoScriptAndNoState) {
   struct Case {
     const char* command;
     char parameters;
-    int listRedraw;
-  } cases[] = {{"", 'Y', -1}, {"C:\\UTIL\\WP.EXE", 'Y', 0}};
+    ListMode listRedraw;
+  } cases[] = {{"", 'Y', ListMode::Full}, {"C:\\UTIL\\WP.EXE", 'Y', ListMode::Browse}};
   for (const auto& c : cases) {
     LaunchRig r;
     r.dir.write("rcmd.bat", "stale");
@@ -267,7 +273,8 @@ TEST(Launch, EscInThePromptLeavesNoScriptAndNoState) {
     for (int row = 21; row <= 23; ++row) r.s.text(1, 80, row, "list", 7);
     r.keys.typeText("abc");
     r.keys.type({key::Esc});
-    int event = -1, listRedraw = 0;
+    int event = -1;
+    ListMode listRedraw = ListMode::Browse;
     launchItem(r.s, event, listRedraw);
     EXPECT_EQ(event, 14);
     EXPECT_EQ(listRedraw, c.listRedraw);
@@ -289,7 +296,8 @@ TEST(Launch, ScriptThatCannotBeWrittenKeepsTheUserInTheMenu) {
   r.setItem("\\DOS\\CHKDSK.COM", 'N', 'N');
   r.keys.type(std::vector<std::uint16_t>{});
   r.keys.type({ch('x')});
-  int event = -1, listRedraw = 0;
+  int event = -1;
+  ListMode listRedraw = ListMode::Browse;
   launchItem(r.s, event, listRedraw);
   EXPECT_EQ(event, 14);
   EXPECT_TRUE(r.pf.fatalMessage.empty()) << r.pf.fatalMessage;
