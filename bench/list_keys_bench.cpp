@@ -94,9 +94,8 @@ struct ListScreen {
   // One key through the list view; it returns when the script runs dry.
   void press(std::uint16_t key) {
     r.keys.type({key});
-    int event = ev::None;
     try {
-      navigateList(r.s, event, ListMode::Browse);
+      navigateList(r.s, ListMode::Browse);
     } catch (const test::ScriptExhausted&) {
     }
   }

@@ -49,39 +49,38 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     readTree();
     refresh();
     for (;;) {
-      int event = 0, keyWord = 0, character = 0, scan = 0;
       setCursor(s_.screen(), static_cast<int>(kLabel.size() + query_.size()) + 1, s_.st.messageRow);
-      getEvent(s_.pf, event, keyWord, character, scan);
-      if (isTypedCharacter(event, character)) {
+      const KeyEvent pressed = getEvent(s_.pf);
+      if (isTypedCharacter(pressed)) {
         if (query_.size() < kQueryMax) {
-          query_ += static_cast<char>(character);
+          query_ += static_cast<char>(pressed.character());
           refresh();
         }
         continue;
       }
-      switch (event) {
-        case ev::Backspace:
+      switch (pressed.event) {
+        case Event::Backspace:
           if (!query_.empty()) {
             query_.pop_back();
             refresh();
           }
           break;
-        case ev::CtrlBackspace:
+        case Event::CtrlBackspace:
           query_.clear();
           refresh();
           break;
-        case ev::Enter:
+        case Event::Enter:
           if (w_.count > 0) return goToSelected();
           break;
-        case ev::Esc:
+        case Event::Escape:
           putScreenBack();
           return false;
-        case ev::F1:
+        case Event::F1:
           showHelp(s_, helpTopicOr(s_, kHelpTopic, kListHelpTopic), ListMode::Browse);
           redraw();
           break;
         default:
-          if (w_.count > 0) scrollWindowKey(s_, w_, event, headerRow_, kSlotCaption, *this);
+          if (w_.count > 0) scrollWindowKey(s_, w_, pressed.event, headerRow_, kSlotCaption, *this);
           break;
       }
     }

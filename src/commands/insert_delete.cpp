@@ -40,14 +40,14 @@ bool askCount(Session& s, int& count) {
     char field[2] = {' ', '0'};
     s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountPromptLine).view(),
            kSlotPrompt);
-    int event = 0;
+    Event event = Event::None;
     editField(s, FIELD_SHOW, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
               event, captionRow);
     editField(s, FIELD_EDIT, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
               event, captionRow);
-    if (event == ev::Enter) return true;
-    if (event == ev::Esc) return false;
-    if (event == ev::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
+    if (event == Event::Enter) return true;
+    if (event == Event::Escape) return false;
+    if (event == Event::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
   }
 }
 
@@ -69,10 +69,10 @@ bool confirmDelete(Session& s) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kDelete.promptGroup, kConfirmLine).view(),
            kSlotPrompt);
     s.hideCursor();
-    const int event = s.nextEvent();
-    if (event == ev::Enter) return true;
-    if (event == ev::Esc) return false;
-    if (event == ev::F1) showHelp(s, kDelete.helpTopic, kConfirmHelpMode);
+    const Event event = s.nextEvent();
+    if (event == Event::Enter) return true;
+    if (event == Event::Escape) return false;
+    if (event == Event::F1) showHelp(s, kDelete.helpTopic, kConfirmHelpMode);
   }
 }
 

@@ -95,33 +95,33 @@ class ItemForm : public PointerTarget {
         continue;
       }
       cameUpFromFirst_ = false;
-      const int event = editCurrentField();
+      const Event event = editCurrentField();
       switch (event) {
-        case ev::KeypadPlus:
+        case Event::KeypadPlus:
           step(+1);
           break;
-        case ev::KeypadMinus:
+        case Event::KeypadMinus:
           step(-1);
           break;
-        case ev::Up:
-        case ev::ShiftTab:  // as in every form
+        case Event::Up:
+        case Event::ShiftTab:  // as in every form
           cameUpFromFirst_ = field_ == 1;
           field_ = field_ == 1 ? kFieldCount : field_ - 1;
           break;
-        case ev::Down:
-        case ev::CtrlI:  // Tab, which the terminal sends as Ctrl-I
+        case Event::Down:
+        case Event::CtrlI:  // Tab, which the terminal sends as Ctrl-I
           field_ = field_ == kFieldCount ? 1 : field_ + 1;
           break;
-        case ev::Esc:
+        case Event::Escape:
           return false;
-        case ev::Enter:
+        case Event::Enter:
           if (field_ != kBatchField) {
             save();
             return true;
           }
           openBatchFile();
           break;
-        case ev::F1:
+        case Event::F1:
           showHelp(s_, kEditHelpTopic, ListMode::Point);
           showForm();
           break;
@@ -145,20 +145,22 @@ class ItemForm : public PointerTarget {
     for (int k = 1; k <= kFieldCount; ++k) {
       const FormField& f = fieldAt(k);
       s_.text(f.labelFirst, f.labelLast, r_ + f.labelRow, f.label, kSlotLabel);
-      int intValue = 0, event = 0;
+      int intValue = 0;
+      Event event = Event::None;
       editField(s_, FIELD_SHOW, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow,
                 fieldText(work_, k), intValue, event, r_ - 4);
     }
   }
 
-  int editCurrentField() {
+  Event editCurrentField() {
     const FormField& f = fieldAt(field_);
     const int width = f.valueLast - f.valueFirst + 1;
     s_.text(1, 80, s_.st.messageRow, s_.st.prompt(kPromptGroup, field_ + 1).view(), kSlotPrompt);
     if (field_ == kBatchField) work_.batchFile = ' ';
     Line80 edit;
     copySubstring(fieldText(work_, field_), 1, width, 1, edit.data());
-    int intValue = 0, event = 0;
+    int intValue = 0;
+    Event event = Event::None;
     editing_ = edit.data();
     editField(s_, FIELD_EDIT, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow, edit.data(),
               intValue, event, r_ - 4);

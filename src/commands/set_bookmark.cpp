@@ -27,15 +27,16 @@ bool confirmOverwrite(Session& s) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kPromptGroup, kOverwritePrompt).view(),
            slot::Prompt);
     Line80 answer("N");
-    int value = 0, event = 0;
+    int value = 0;
+    Event event = Event::None;
     editField(s, FIELD_EDIT, FIELD_YES_NO, kAnswerColumn, kAnswerColumn, answerRow, answer.data(),
               value, event, captionRow);
     switch (event) {
-      case ev::Esc:
+      case Event::Escape:
         return false;
-      case ev::Enter:
+      case Event::Enter:
         return answer.at(1) == 'Y';
-      case ev::F1:
+      case Event::F1:
         showHelp(s, kSetHelpTopic, ListMode::Browse);
         break;
       default:

@@ -56,8 +56,8 @@ class SetJump {
     s_.text(1, 80, st().messageRow, st().prompt(kPromptGroup, line).view(), kSlotPrompt);
   }
   // The command's own Alt key, or F2 in its place.
-  bool opensBookmarkList(int event) const {
-    return event == ev::F2 || event == (set_ ? ev::AltS : ev::AltJ);
+  bool opensBookmarkList(Event event) const {
+    return event == Event::F2 || event == (set_ ? Event::AltS : Event::AltJ);
   }
 
   // SET: the user points at the item to bookmark. True with Enter (target is the item), false
@@ -67,16 +67,14 @@ class SetJump {
       s_.text(1, 5, fieldRow(), " Set ", kSlotCaption);
       s_.text(6, 80, fieldRow(), kPointingRule, kSlotRule);
       prompt(kSetPointingPrompt);
-      // No event pending: the list view then hands back Alt-S, Alt-J and F2.
-      const int event = pointOnce(s_, ListMode::Point, ev::None);
+      const Event event = pointOnce(s_, ListMode::Point, BookmarkKeys::HandedBack);
       if (opensBookmarkList(event)) {
-        int listEvent = event, picked = 0;
-        listBookmarks(s_, listEvent, picked);
-      } else if (event == ev::Esc) {
+        listBookmarks(s_);
+      } else if (event == Event::Escape) {
         return false;
-      } else if (event == ev::F1) {
+      } else if (event == Event::F1) {
         showHelp(s_, kSetHelpTopic, ListMode::Point);
-      } else if (event == ev::Enter) {
+      } else if (event == Event::Enter) {
         st().target = st().current;
         return true;
       }
@@ -95,28 +93,28 @@ class SetJump {
     for (;;) {
       drawNumberDialog();
       Line80 number(" 0");
-      int n = 0, event = 0;
+      int n = 0;
+      Event event = Event::None;
       editField(s_, FIELD_SHOW, FIELD_INTEGER, kNumberFirstCol, kNumberLastCol, fieldRow(),
                 number.data(), n, event, dialogRow());
       editField(s_, FIELD_EDIT, FIELD_INTEGER, kNumberFirstCol, kNumberLastCol, fieldRow(),
                 number.data(), n, event, dialogRow());
       if (opensBookmarkList(event)) {
         // SET only looks at the list (and erases what was marked there); JUMP goes to the
-        // bookmark picked with Enter at once. Without a bookmark file the event stays the key,
-        // which asks again.
-        int picked = 0;
-        listBookmarks(s_, event, picked);
+        // bookmark picked with Enter at once. Esc, or no bookmark file, asks again.
+        const std::optional<int> picked = listBookmarks(s_);
         drawListWindow(s_, ListMode::Browse);
-        if (set_ || event == ev::Esc) continue;
-        n = picked;
+        if (set_ || !picked) continue;
+        n = *picked;
+        event = Event::Enter;
       }
       switch (event) {
-        case ev::Esc:
+        case Event::Escape:
           return finish(RESULT_DRAWN);
-        case ev::F1:
+        case Event::F1:
           showHelp(s_, helpTopic(), ListMode::Browse);
           break;
-        case ev::Enter:
+        case Event::Enter:
           // 0 cancels; a negative number names no bookmark and cancels too.
           if (!isBookmarkNumber(n)) return finish(RESULT_DRAWN);
           if (set_) {

@@ -35,23 +35,20 @@ class UtilityMenu : private PointerTarget {
     int choice = 1;
     for (;;) {
       switch (waitOn(choice)) {
-        case ev::Up:
-        case ev::Down:
+        case Event::Up:
+        case Event::Down:
           choice = 3 - choice;
           break;
-        case ev::Esc:
+        case Event::Escape:
           leave(choice == 2 ? 2 : 1);
           return;
-        case ev::F1:
+        case Event::F1:
           showHelp(s_, kHelpTopic, kHelpRedrawMode);
           draw();
           choice = 1;
           break;
-        case ev::Enter:
-          if (choice == 1) {
-            int event = ev::Esc;
-            editColourScheme(s_, event);
-          }
+        case Event::Enter:
+          if (choice == 1) editColourScheme(s_);
           s_.clear(headerRow_, bottomRow_);
           leave(1);
           return;
@@ -65,7 +62,7 @@ class UtilityMenu : private PointerTarget {
   int choiceRow(int choice) const { return headerRow_ + choice; }
 
   // The choice's text in a fresh scratch line: the field editor may hand back anything in it.
-  void callField(int action, int choice, int& event) {
+  void callField(int action, int choice, Event& event) {
     Line80 scratch(s_.st.prompt(kTextGroup, 1 + choice).view().substr(0, 78));
     int intValue = 0;
     editField(s_, action, FIELD_INTEGER, kChoiceFirstCol, kChoiceLastCol, choiceRow(choice),
@@ -77,7 +74,7 @@ class UtilityMenu : private PointerTarget {
     s_.text(1, SCREEN_COLS, s_.st.messageRow, s_.st.prompt(kTextGroup, 1).view(), kSlotPrompt);
     s_.caption(headerRow_, " Utility ", kSlotCaption, kSlotRule);
     s_.text(76, 77, headerRow_, "  ", kSlotCaption);
-    int unused = 0;
+    Event unused = Event::None;
     callField(FIELD_SHOW, 1, unused);
     callField(FIELD_SHOW, 2, unused);
   }
@@ -97,9 +94,9 @@ class UtilityMenu : private PointerTarget {
            m.action != MouseAction::WheelUp && m.action != MouseAction::WheelDown;
   }
 
-  int waitOn(int choice) {
+  Event waitOn(int choice) {
     choice_ = choice;
-    int event = 0;
+    Event event = Event::None;
     callField(FIELD_WAIT_KEY, choice, event);
     return event;
   }

@@ -75,12 +75,8 @@ struct Session {
     runCommand(pf, commandLine, status);
     return status == 0;
   }
-  // getEvent, keeping only the event code.
-  int nextEvent() {
-    int event, keyWord, character, scan;
-    getEvent(pf, event, keyWord, character, scan);
-    return event;
-  }
+  // getEvent, keeping only the event.
+  Event nextEvent() { return getEvent(pf).event; }
 };
 
 // Shows message n of the configuration file on the message row in slot 18 and waits for a key.

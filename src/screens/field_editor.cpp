@@ -19,25 +19,25 @@ constexpr int kFieldSlot = slot::Field;
 constexpr int kActiveSlot = slot::ActiveField;
 constexpr int kOptionsModeByte = 78;
 
-bool isEndingEvent(int event) {
+bool isEndingEvent(Event event) {
   switch (event) {
-    case ev::Enter:
-    case ev::KeypadMinus:
-    case ev::Esc:
-    case ev::KeypadPlus:
-    case ev::F1:
-    case ev::Up:
-    case ev::Down:
-    case ev::PgUp:
-    case ev::PgDn:
-    case ev::Home:
-    case ev::End:
-    case ev::CtrlD:
-    case ev::CtrlI:
-    case ev::AltS:
-    case ev::AltJ:
-    case ev::F2:
-    case ev::ShiftTab:  // a form's previous field
+    case Event::Enter:
+    case Event::KeypadMinus:
+    case Event::Escape:
+    case Event::KeypadPlus:
+    case Event::F1:
+    case Event::Up:
+    case Event::Down:
+    case Event::PgUp:
+    case Event::PgDn:
+    case Event::Home:
+    case Event::End:
+    case Event::CtrlD:
+    case Event::CtrlI:
+    case Event::AltS:
+    case Event::AltJ:
+    case Event::F2:
+    case Event::ShiftTab:  // a form's previous field
       return true;
     default:
       return false;
@@ -95,24 +95,23 @@ class FieldEdit : public PointerTarget {
   }
 
   // The edit loop; returns the ending event.
-  int edit() {
+  Event edit() {
     editing_ = true;
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::DialogPart);
     for (;;) {
       if (kind_ == FIELD_INTEGER) s_.st.insertMode = 1;
       setCursor(s_.screen(), firstCol_ + cursor_ - 1, row_);
-      int event = 0, keyWord = 0, character = 0, scan = 0;
-      getEvent(s_.pf, event, keyWord, character, scan);
-      if (isEndingEvent(event)) return event;
-      if (event == 0) {
-        typeCharacter(character);
+      const KeyEvent pressed = getEvent(s_.pf);
+      if (isEndingEvent(pressed.event)) return pressed.event;
+      if (pressed.event == Event::None) {
+        typeCharacter(pressed.character());
       } else {
-        applyEditingKey(event);
+        applyEditingKey(pressed.event);
       }
     }
   }
 
-  int waitKey() {
+  Event waitKey() {
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::DialogPart);
     setCursor(s_.screen(), 81, row_);
     return s_.nextEvent();
@@ -166,51 +165,51 @@ class FieldEdit : public PointerTarget {
     for (int p = from; p <= to; ++p) at(p) = ' ';
   }
 
-  void applyEditingKey(int event) {
+  void applyEditingKey(Event event) {
     const bool integer = kind_ == FIELD_INTEGER;
     switch (event) {
-      case ev::Left:
+      case Event::Left:
         if (!integer) cursor_ = cursor_ > 1 ? cursor_ - 1 : width_;
         return;
-      case ev::Right:
+      case Event::Right:
         if (!integer) cursor_ = cursor_ < width_ ? cursor_ + 1 : 1;
         return;
-      case ev::CtrlO:
+      case Event::CtrlO:
         toggleMode();
         return;
-      case ev::Backspace:
+      case Event::Backspace:
         if (!integer) backspace();
         break;
-      case ev::Del:
+      case Event::Del:
         if (integer) {
           deleteIntegerDigit();
         } else {
           deleteAtCursor();
         }
         break;
-      case ev::CtrlBackspace:
+      case Event::CtrlBackspace:
         if (kind_ == FIELD_YES_NO) break;
         blankRange(1, width_);
         cursor_ = integer ? width_ : 1;
         break;
-      case ev::CtrlL:
+      case Event::CtrlL:
         blankRange(1, cursor_);
         break;
-      case ev::CtrlK:
+      case Event::CtrlK:
         blankRange(cursor_, width_);
         break;
-      case ev::CtrlHome:
+      case Event::CtrlHome:
         cursor_ = 1;
         break;
-      case ev::CtrlEnd: {
+      case Event::CtrlEnd: {
         const int last = lastNonBlank(width_, text_);
         cursor_ = last < width_ ? last + 1 : width_;
         break;
       }
-      case ev::CtrlLeft:
+      case Event::CtrlLeft:
         wordLeft();
         break;
-      case ev::CtrlRight:
+      case Event::CtrlRight:
         wordRight();
         break;
       default:
@@ -294,14 +293,14 @@ class FieldEdit : public PointerTarget {
 }  // namespace
 
 void editField(Session& s, int action, int kind, int firstCol, int lastCol, int row, char* text,
-               int& intValue, int& event, int modeRow) {
+               int& intValue, Event& event, int modeRow) {
   FieldEdit field(s, kind, firstCol, lastCol, row, text, modeRow);
   field.drawModeLetter();
   const int width = lastCol - firstCol + 1;
   const bool interactive = action == FIELD_EDIT || action == FIELD_WAIT_KEY;
   if (width < 1 || width > SCREEN_COLS) {
     // No field to work on: an interactive call reports a cancel.
-    if (interactive) event = ev::Esc;
+    if (interactive) event = Event::Escape;
     field.park();
     return;
   }

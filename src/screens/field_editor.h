@@ -12,6 +12,6 @@ enum FieldKind : int { FIELD_INTEGER = 1, FIELD_TEXT = 2, FIELD_UPPER = 3, FIELD
 // receives the event that ended the call (not written by FIELD_SHOW); intValue the number of an
 // Integer field after Edit or WaitKey. The mode letter is drawn at column 79 of modeRow.
 void editField(Session& s, int action, int kind, int firstCol, int lastCol, int row, char* text,
-               int& intValue, int& event, int modeRow);
+               int& intValue, Event& event, int modeRow);
 
 }  // namespace tavorin

@@ -196,28 +196,28 @@ void HelpWindow::run(ListMode redrawMode) {
   for (;;) {
     s_.hideCursor();
     switch (s_.nextEvent()) {
-      case ev::Up:
+      case Event::Up:
         lineUp();
         break;
-      case ev::Down:
+      case Event::Down:
         lineDown();
         break;
-      case ev::PgUp:
+      case Event::PgUp:
         pageUp();
         break;
-      case ev::PgDn:
+      case Event::PgDn:
         pageDown();
         break;
-      case ev::Home:
+      case Event::Home:
         home();
         drawPage();
         break;
-      case ev::End:
+      case Event::End:
         end();
         drawPage();
         break;
-      case ev::Esc:
-      case ev::Enter:
+      case Event::Escape:
+      case Event::Enter:
         drawListWindow(s_, redrawMode);
         s_.clear(bottomRow(), bottomRow());
         return;

@@ -22,8 +22,8 @@ constexpr int kListHintGroup = 11;
 constexpr int kMenuBarRow = 2;
 
 // The main loop's calls, in which the user browses (rather than answering a command).
-bool isBrowsing(ListMode mode, bool began999) {
-  return !isPointingMode(mode) && !began999;
+bool isBrowsing(ListMode mode, BookmarkKeys bookmarkKeys) {
+  return !isPointingMode(mode) && bookmarkKeys == BookmarkKeys::Ignored;
 }
 
 // Repaints the row the bar leaves (before current changes). While a block is marked from markFrom
@@ -151,10 +151,11 @@ void moveBarTo(Session& s, ListMode mode, int target) {
 
 // A key while browsing: true when type-ahead took it. Any key it does not take ends the letters
 // and puts the list's hint back, and then acts as usual.
-bool typeAheadKey(Session& s, TypeAhead& typed, ListMode mode, int event, int character) {
+bool typeAheadKey(Session& s, TypeAhead& typed, ListMode mode, const KeyEvent& pressed) {
   // The clock is read only for the keys type-ahead takes.
   const auto now = [&s] { return msOfDay(s.pf.clock.now()); };
-  if (isTypedCharacter(event, character) && (typed.active() || character != ' ')) {
+  const int character = pressed.character();
+  if (isTypedCharacter(pressed) && (typed.active() || character != ' ')) {
     const bool wasShown = typed.active();
     const bool fresh = typed.type(static_cast<std::uint8_t>(character), now());
     const int from = fresh ? s.st.current + 1 : s.st.current;
@@ -170,7 +171,7 @@ bool typeAheadKey(Session& s, TypeAhead& typed, ListMode mode, int event, int ch
     return true;
   }
   if (!typed.active()) return false;
-  if (event == ev::Backspace) {
+  if (pressed.event == Event::Backspace) {
     typed.erase(now());
     if (!typed.active()) {
       drawListHint(s);
@@ -241,86 +242,80 @@ class ListPointer : public PointerTarget {
 // ---- Events -----------------------------------------------------------------------------------
 
 // Handles one event; true when the call returns with it.
-bool handleEvent(Session& s, int event, ListMode mode, bool began999) {
+bool handleEvent(Session& s, Event event, ListMode mode, BookmarkKeys bookmarkKeys) {
   SessionState& st = s.st;
   switch (event) {
-    case ev::Up:
+    case Event::Up:
       moveByOne(s, mode, -1);
       return false;
-    case ev::Down:
+    case Event::Down:
       moveByOne(s, mode, +1);
       return false;
-    case ev::PgUp:
+    case Event::PgUp:
       if (pageUp(st)) drawListWindow(s, mode);
       return false;
-    case ev::PgDn:
+    case Event::PgDn:
       if (pageDown(st)) drawListWindow(s, mode);
       return false;
-    case ev::Home:
+    case Event::Home:
       resetView(st);
       drawListWindow(s, mode);
       return false;
-    case ev::End:
+    case Event::End:
       end(st);
       drawListWindow(s, mode);
       return false;
-    case ev::F1:
+    case Event::F1:
       if (isPointingMode(mode)) return true;
       showHelp(s, kListHelpTopic, ListMode::Browse);
       drawListWindow(s, mode);
       return false;
-    case ev::CtrlM:
+    case Event::CtrlM:
       return !isPointingMode(mode);
-    case ev::Enter:
-    case ev::Esc:
+    case Event::Enter:
+    case Event::Escape:
       return true;
     default:
       break;
   }
-  // A caller that began with no event pending asks for a position and takes only the bookmark
-  // keys (Alt-S, Alt-J and their stand-in F2); it keeps its own menuChoice (SET and JUMP tell
-  // themselves apart by it).
-  if (began999 && event == ev::F2) return true;
+  // A caller that takes the bookmark keys (Alt-S, Alt-J and their stand-in F2) takes no other
+  // menu-command key; it keeps its own menuChoice (SET and JUMP tell themselves apart by it).
+  const bool bookmarks = bookmarkKeys == BookmarkKeys::HandedBack;
+  if (bookmarks && event == Event::F2) return true;
   if (!isMenuCommandKey(event)) return false;
-  if (began999) return event == ev::AltS || event == ev::AltJ;
+  if (bookmarks) return event == Event::AltS || event == Event::AltJ;
   if (isPointingMode(mode)) return false;
-  st.menuChoice = event;
+  holdMenuCommandKey(st, event);
   return true;
 }
 
-int waitForEvent(Session& s, int& character, int& keyWord) {
+KeyEvent waitForEvent(Session& s) {
   s.hideCursor();
-  int event = 0, scan = 0;
-  getEvent(s.pf, event, keyWord, character, scan);
-  return event;
+  return getEvent(s.pf);
 }
 
 // Find anywhere: Alt-F, or F3 where the terminal sends no Alt.
-bool isFindKey(int event, int keyWord) {
-  return event == ev::AltF || keyWord == key::F3;
+bool isFindKey(const KeyEvent& pressed) {
+  return pressed.event == Event::AltF || pressed.keyWord == key::F3;
 }
 
 }  // namespace
 
-void navigateList(Session& s, int& event, ListMode mode) {
-  const bool began999 = event == ev::None;
-  const bool browsing = isBrowsing(mode, began999);
+Event navigateList(Session& s, ListMode mode, Event inHand, BookmarkKeys bookmarkKeys) {
+  const bool browsing = isBrowsing(mode, bookmarkKeys);
   ListPointer pointer(s, browsing);
   PointerScope onMap(s.pf.pointer, pointer, browsing ? PointerLayer::Passive : PointerLayer::Modal);
   TypeAhead typed;
-  int character = 0, keyWord = 0;  // of the event in hand: none for one the caller passes in
+  KeyEvent pressed{inHand, 0};  // an event passed in comes without its key word
   if (mode != ListMode::Browse) {
     drawListWindow(s, mode);
-    event = waitForEvent(s, character, keyWord);
+    pressed = waitForEvent(s);
   }
   for (;;) {
-    const bool taken = browsing && typeAheadKey(s, typed, mode, event, character);
-    if (!taken && browsing && isFindKey(event, keyWord)) {
-      event = ev::AltF;
-      return;
-    }
-    if (!taken && handleEvent(s, event, mode, began999)) return;
-    event = waitForEvent(s, character, keyWord);
+    const bool taken = browsing && typeAheadKey(s, typed, mode, pressed);
+    if (!taken && browsing && isFindKey(pressed)) return Event::AltF;
+    if (!taken && handleEvent(s, pressed.event, mode, bookmarkKeys)) return pressed.event;
+    pressed = waitForEvent(s);
   }
 }
 

@@ -39,9 +39,9 @@ int pointingStep(ListMode mode) {
 
 }  // namespace
 
-int pointOnce(Session& s, ListMode mode, int event) {
+Event pointOnce(Session& s, ListMode mode, BookmarkKeys bookmarkKeys) {
   setCurrentRowSlot(s.st, barSlot(mode));
-  navigateList(s, event, mode);
+  const Event event = navigateList(s, mode, Event::None, bookmarkKeys);
   setCurrentRowSlot(s.st, slot::ListBar);
   return event;
 }
@@ -51,11 +51,11 @@ bool pointAt(Session& s, const PointingDialog& dialog, ListMode mode) {
   for (;;) {
     s.caption(s.st.listBottomRow + 1, dialog.caption, kSlotCaption, kSlotRule);
     s.text(1, 80, s.st.messageRow, s.st.prompt(dialog.promptGroup, promptLine).view(), kSlotPrompt);
-    // No event pending, but not 999: the menu-command keys are then ignored while pointing.
-    const int event = pointOnce(s, mode, 0);
-    if (event == ev::Enter) return true;
-    if (event == ev::Esc) return false;
-    if (event == ev::F1) showHelp(s, dialog.helpTopic, mode);
+    // The menu-command keys are ignored while pointing.
+    const Event event = pointOnce(s, mode);
+    if (event == Event::Enter) return true;
+    if (event == Event::Escape) return false;
+    if (event == Event::F1) showHelp(s, dialog.helpTopic, mode);
   }
 }
 

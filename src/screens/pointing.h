@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "screens/list_view.h"
 #include "screens/list_window.h"
 
 namespace tavorin {
@@ -19,8 +20,8 @@ struct PointingDialog {
 };
 
 // One call of the list view in mode (ListMode::Point, ListMode::Mark or ListMode::Target) with the
-// pointing bar; event as for navigateList. Returns the event that ended the call.
-int pointOnce(Session& s, ListMode mode, int event);
+// pointing bar. Returns the event that ended the call.
+Event pointOnce(Session& s, ListMode mode, BookmarkKeys bookmarkKeys = BookmarkKeys::Ignored);
 
 // The pointing step of mode: ListMode::Point (step 1), ListMode::Mark (2) or ListMode::Target (3),
 // also the list view's mode: the caption, the step's prompt line of the dialog's group, and the

@@ -54,7 +54,7 @@ void runMenuCommand(Session& s, int n, int& result) {
   command.run(s, result);
 }
 
-bool quitProgram(Session& s, int& event) {
+bool quitProgram(Session& s) {
   std::string failure;
   const bool asked = s.quitUnsavedAsked;
   s.quitUnsavedAsked = false;
@@ -67,7 +67,6 @@ bool quitProgram(Session& s, int& event) {
   saveSession(s);
   s.text(1, 80, s.st.messageRow, s.st.prompt(kQuitGroup, 1).view(), kSlotQuitLine);
   s.run("cd " + s.st.startDir.trimmed());
-  event = ev::None;
   return true;
 }
 

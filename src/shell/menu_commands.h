@@ -10,8 +10,8 @@ namespace tavorin {
 // itself. On entry the flag is not RESULT_DRAWN.
 void runMenuCommand(Session& s, int n, int& result);
 // Ends the program: saves the list and the state for the next start and returns to the start
-// directory; event becomes 999. A list that cannot be saved keeps the user in the menu with the
-// reason (false, event unchanged), unless the QUIT before this one was already kept there.
-bool quitProgram(Session& s, int& event);
+// directory (true). A list that cannot be saved keeps the user in the menu with the reason
+// (false), unless the QUIT before this one was already kept there.
+bool quitProgram(Session& s);
 
 }  // namespace tavorin

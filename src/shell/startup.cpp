@@ -232,9 +232,7 @@ int startUp(Session& s) {
   // Once the screen is out, the wrapper may start the run that follows a launch.
   s.pf.whenShown.push_back([&s] { announceShown(s.pf.scriptChannel); });
   showStartNotice(s);
-  int event = 0;
-  ListMode listRedraw = ListMode::Full;
-  mainLoop(s, event, listRedraw);
+  mainLoop(s);
   const int status = shutDown(s);
   return s.pf.fatalMessage.empty() ? status : kStatusFatal;
 }

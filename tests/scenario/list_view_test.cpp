@@ -18,15 +18,13 @@ using test::ScriptExhausted;
 using test::slotName;
 
 // Runs the view until its scripted keys run out, leaving the screen as the last key left it.
-void navigateUntilKeysRunOut(ListRig& r, ListMode mode, int firstEvent = ev::None) {
-  int event = firstEvent;
-  EXPECT_THROW(navigateList(r.s, event, mode), ScriptExhausted);
+void navigateUntilKeysRunOut(ListRig& r, ListMode mode, Event inHand = Event::None) {
+  EXPECT_THROW(navigateList(r.s, mode, inHand), ScriptExhausted);
 }
 
-int navigate(ListRig& r, ListMode mode, int firstEvent = ev::None) {
-  int event = firstEvent;
-  navigateList(r.s, event, mode);
-  return event;
+Event navigate(ListRig& r, ListMode mode, Event inHand = Event::None,
+               BookmarkKeys bookmarkKeys = BookmarkKeys::Ignored) {
+  return navigateList(r.s, mode, inHand, bookmarkKeys);
 }
 
 struct View {
@@ -63,7 +61,7 @@ TEST(ListView, PagingHomeAndEnd) {
     ListRig r(c.level);
     r.view(c.top, c.current);
     r.keys.type({c.key, key::Enter});
-    EXPECT_EQ(navigate(r, ListMode::Full), ev::Enter) << c.name;
+    EXPECT_EQ(navigate(r, ListMode::Full), Event::Enter) << c.name;
     EXPECT_EQ(viewOf(r), c.expected) << c.name;
     // The window shows the new page with the bar on the new current slot.
     EXPECT_EQ(r.shown(r.H() + 1), "Item " + slotName(c.expected.top)) << c.name;
@@ -75,17 +73,17 @@ TEST(ListView, PagingHomeAndEnd) {
 TEST(ListView, UpOnTheFirstSlotAndDownOnTheLastChangeNothing) {
   struct Case {
     int top, current;
-    int event;
-  } cases[] = {{1, 1, ev::Up}, {83, 100, ev::Down}};
+    Event event;
+  } cases[] = {{1, 1, Event::Up}, {83, 100, Event::Down}};
   for (const auto& c : cases) {
     ListRig r;
     r.view(c.top, c.current);
     drawListWindow(r.s, ListMode::Browse);
     const Screen before = r.screen();
     r.keys.type({key::Enter});
-    EXPECT_EQ(navigate(r, ListMode::Browse, c.event), ev::Enter);
+    EXPECT_EQ(navigate(r, ListMode::Browse, c.event), Event::Enter);
     EXPECT_EQ(viewOf(r), (View{c.top, c.top + 17, c.current}));
-    EXPECT_EQ(r.screen().cells(), before.cells()) << "event " << c.event;
+    EXPECT_EQ(r.screen().cells(), before.cells()) << "event " << eventNumber(c.event);
   }
 }
 
@@ -95,7 +93,7 @@ TEST(ListView, UpAndDownRepaintOnlyTheRowsThatChange) {
   drawListWindow(r.s, ListMode::Browse);
   r.s.st.attributeSlot[12] = 12;
   r.keys.type({key::Down, key::Down, key::Up});
-  navigateUntilKeysRunOut(r, ListMode::Browse, ev::Down);
+  navigateUntilKeysRunOut(r, ListMode::Browse, Event::Down);
   EXPECT_EQ(r.s.st.current, 7);
   for (int slot = 1; slot <= 18; ++slot)
     EXPECT_EQ(r.attr(r.rowOf(slot), 2), slot == 7 ? 12 : 7) << slot;
@@ -182,48 +180,56 @@ TEST(ListView, PointingAtATargetKeepsTheBlockPainted) {
 }
 
 TEST(ListView, EventsHandedBackByMode) {
+  constexpr BookmarkKeys kIgnored = BookmarkKeys::Ignored;
+  constexpr BookmarkKeys kHandedBack = BookmarkKeys::HandedBack;
   struct Case {
     ListMode mode;
-    int firstEvent;  // 999: none pending; 0: a key outside the table, ignored
+    Event inHand;  // Event::None: a key outside the table, ignored
+    BookmarkKeys bookmarkKeys;
     std::uint16_t key;
-    int returned;    // the event the call ends with; Enter when the key was ignored
+    Event returned;  // the event the call ends with; Enter when the key was ignored
     int menuChoice;  // 7 when left alone
   } cases[] = {
-      {ListMode::Full, 0, key::AltE, ev::AltE, ev::AltE},
-      {ListMode::Browse, 0, key::AltI, ev::AltI, ev::AltI},
-      {ListMode::AfterCommand, 0, key::AltQ, ev::AltQ, ev::AltQ},
-      {ListMode::Point, 0, key::AltE, ev::Enter, 7},
-      {ListMode::Mark, 0, key::AltS, ev::Enter, 7},
-      {ListMode::Target, 0, key::AltJ, ev::Enter, 7},
-      {ListMode::AfterCommand, 0, key::CtrlM, ev::CtrlM, 7},
-      {ListMode::Full, 0, key::CtrlM, ev::CtrlM, 7},
-      {ListMode::Point, 0, key::CtrlM, ev::Enter, 7},
-      {ListMode::Target, 0, key::CtrlM, ev::Enter, 7},
-      {ListMode::Point, 0, key::F1, ev::F1, 7},
-      {ListMode::Mark, 0, key::F1, ev::F1, 7},
-      {ListMode::Target, 0, key::F1, ev::F1, 7},
-      {ListMode::Point, 0, key::Esc, ev::Esc, 7},
-      {ListMode::AfterCommand, 0, key::Esc, ev::Esc, 7},
-      {ListMode::Point, ev::Esc, ch('x'), ev::Enter, 7},
-      // A call that began with no event pending takes only Alt-S and Alt-J of the menu keys, and
+      {ListMode::Full, Event::None, kIgnored, key::AltE, Event::AltE, eventNumber(Event::AltE)},
+      {ListMode::Browse, Event::None, kIgnored, key::AltI, Event::AltI, eventNumber(Event::AltI)},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::AltQ, Event::AltQ,
+       eventNumber(Event::AltQ)},
+      {ListMode::Point, Event::None, kIgnored, key::AltE, Event::Enter, 7},
+      {ListMode::Mark, Event::None, kIgnored, key::AltS, Event::Enter, 7},
+      {ListMode::Target, Event::None, kIgnored, key::AltJ, Event::Enter, 7},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::CtrlM, Event::CtrlM, 7},
+      {ListMode::Full, Event::None, kIgnored, key::CtrlM, Event::CtrlM, 7},
+      {ListMode::Point, Event::None, kIgnored, key::CtrlM, Event::Enter, 7},
+      {ListMode::Target, Event::None, kIgnored, key::CtrlM, Event::Enter, 7},
+      {ListMode::Point, Event::None, kIgnored, key::F1, Event::F1, 7},
+      {ListMode::Mark, Event::None, kIgnored, key::F1, Event::F1, 7},
+      {ListMode::Target, Event::None, kIgnored, key::F1, Event::F1, 7},
+      {ListMode::Point, Event::None, kIgnored, key::Esc, Event::Escape, 7},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::Esc, Event::Escape, 7},
+      {ListMode::Point, Event::Escape, kIgnored, ch('x'), Event::Enter, 7},
+      // A call that hands back the bookmark keys takes only Alt-S and Alt-J of the menu keys, and
       // their stand-in F2, in any mode, and leaves menuChoice alone.
-      {ListMode::Point, ev::None, key::AltS, ev::AltS, 7},
-      {ListMode::Point, ev::None, key::AltJ, ev::AltJ, 7},
-      {ListMode::Point, ev::None, key::F2, ev::F2, 7},
-      {ListMode::AfterCommand, 0, key::F2, ev::Enter, 7},
-      {ListMode::Point, ev::None, key::AltI, ev::Enter, 7},
-      {ListMode::AfterCommand, ev::None, key::AltE, ev::Enter, 7},
-      {ListMode::AfterCommand, ev::None, key::AltS, ev::AltS, 7},
-      {ListMode::AfterCommand, ev::None, key::CtrlM, ev::CtrlM, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::AltS, Event::AltS, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::AltJ, Event::AltJ, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::F2, Event::F2, 7},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::F2, Event::Enter, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::AltI, Event::Enter, 7},
+      {ListMode::AfterCommand, Event::None, kHandedBack, key::AltE, Event::Enter, 7},
+      {ListMode::AfterCommand, Event::None, kHandedBack, key::AltS, Event::AltS, 7},
+      {ListMode::AfterCommand, Event::None, kHandedBack, key::CtrlM, Event::CtrlM, 7},
   };
   for (const auto& c : cases) {
     ListRig r;
     r.s.st.menuChoice = 7;
     r.keys.type({c.key, key::Enter});
-    EXPECT_EQ(navigate(r, c.mode, c.firstEvent), c.returned)
-        << "mode " << static_cast<int>(c.mode) << ", first " << c.firstEvent << ", key " << c.key;
-    EXPECT_EQ(r.s.st.menuChoice, c.menuChoice)
-        << "mode " << static_cast<int>(c.mode) << ", first " << c.firstEvent << ", key " << c.key;
+    const auto trace = [&c] {
+      return "mode " + std::to_string(static_cast<int>(c.mode)) + ", in hand " +
+             std::to_string(eventNumber(c.inHand)) +
+             (c.bookmarkKeys == BookmarkKeys::HandedBack ? ", bookmark keys" : "") + ", key " +
+             std::to_string(c.key);
+    };
+    EXPECT_EQ(navigate(r, c.mode, c.inHand, c.bookmarkKeys), c.returned) << trace();
+    EXPECT_EQ(r.s.st.menuChoice, c.menuChoice) << trace();
   }
 }
 
@@ -231,12 +237,12 @@ TEST(ListView, BrowsingHandlesTheEventInHandFirst) {
   ListRig r;
   r.view(1, 1);
   drawListWindow(r.s, ListMode::Browse);
-  EXPECT_EQ(navigate(r, ListMode::Browse, ev::AltD), ev::AltD);
-  EXPECT_EQ(r.s.st.menuChoice, ev::AltD);
+  EXPECT_EQ(navigate(r, ListMode::Browse, Event::AltD), Event::AltD);
+  EXPECT_EQ(r.s.st.menuChoice, eventNumber(Event::AltD));
   EXPECT_EQ(r.keys.waits, 0);
 
   r.keys.type({key::Enter});
-  EXPECT_EQ(navigate(r, ListMode::Browse, ev::Down), ev::Enter);
+  EXPECT_EQ(navigate(r, ListMode::Browse, Event::Down), Event::Enter);
   EXPECT_EQ(r.s.st.current, 2);
 }
 
@@ -256,7 +262,7 @@ TEST(ListView, F1WhileBrowsingShowsListHelpThenTheListAgain) {
   ListRig r;
   helpRig(r);
   r.keys.type({key::F1, key::Esc, key::Enter});
-  EXPECT_EQ(navigate(r, ListMode::AfterCommand), ev::Enter);
+  EXPECT_EQ(navigate(r, ListMode::AfterCommand), Event::Enter);
   EXPECT_EQ(viewOf(r), (View{30, 47, 35}));
   EXPECT_EQ(r.shown(17), "Item " + slotName(30 + 17 - 5));
   EXPECT_EQ(r.attr(r.rowOf(35), 2), 8);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,3 +183,12 @@ inline Keys at(int slot) {
 }
 
 }  // namespace tavorin::test
+
+namespace tavorin {
+
+// Failure messages show an event by its number in the event table.
+inline void PrintTo(Event event, std::ostream* os) {
+  *os << "Event " << eventNumber(event);
+}
+
+}  // namespace tavorin

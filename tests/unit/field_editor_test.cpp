@@ -187,7 +187,8 @@ TEST(FieldEditor, EditingKeys) {
     std::string text = c.initial;
     const int width = static_cast<int>(text.size());
     r.keys.type(c.keys);
-    int intValue = -5, event = -5;
+    int intValue = -5;
+    Event event = Event::None;
     EXPECT_THROW(editField(r.s, FIELD_EDIT, c.kind, kFirstCol, kFirstCol + width - 1, kRow,
                            text.data(), intValue, event, kModeRow),
                  test::ScriptExhausted);
@@ -211,10 +212,11 @@ TEST(FieldEditor, EndingEventsLeaveTheFieldAtRest) {
     setSlots(r.s);
     std::string text = "  1";
     r.keys.type({ch('2'), word});
-    int intValue = 0, event = 0;
+    int intValue = 0;
+    Event event = Event::None;
     editField(r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 2, kRow, text.data(), intValue,
               event, kModeRow);
-    EXPECT_EQ(event, eventCodeOf(word));
+    EXPECT_EQ(event, eventOf(word));
     EXPECT_EQ(text, " 12");  // the change stays in the caller's text, whatever ended the edit
     EXPECT_EQ(intValue, 12);
     EXPECT_EQ(r.attr(kRow, kFirstCol), 0x16);
@@ -229,7 +231,8 @@ TEST(FieldEditor, ModeLetterAndForcedInsert) {
   setSlots(r.s);
   std::string text = "  ";
   r.keys.type({ch('1')});
-  int intValue = 0, event = 0;
+  int intValue = 0;
+  Event event = Event::None;
   EXPECT_THROW(editField(r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow,
                          text.data(), intValue, event, kModeRow),
                test::ScriptExhausted);
@@ -239,12 +242,12 @@ TEST(FieldEditor, ModeLetterAndForcedInsert) {
 
   r.s.st.insertMode = 1;
   intValue = -7;
-  event = -7;
+  event = static_cast<Event>(-7);
   editField(r.s, FIELD_SHOW, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
             event, 3);
   EXPECT_EQ(r.text(3, 79, 79), "I");
   EXPECT_EQ(intValue, -7);
-  EXPECT_EQ(event, -7);
+  EXPECT_EQ(event, static_cast<Event>(-7));
   EXPECT_EQ(r.attr(kRow, kFirstCol), 0x16);
 }
 
@@ -258,10 +261,11 @@ TEST(FieldEditor, WaitKeyReturnsAnyEventUnchanged) {
     setSlots(r.s);
     std::string text = " 42";
     r.keys.type({c.word});
-    int intValue = 0, event = -1;
+    int intValue = 0;
+    Event event = static_cast<Event>(-1);
     editField(r.s, FIELD_WAIT_KEY, FIELD_INTEGER, kFirstCol, kFirstCol + 2, kRow, text.data(),
               intValue, event, kModeRow);
-    EXPECT_EQ(event, c.event);
+    EXPECT_EQ(eventNumber(event), c.event);
     EXPECT_EQ(text, " 42");
     EXPECT_EQ(intValue, 42);
     EXPECT_EQ(r.s.st.insertMode, 0);  // Ctrl-O does not toggle here
@@ -294,7 +298,8 @@ TEST(FieldEditor, CtrlOStoresTheModeInTheOptionsRecord) {
   HelpFixture f;
   std::string text = "ab";
   f.r.keys.type({key::CtrlO});
-  int intValue = 0, event = 0;
+  int intValue = 0;
+  Event event = Event::None;
   EXPECT_THROW(editField(f.r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol + 1, kRow, text.data(),
                          intValue, event, kModeRow),
                test::ScriptExhausted);
@@ -317,7 +322,8 @@ TEST(FieldEditor, CtrlOInAnIntegerFieldKeepsTheNewUserMode) {
   HelpFixture f;
   std::string text = "  ";
   f.r.keys.type({key::CtrlO, ch('3'), ch('4'), key::Enter});
-  int intValue = 0, event = 0;
+  int intValue = 0;
+  Event event = Event::None;
   editField(f.r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
             event, kModeRow);
   EXPECT_EQ(intValue, 34);
@@ -337,7 +343,8 @@ TEST(FieldEditor, CtrlOWithoutAHelpFileStillTogglesForTheRun) {
   setSlots(r.s);
   std::string text = "a";
   r.keys.type({key::CtrlO, key::Enter});
-  int intValue = 0, event = 0;
+  int intValue = 0;
+  Event event = Event::None;
   editField(r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol, kRow, text.data(), intValue, event,
             kModeRow);
   EXPECT_EQ(r.s.st.insertMode, 1);
