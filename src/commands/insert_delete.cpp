@@ -107,11 +107,10 @@ void deleteMarked(Session& s) {
 
 }  // namespace
 
-void insertItems(Session& s, int& result) {
+CommandResult insertItems(Session& s) {
   if (!pointAt(s, kInsert, ListMode::Point)) {
     drawListWindow(s, ListMode::Browse);
-    closeWithoutChange(s, result);
-    return;
+    return closeWithoutChange(s);
   }
   s.st.target = s.st.current;
   int count = 0;
@@ -119,13 +118,13 @@ void insertItems(Session& s, int& result) {
     s.clear(s.st.listBottomRow - 1, dialogRow(s));
     insertAtTarget(s, count);
   }
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
-void deleteItems(Session& s, int& result) {
+CommandResult deleteItems(Session& s) {
   if (markBlock(s, kDelete) && confirmDelete(s)) deleteMarked(s);
   s.st.target = 0;
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
 }  // namespace tavorin

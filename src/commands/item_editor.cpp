@@ -246,20 +246,18 @@ class ItemForm : public PointerTarget {
 
 }  // namespace
 
-void editItems(Session& s, int& result) {
+CommandResult editItems(Session& s) {
   const int row = s.st.listBottomRow + 1;
   if (!pickItem(s)) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kMainPromptGroup, 1).view(), kSlotMainPrompt);
     drawListWindow(s, ListMode::Browse);
-    result = RESULT_DRAWN;
     s.clear(row, row);
-    return;
+    return CommandResult::ListDrawn;
   }
-  if (!ItemForm(s).run()) {
-    s.clear(s.st.listBottomRow - 4, s.st.listBottomRow);
-    result = RESULT_REDRAW;
-  }
+  // A saved form is redrawn by the caller as well; Esc clears the form first.
+  if (!ItemForm(s).run()) s.clear(s.st.listBottomRow - 4, s.st.listBottomRow);
   s.clear(row, row);
+  return CommandResult::RedrawList;
 }
 
 }  // namespace tavorin

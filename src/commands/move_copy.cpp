@@ -105,7 +105,7 @@ Room copyBlock(Session& s) {
 
 enum class BlockCommand { Move, Copy };
 
-void runMoveOrCopy(Session& s, int& result, BlockCommand command) {
+CommandResult runMoveOrCopy(Session& s, BlockCommand command) {
   SessionState& st = s.st;
   const PointingDialog& dialog = command == BlockCommand::Move ? kMove : kCopy;
   Room room;
@@ -119,21 +119,22 @@ void runMoveOrCopy(Session& s, int& result, BlockCommand command) {
     }
   }
   st.target = 0;
-  closeListCommand(s, result);
+  const CommandResult result = closeListCommand(s);
   if (room.fits < room.wanted) {
     drawListWindow(s, ListMode::Browse);
     tellRoom(s, room);
   }
+  return result;
 }
 
 }  // namespace
 
-void moveItems(Session& s, int& result) {
-  runMoveOrCopy(s, result, BlockCommand::Move);
+CommandResult moveItems(Session& s) {
+  return runMoveOrCopy(s, BlockCommand::Move);
 }
 
-void copyItems(Session& s, int& result) {
-  runMoveOrCopy(s, result, BlockCommand::Copy);
+CommandResult copyItems(Session& s) {
+  return runMoveOrCopy(s, BlockCommand::Copy);
 }
 
 }  // namespace tavorin

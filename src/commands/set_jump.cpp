@@ -42,8 +42,8 @@ class SetJump {
  public:
   explicit SetJump(Session& s) : s_(s), set_(s.st.menuChoice == MENU_SET) {}
 
-  int run() {
-    if (set_ && !pointAtItem()) return finish(RESULT_DRAWN);
+  CommandResult run() {
+    if (set_ && !pointAtItem()) return finish(CommandResult::ListDrawn);
     return askNumber();
   }
 
@@ -89,7 +89,7 @@ class SetJump {
   }
 
   // The number phase: the field opens on 0 each time round.
-  int askNumber() {
+  CommandResult askNumber() {
     for (;;) {
       drawNumberDialog();
       Line80 number(" 0");
@@ -110,26 +110,26 @@ class SetJump {
       }
       switch (event) {
         case Event::Escape:
-          return finish(RESULT_DRAWN);
+          return finish(CommandResult::ListDrawn);
         case Event::F1:
           showHelp(s_, helpTopic(), ListMode::Browse);
           break;
         case Event::Enter:
           // 0 cancels; a negative number names no bookmark and cancels too.
-          if (!isBookmarkNumber(n)) return finish(RESULT_DRAWN);
+          if (!isBookmarkNumber(n)) return finish(CommandResult::ListDrawn);
           if (set_) {
             setBookmark(s_, n);
           } else {
             jumpToBookmark(s_, n);
           }
-          return finish(RESULT_REDRAW);
+          return finish(CommandResult::RedrawList);
         default:
           break;
       }
     }
   }
 
-  int finish(int result) {
+  CommandResult finish(CommandResult result) {
     s_.clear(fieldRow(), fieldRow());
     drawListWindow(s_, ListMode::Browse);
     return result;
@@ -141,8 +141,8 @@ class SetJump {
 
 }  // namespace
 
-void runSetJump(Session& s, int& result) {
-  result = SetJump(s).run();
+CommandResult runSetJump(Session& s) {
+  return SetJump(s).run();
 }
 
 }  // namespace tavorin

@@ -116,9 +116,9 @@ class UtilityMenu : private PointerTarget {
 
 }  // namespace
 
-void runUtility(Session& s, int& result) {
+CommandResult runUtility(Session& s) {
   UtilityMenu(s).run();
-  result = RESULT_REDRAW;
+  return CommandResult::RedrawList;
 }
 
 }  // namespace tavorin

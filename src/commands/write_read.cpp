@@ -45,27 +45,25 @@ void readAtTarget(Session& s) {
 
 }  // namespace
 
-void writeItems(Session& s, int& result) {
+CommandResult writeItems(Session& s) {
   if (markBlock(s, kWrite)) writeMarked(s);
   s.st.target = 0;
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
-void readItems(Session& s, int& result) {
+CommandResult readItems(Session& s) {
   s.caption(dialogRow(s), kRead.caption, slot::DialogCaption, slot::DialogRule);
   if (s.st.clipboardCount <= 0) {
     showMessageWait(s, kEmptyClipboardMessage);
-    closeWithoutChange(s, result);
-    return;
+    return closeWithoutChange(s);
   }
   if (!pointAt(s, kRead, ListMode::Point)) {
     drawListWindow(s, ListMode::Browse);
-    closeWithoutChange(s, result);
-    return;
+    return closeWithoutChange(s);
   }
   s.st.target = s.st.current;
   readAtTarget(s);
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
 }  // namespace tavorin

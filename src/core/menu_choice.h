@@ -1,5 +1,5 @@
 // The menu commands by their number 1..11 on the menu bar, the keys that choose them directly, and
-// the result flag every command hands back to the main loop.
+// the result every command hands back to the main loop.
 #pragma once
 
 #include <optional>
@@ -13,9 +13,11 @@ inline constexpr int MENU_SET = 7;
 inline constexpr int MENU_JUMP = 8;
 inline constexpr int MENU_QUIT = 11;
 
-// Result flags of the menu commands.
-inline constexpr int RESULT_DRAWN = 1;   // the command has redrawn the list window itself
-inline constexpr int RESULT_REDRAW = 2;  // the caller redraws it
+// What a menu command leaves to its caller.
+enum class CommandResult {
+  ListDrawn = 1,  // the command has redrawn the list window itself
+  RedrawList = 2  // the caller redraws it
+};
 
 // Alt-I .. Alt-Q, the keys that choose commands 1..11 directly.
 inline bool isMenuCommandKey(Event event) {

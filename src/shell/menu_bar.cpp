@@ -76,9 +76,8 @@ class MenuBar {
 
 bool MenuBar::runChoice() {
   if (st_.menuChoice == MENU_QUIT) return !quitProgram(s_);
-  int result = RESULT_REDRAW;
-  runMenuCommand(s_, st_.menuChoice, result);
-  if (result != RESULT_DRAWN) drawListWindow(s_, ListMode::Browse);
+  if (runMenuCommand(s_, st_.menuChoice) == CommandResult::RedrawList)
+    drawListWindow(s_, ListMode::Browse);
   return true;
 }
 

@@ -16,7 +16,7 @@ namespace tavorin {
 
 namespace {
 
-using MenuCommand = void (*)(Session&, int&);
+using MenuCommand = CommandResult (*)(Session&);
 
 struct CommandEntry {
   MenuCommand run;
@@ -43,15 +43,12 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 
 }  // namespace
 
-void runMenuCommand(Session& s, int n, int& result) {
+CommandResult runMenuCommand(Session& s, int n) {
   s.quitUnsavedAsked = false;
-  if (n < 1 || n >= MENU_QUIT) return;
+  if (n < 1 || n >= MENU_QUIT) return CommandResult::RedrawList;
   const CommandEntry& command = kCommands[n - 1];
-  if (command.writes && refuseIfReadOnly(s)) {
-    result = RESULT_DRAWN;  // the list is as it was
-    return;
-  }
-  command.run(s, result);
+  if (command.writes && refuseIfReadOnly(s)) return CommandResult::ListDrawn;  // as it was
+  return command.run(s);
 }
 
 bool quitProgram(Session& s) {
