@@ -120,10 +120,12 @@ class BatchEditor : private ScrollWindowPainter {
     s_.hideCursor();
     Line80 edit;
     copySubstring(buf_.lines[w_.sel].data(), 1, BATCH_LINE_WIDTH, 1, edit.data());
-    int intValue = 0;
-    Event event = Event::None;
-    editField(s_, FIELD_EDIT, FIELD_TEXT, 2, 79, rowOf(w_.sel), edit.data(), intValue, event,
-              titleRow_);
+    const Field line{.kind = FieldKind::Text,
+                     .firstCol = 2,
+                     .lastCol = 79,
+                     .row = rowOf(w_.sel),
+                     .modeRow = titleRow_};
+    const Event event = editField(s_, FieldAction::Edit, line, edit.data()).event;
     copySubstring(edit.data(), 1, BATCH_LINE_WIDTH, 1, buf_.lines[w_.sel].data());
     return event;
   }

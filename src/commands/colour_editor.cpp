@@ -164,11 +164,12 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     s_.hideCursor();
     if (w_.count == 0) return s_.nextEvent();
     Line80 scratch(entries_[w_.sel].name.view());
-    int intValue = 0;
-    Event event = Event::None;
-    editField(s_, FIELD_WAIT_KEY, FIELD_TEXT, kNameFirst, kNameLast, rowOf(w_.sel), scratch.data(),
-              intValue, event, headerRow_);
-    return event;
+    const Field name{.kind = FieldKind::Text,
+                     .firstCol = kNameFirst,
+                     .lastCol = kNameLast,
+                     .row = rowOf(w_.sel),
+                     .modeRow = headerRow_};
+    return editField(s_, FieldAction::WaitKey, name, scratch.data()).event;
   }
 
   void stepDesired(int step) {

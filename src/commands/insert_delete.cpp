@@ -40,14 +40,19 @@ bool askCount(Session& s, int& count) {
     char field[2] = {' ', '0'};
     s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountPromptLine).view(),
            kSlotPrompt);
-    Event event = Event::None;
-    editField(s, FIELD_SHOW, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
-              event, captionRow);
-    editField(s, FIELD_EDIT, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
-              event, captionRow);
-    if (event == Event::Enter) return true;
-    if (event == Event::Escape) return false;
-    if (event == Event::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
+    const Field countField{.kind = FieldKind::Integer,
+                           .firstCol = kCountFirstCol,
+                           .lastCol = kCountLastCol,
+                           .row = fieldRow,
+                           .modeRow = captionRow};
+    editField(s, FieldAction::Show, countField, field);
+    const FieldEnd end = editField(s, FieldAction::Edit, countField, field);
+    if (end.event == Event::Enter) {
+      count = end.value.value_or(0);
+      return true;
+    }
+    if (end.event == Event::Escape) return false;
+    if (end.event == Event::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
   }
 }
 

@@ -35,16 +35,16 @@ struct FormField {
   const char* label;
   int labelFirst, labelLast, labelRow;
   int valueFirst, valueLast, valueRow;
-  int kind;
+  FieldKind kind;
 };
 
 // The command keeps the case the user types: file names on this platform are case-sensitive.
 constexpr FormField kFields[kFieldCount] = {
-    {"Description:", 2, 16, -3, 2, 79, -2, FIELD_TEXT},
-    {"Command:", 2, 16, -1, 2, 79, 0, FIELD_TEXT},
-    {"Parameters:", 2, 12, 1, 14, 14, 1, FIELD_YES_NO},
-    {"Pause:", 17, 22, 1, 24, 24, 1, FIELD_YES_NO},
-    {"Batch File:", 27, 37, 1, 39, 39, 1, FIELD_TEXT},
+    {"Description:", 2, 16, -3, 2, 79, -2, FieldKind::Text},
+    {"Command:", 2, 16, -1, 2, 79, 0, FieldKind::Text},
+    {"Parameters:", 2, 12, 1, 14, 14, 1, FieldKind::YesNo},
+    {"Pause:", 17, 22, 1, 24, 24, 1, FieldKind::YesNo},
+    {"Batch File:", 27, 37, 1, 39, 39, 1, FieldKind::Text},
 };
 
 const FormField& fieldAt(int k) {
@@ -132,6 +132,15 @@ class ItemForm : public PointerTarget {
   }
 
  private:
+  // The value of a form field as the field editor takes it; the mode letter on the caption row.
+  Field valueField(const FormField& f) const {
+    return {.kind = f.kind,
+            .firstCol = f.valueFirst,
+            .lastCol = f.valueLast,
+            .row = r_ + f.valueRow,
+            .modeRow = r_ - 4};
+  }
+
   // Clears the form rows, draws the header and loads the item at the editing index.
   void showForm() {
     s_.clear(r_ - 4, r_ + 1);
@@ -145,10 +154,7 @@ class ItemForm : public PointerTarget {
     for (int k = 1; k <= kFieldCount; ++k) {
       const FormField& f = fieldAt(k);
       s_.text(f.labelFirst, f.labelLast, r_ + f.labelRow, f.label, kSlotLabel);
-      int intValue = 0;
-      Event event = Event::None;
-      editField(s_, FIELD_SHOW, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow,
-                fieldText(work_, k), intValue, event, r_ - 4);
+      editField(s_, FieldAction::Show, valueField(f), fieldText(work_, k));
     }
   }
 
@@ -159,11 +165,8 @@ class ItemForm : public PointerTarget {
     if (field_ == kBatchField) work_.batchFile = ' ';
     Line80 edit;
     copySubstring(fieldText(work_, field_), 1, width, 1, edit.data());
-    int intValue = 0;
-    Event event = Event::None;
     editing_ = edit.data();
-    editField(s_, FIELD_EDIT, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow, edit.data(),
-              intValue, event, r_ - 4);
+    const Event event = editField(s_, FieldAction::Edit, valueField(f), edit.data()).event;
     editing_ = nullptr;
     copySubstring(edit.data(), 1, width, 1, fieldText(work_, field_));
     return event;
@@ -190,7 +193,7 @@ class ItemForm : public PointerTarget {
       keys.push(key::Up, n - forward);
     }
     const FormField& f = fieldAt(k);
-    if (onValue && f.kind == FIELD_TEXT) keys.push(key::Right, m.col - f.valueFirst);
+    if (onValue && f.kind == FieldKind::Text) keys.push(key::Right, m.col - f.valueFirst);
     return true;
   }
 

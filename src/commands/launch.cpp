@@ -38,10 +38,10 @@ bool askParameters(Session& s, CommandText& typed) {
   typed.blank();
   for (;;) {
     drawParametersPrompt(s);
-    int intValue = 0;
-    Event event = Event::None;
-    editField(s, FIELD_SHOW, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
-    editField(s, FIELD_EDIT, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
+    const Field parameters{
+        .kind = FieldKind::Text, .firstCol = 2, .lastCol = 79, .row = row + 1, .modeRow = row};
+    editField(s, FieldAction::Show, parameters, typed.data());
+    const Event event = editField(s, FieldAction::Edit, parameters, typed.data()).event;
     if (event == Event::Escape) return false;
     if (event == Event::Enter) return true;
     if (event == Event::F1)

@@ -85,11 +85,12 @@ class BookmarkList : private ScrollWindowPainter {
   Event waitForKey() {
     s_.hideCursor();
     Line80 scratch(entries_[w_.sel].line.view());
-    int value = 0;
-    Event event = Event::None;
-    editField(s_, FIELD_WAIT_KEY, FIELD_TEXT, 2, 79, rowOf(w_.sel), scratch.data(), value, event,
-              headerRow_);
-    return event;
+    const Field line{.kind = FieldKind::Text,
+                     .firstCol = 2,
+                     .lastCol = 79,
+                     .row = rowOf(w_.sel),
+                     .modeRow = headerRow_};
+    return editField(s_, FieldAction::WaitKey, line, scratch.data()).event;
   }
 
   void drawEntry(int entry, bool selected) override {

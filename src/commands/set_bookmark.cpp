@@ -27,11 +27,12 @@ bool confirmOverwrite(Session& s) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kPromptGroup, kOverwritePrompt).view(),
            slot::Prompt);
     Line80 answer("N");
-    int value = 0;
-    Event event = Event::None;
-    editField(s, FIELD_EDIT, FIELD_YES_NO, kAnswerColumn, kAnswerColumn, answerRow, answer.data(),
-              value, event, captionRow);
-    switch (event) {
+    const Field answerField{.kind = FieldKind::YesNo,
+                            .firstCol = kAnswerColumn,
+                            .lastCol = kAnswerColumn,
+                            .row = answerRow,
+                            .modeRow = captionRow};
+    switch (editField(s, FieldAction::Edit, answerField, answer.data()).event) {
       case Event::Escape:
         return false;
       case Event::Enter:

@@ -93,12 +93,15 @@ class SetJump {
     for (;;) {
       drawNumberDialog();
       Line80 number(" 0");
-      int n = 0;
-      Event event = Event::None;
-      editField(s_, FIELD_SHOW, FIELD_INTEGER, kNumberFirstCol, kNumberLastCol, fieldRow(),
-                number.data(), n, event, dialogRow());
-      editField(s_, FIELD_EDIT, FIELD_INTEGER, kNumberFirstCol, kNumberLastCol, fieldRow(),
-                number.data(), n, event, dialogRow());
+      const Field numberField{.kind = FieldKind::Integer,
+                              .firstCol = kNumberFirstCol,
+                              .lastCol = kNumberLastCol,
+                              .row = fieldRow(),
+                              .modeRow = dialogRow()};
+      editField(s_, FieldAction::Show, numberField, number.data());
+      const FieldEnd end = editField(s_, FieldAction::Edit, numberField, number.data());
+      Event event = end.event;
+      int n = end.value.value_or(0);
       if (opensBookmarkList(event)) {
         // SET only looks at the list (and erases what was marked there); JUMP goes to the
         // bookmark picked with Enter at once. Esc, or no bookmark file, asks again.

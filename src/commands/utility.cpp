@@ -62,11 +62,14 @@ class UtilityMenu : private PointerTarget {
   int choiceRow(int choice) const { return headerRow_ + choice; }
 
   // The choice's text in a fresh scratch line: the field editor may hand back anything in it.
-  void callField(int action, int choice, Event& event) {
+  Event callField(FieldAction action, int choice) {
     Line80 scratch(s_.st.prompt(kTextGroup, 1 + choice).view().substr(0, 78));
-    int intValue = 0;
-    editField(s_, action, FIELD_INTEGER, kChoiceFirstCol, kChoiceLastCol, choiceRow(choice),
-              scratch.data(), intValue, event, choiceRow(1));
+    const Field line{.kind = FieldKind::Integer,
+                     .firstCol = kChoiceFirstCol,
+                     .lastCol = kChoiceLastCol,
+                     .row = choiceRow(choice),
+                     .modeRow = choiceRow(1)};
+    return editField(s_, action, line, scratch.data()).event;
   }
 
   void draw() {
@@ -74,9 +77,8 @@ class UtilityMenu : private PointerTarget {
     s_.text(1, SCREEN_COLS, s_.st.messageRow, s_.st.prompt(kTextGroup, 1).view(), kSlotPrompt);
     s_.caption(headerRow_, " Utility ", kSlotCaption, kSlotRule);
     s_.text(76, 77, headerRow_, "  ", kSlotCaption);
-    Event unused = Event::None;
-    callField(FIELD_SHOW, 1, unused);
-    callField(FIELD_SHOW, 2, unused);
+    callField(FieldAction::Show, 1);
+    callField(FieldAction::Show, 2);
   }
 
   bool onPointer(const MouseReport& m, KeyQueue& keys) override {
@@ -96,9 +98,7 @@ class UtilityMenu : private PointerTarget {
 
   Event waitOn(int choice) {
     choice_ = choice;
-    Event event = Event::None;
-    callField(FIELD_WAIT_KEY, choice, event);
-    return event;
+    return callField(FieldAction::WaitKey, choice);
   }
 
   void leave(int closingLine) {
