@@ -2,6 +2,8 @@
 // slot operations of the item model.
 #include "commands/insert_delete.h"
 
+#include <optional>
+
 #include "commands/list_dialog.h"
 #include "commands/room_at_end.h"
 #include "core/item_list.h"
@@ -29,8 +31,8 @@ constexpr int kSlotLabel = slot::DialogLabel;
 // The count field: on the dialog row, with the caption moved up to the last list row.
 constexpr int kCountFirstCol = 20, kCountLastCol = 21;
 
-// Asks for the number of items to insert. True with Enter and the number typed; false on Esc.
-bool askCount(Session& s, int& count) {
+// Asks for the number of items to insert: the number typed with Enter; nothing on Esc.
+std::optional<int> askCount(Session& s) {
   const int captionRow = s.st.listBottomRow;
   const int fieldRow = captionRow + 1;
   for (;;) {
@@ -47,11 +49,8 @@ bool askCount(Session& s, int& count) {
                            .modeRow = captionRow};
     editField(s, FieldAction::Show, countField, field);
     const FieldEnd end = editField(s, FieldAction::Edit, countField, field);
-    if (end.event == Event::Enter) {
-      count = end.value.value_or(0);
-      return true;
-    }
-    if (end.event == Event::Escape) return false;
+    if (end.event == Event::Enter) return end.value.value_or(0);
+    if (end.event == Event::Escape) return std::nullopt;
     if (end.event == Event::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
   }
 }
@@ -118,10 +117,9 @@ CommandResult insertItems(Session& s) {
     return closeWithoutChange(s);
   }
   s.st.target = s.st.current;
-  int count = 0;
-  if (askCount(s, count)) {
+  if (const std::optional<int> count = askCount(s)) {
     s.clear(s.st.listBottomRow - 1, dialogRow(s));
-    insertAtTarget(s, count);
+    insertAtTarget(s, *count);
   }
   return closeListCommand(s);
 }
