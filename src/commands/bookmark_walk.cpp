@@ -59,7 +59,7 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
     if (k < b.depth && !asStored) saveList(s);
   };
   const WalkResult walked = walkDownLevels(s, walk);
-  s.menuReadOnly = isReadOnlyMenu(s);  // of the level the walk stops at, the one shown
+  s.thisRun.menuReadOnly = isReadOnlyMenu(s);  // of the level the walk stops at, the one shown
   if (walked.reached == 0) {
     showErrorWait(s, "The start directory cannot be entered: no jump is made. Press a key.");
     return false;

@@ -82,7 +82,7 @@ std::string scriptNotWritten(const std::string& path, const std::string& reason)
 // carried out. False, with the reason shown, when it cannot be.
 bool listKeptForLaunch(Session& s) {
   std::string failure;
-  if (!s.listLoaded || saveList(s, failure)) return true;
+  if (!s.thisRun.listLoaded || saveList(s, failure)) return true;
   showErrorWait(s, failure + ". The program is not started.");
   return false;
 }
@@ -120,7 +120,7 @@ LaunchResult launchItem(Session& s) {
   }
   announceScript(s.pf.scriptChannel, identity);
   s.st.launched = 1;
-  s.listSavedByLaunch = true;
+  s.thisRun.listSavedByLaunch = true;
   showDriveMessage(s, layout.driveLetter);
   saveSession(s);
   LaunchResult launched;

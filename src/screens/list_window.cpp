@@ -35,7 +35,7 @@ bool isShown(const SessionState& st, int slot) {
 void drawHeader(Session& s) {
   const int row = s.st.headerRow();
   s.caption(row, " List ", SLOT_LIST_CAPTION, SLOT_LIST_RULE);
-  if (s.menuReadOnly) {
+  if (s.thisRun.menuReadOnly) {
     const int width = static_cast<int>(kReadOnlyNotice.size());
     s.text(kNoticeCol, kNoticeCol + width - 1, row, kReadOnlyNotice, SLOT_LIST_CAPTION);
   }

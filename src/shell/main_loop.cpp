@@ -99,7 +99,7 @@ void mainLoop(Session& s) {
     const Event event = navigateList(s, mode);
     mode = ListMode::AfterCommand;
     if (event != Event::Escape) leaveUnsaved = false;
-    if (event == Event::Escape || event == Event::Enter) s.quitUnsavedAsked = false;
+    if (event == Event::Escape || event == Event::Enter) s.thisRun.quitUnsavedAsked = false;
     if (event == Event::Escape) {
       if (leaveSubMenu(s, leaveUnsaved)) mode = ListMode::Full;
     } else if (event == Event::Enter) {

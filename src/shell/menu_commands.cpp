@@ -44,7 +44,7 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 }  // namespace
 
 CommandResult runMenuCommand(Session& s, int n) {
-  s.quitUnsavedAsked = false;
+  s.thisRun.quitUnsavedAsked = false;
   if (n < 1 || n >= MENU_QUIT) return CommandResult::RedrawList;
   const CommandEntry& command = kCommands[n - 1];
   if (command.writes && refuseIfReadOnly(s)) return CommandResult::ListDrawn;  // as it was
@@ -53,10 +53,10 @@ CommandResult runMenuCommand(Session& s, int n) {
 
 bool quitProgram(Session& s) {
   std::string failure;
-  const bool asked = s.quitUnsavedAsked;
-  s.quitUnsavedAsked = false;
-  if (s.listLoaded && !saveList(s, failure) && !asked) {
-    s.quitUnsavedAsked = true;
+  const bool asked = s.thisRun.quitUnsavedAsked;
+  s.thisRun.quitUnsavedAsked = false;
+  if (s.thisRun.listLoaded && !saveList(s, failure) && !asked) {
+    s.thisRun.quitUnsavedAsked = true;
     showErrorWait(s, failure + ". QUIT again ends without saving this menu.");
     return false;
   }

@@ -276,7 +276,7 @@ TEST(Bookmarks, AWalkStoppedInAReadOnlyLevelShowsItsNotice) {
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a directory read-only here";
   EXPECT_FALSE(r.command(kJump, {ch('7'), key::Enter}).has_value());  // waits on the message
   EXPECT_EQ(r.here(), "001");
-  EXPECT_TRUE(r.s.menuReadOnly);
+  EXPECT_TRUE(r.s.thisRun.menuReadOnly);
   EXPECT_EQ(trimmed(r.text(r.s.st.headerRow(), 8, 56)),
             " Read-only: changes and launches cannot be saved");
 }
