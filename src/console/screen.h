@@ -51,7 +51,7 @@ class Screen {
   std::uint8_t videoMode = VIDEO_COLOUR;
   bool blinkOff = false;  // attribute bit 7 gives a bright background instead of blink
 
-  // Set by a "cls": the display repaints everything at its next present.
+  // Set by a "cls": the display repaints everything at its next present, and clears it.
   bool repaintRequested = true;
 
   void clearAll(std::uint8_t attr = 0) { cells_.fill(ScreenCell{' ', attr}); }

@@ -123,7 +123,7 @@ class ReadOnlyDir {
 // program presents it before waiting for a key: what the user had in front of them.
 class RowWatch : public NullDisplay {
  public:
-  void present(const Screen& screen) override;
+  void present(Screen& screen) override;
   int row = 0;  // 0: none watched
   std::vector<std::string> shown;
 };
