@@ -1,6 +1,6 @@
 // A jump's walk down the menu tree, on the checked walk every stored chain takes: a level is
-// entered only by a "cd" that is seen to succeed, so a list is never loaded from, or written back
-// to, any directory but its own.
+// entered only by a change of directory that is seen to succeed, so a list is never loaded from,
+// or written back to, any directory but its own.
 #include "commands/bookmark_walk.h"
 
 #include <string>

@@ -54,7 +54,6 @@ bool askParameters(Session& s, CommandText& typed) {
 LaunchResult cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout) {
   const std::string script = stateDirFile(s.st, "rcmd.bat");
   if (s.pf.os.fileExists(script)) s.pf.os.removeFile(script);
-  // Directly, not as a "cd" line: a deep menu's path can be longer than a command line.
   s.pf.os.changeDirectory(levelDir);
   s.clear(s.st.listBottomRow - 1, s.st.listBottomRow + 1);
   LaunchResult cancelled;
@@ -99,7 +98,7 @@ LaunchResult launchItem(Session& s) {
   if (!asks) announceAhead(s.pf.scriptChannel);
   if (!listKeptForLaunch(s)) return {};
   const std::string levelDir = pcFromPosix(s.pf.os.cwd());
-  s.run("cd " + std::string(s.st.startDir.view()));
+  s.pf.os.changeDirectory(s.st.startDir.view());
 
   CommandText typed;
   if (asks) {

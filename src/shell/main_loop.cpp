@@ -32,7 +32,7 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
     return true;
   }
   leaveUnsaved = false;
-  if (!s.run("cd..")) {
+  if (!s.pf.os.changeDirectory("..")) {
     showErrorWait(s, "The menu above cannot be entered: its directory is gone. Press a key.");
     return true;
   }
@@ -62,7 +62,7 @@ void openSubMenu(Session& s) {
   here.savedBottom = st.bottom;
   here.openedNumber = item.number;
   st.levelTitle[st.level] = item.description;
-  if (!s.run("cd " + std::string(dir.view()))) {
+  if (!s.pf.os.changeDirectory(dir.view())) {
     showErrorWait(s, "Directory " + std::string(dir.view()) +
                          " cannot be entered, so this sub-menu cannot be opened. Press a key.");
     return;

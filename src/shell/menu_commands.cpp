@@ -63,7 +63,7 @@ bool quitProgram(Session& s) {
   s.st.launched = 0;
   saveSession(s);
   s.text(1, 80, s.st.messageRow, s.st.prompt(kQuitGroup, 1).view(), kSlotQuitLine);
-  s.run("cd " + s.st.startDir.trimmed());
+  s.pf.os.changeDirectory(s.st.startDir.view());
   return true;
 }
 
