@@ -64,9 +64,9 @@ class Screen {
 
 // Writes cells firstCol..lastCol of row. SpanMode::Text: character i of text with attr[0];
 // SpanMode::Attribute: the attribute attr[0] only, characters stay; SpanMode::TextAttributes:
-// character i with attr[i]. A span that runs past
-// column 80 continues on the next row; cells past row 25 are dropped. A span of more than 80
-// cells, or one whose last column is more than one before its first, draws nothing.
+// character i with attr[i]. A span that runs past column 80 continues on the next row; cells past
+// row 25 are dropped. A span of more than 80 cells, or one whose last column is more than one
+// before its first, draws nothing.
 void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row, const char* text,
                const std::uint8_t* attr);
 // Convenience for SpanMode::Text and SpanMode::Attribute: text shorter than the span is padded with

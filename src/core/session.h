@@ -1,4 +1,5 @@
-// A running program: the platform services and the shared state block, plus the open help file.
+// A running program: the platform services and the shared state block, plus the open help file and
+// what the run keeps for itself.
 // Every operation above the console layer takes a Session by reference.
 #pragma once
 

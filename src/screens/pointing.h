@@ -23,10 +23,10 @@ struct PointingDialog {
 // pointing bar. Returns the event that ended the call.
 Event pointOnce(Session& s, ListMode mode, BookmarkKeys bookmarkKeys = BookmarkKeys::Ignored);
 
-// The pointing step of mode: ListMode::Point (step 1), ListMode::Mark (2) or ListMode::Target (3),
-// also the list view's mode: the caption, the step's prompt line of the dialog's group, and the
-// list view until Enter (true: current is the item pointed at) or Esc (false). F1 shows the help
-// and points again; so does any other event.
+// One pointing step, named by the list view's mode for it: ListMode::Point (step 1), ListMode::Mark
+// (step 2) or ListMode::Target (step 3). The caption, prompt line k of the dialog's group for step
+// k, and the list view until Enter (true: current is the item pointed at) or Esc (false). F1 shows
+// the help and points again; so does any other event.
 bool pointAt(Session& s, const PointingDialog& dialog, ListMode mode);
 
 // Steps 1 and 2: the first and the last item of a block, painted as the bar moves. True with
