@@ -89,14 +89,13 @@ struct ListScreen {
     r.s.st.top = top;
     r.s.st.bottom = top + r.s.st.pageSize() - 1;
     r.s.st.current = current;
-    drawListWindow(r.s, LIST_AFTER_COMMAND);
+    drawListWindow(r.s, ListMode::AfterCommand);
   }
   // One key through the list view; it returns when the script runs dry.
   void press(std::uint16_t key) {
     r.keys.type({key});
-    int event = ev::None;
     try {
-      navigateList(r.s, event, LIST_BROWSE);
+      navigateList(r.s, ListMode::Browse);
     } catch (const test::ScriptExhausted&) {
     }
   }

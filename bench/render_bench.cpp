@@ -16,20 +16,21 @@ namespace {
 Screen mainScreen() {
   Screen s;
   s.clearAll(0x1F);
-  writeSpan(s, SPAN_TEXT, 1, 80, 1, " Tavorin  \xB3 Main menu", 0x30);
-  writeSpan(s, SPAN_TEXT, 71, 80, 1, "10:00:01am", 0x30);
-  writeSpan(s, SPAN_TEXT, 1, 80, 2,
+  writeSpan(s, SpanMode::Text, 1, 80, 1, " Tavorin  \xB3 Main menu", 0x30);
+  writeSpan(s, SpanMode::Text, 71, 80, 1, "10:00:01am", 0x30);
+  writeSpan(s, SpanMode::Text, 1, 80, 2,
             " INSERT  DELETE  MOVE  COPY  WRITE  READ  SET  JUMP  EDIT  UTILITY  QUIT", 0x70);
-  writeSpan(s, SPAN_TEXT, 1, 80, 4, std::string(80, '\xC4'), 0x1B);
+  writeSpan(s, SpanMode::Text, 1, 80, 4, std::string(80, '\xC4'), 0x1B);
   for (int row = 5; row <= 21; ++row) {
     char text[81];
     std::snprintf(text, sizeof text, "  %3d  Program number %d of the list, with its description",
                   row - 4, row - 4);
-    writeSpan(s, SPAN_TEXT, 1, 80, row, text, 0x1F);
+    writeSpan(s, SpanMode::Text, 1, 80, row, text, 0x1F);
   }
-  writeSpan(s, SPAN_TEXT, 1, 80, 22, std::string(80, '\xCD'), 0x1B);
-  writeSpan(s, SPAN_TEXT, 1, 80, 24, " Enter opens, Esc goes back, F10 for the menu bar", 0x1E);
-  writeSpan(s, SPAN_TEXT, 1, 80, 25, " C:\\UTIL\\WP.EXE /N", 0x17);
+  writeSpan(s, SpanMode::Text, 1, 80, 22, std::string(80, '\xCD'), 0x1B);
+  writeSpan(s, SpanMode::Text, 1, 80, 24, " Enter opens, Esc goes back, F10 for the menu bar",
+            0x1E);
+  writeSpan(s, SpanMode::Text, 1, 80, 25, " C:\\UTIL\\WP.EXE /N", 0x17);
   return s;
 }
 
@@ -70,13 +71,13 @@ Screen changed(const Screen& base, Change change) {
   Screen s = base;
   switch (change) {
     case RECOLOUR_ROW:
-      writeSpan(s, SPAN_ATTRIBUTE, 2, 79, 9, "", 0x70);
+      writeSpan(s, SpanMode::Attribute, 2, 79, 9, "", 0x70);
       break;
     case NEW_TEXT:
-      writeSpan(s, SPAN_TEXT, 1, 80, 24, " Type the description, Enter keeps it", 0x1E);
+      writeSpan(s, SpanMode::Text, 1, 80, 24, " Type the description, Enter keeps it", 0x1E);
       break;
     case CLOCK_TICK:
-      writeSpan(s, SPAN_TEXT, 71, 80, 1, "10:00:02am", 0x30);
+      writeSpan(s, SpanMode::Text, 71, 80, 1, "10:00:02am", 0x30);
       break;
   }
   return s;

@@ -84,30 +84,30 @@ class BatchEditor : private ScrollWindowPainter {
     PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
     redraw();
     for (;;) {
-      const int event = editCurrentLine();
+      const Event event = editCurrentLine();
       switch (event) {
-        case ev::Down:
+        case Event::Down:
           if (w_.sel < w_.count) {
             scrollWindowKey(s_, w_, event, titleRow_, kSlotTitle, *this);
           } else {
             appendLine();
           }
           break;
-        case ev::CtrlI:
+        case Event::CtrlI:
           insertLine();
           break;
-        case ev::CtrlD:
+        case Event::CtrlD:
           deleteLine();
           break;
-        case ev::F1:
-          showHelp(s_, helpTopicOr(s_, kBatchHelpTopic, kEditHelpTopic), 0);
+        case Event::F1:
+          showHelp(s_, helpTopicOr(s_, kBatchHelpTopic, kEditHelpTopic), ListMode::Browse);
           redraw();
           break;
-        case ev::Enter:
+        case Event::Enter:
           if (save()) return;
           redraw();  // the edits stay in the buffer: Enter again or Esc
           break;
-        case ev::Esc:
+        case Event::Escape:
           return;
         default:
           scrollWindowKey(s_, w_, event, titleRow_, kSlotTitle, *this);
@@ -116,13 +116,16 @@ class BatchEditor : private ScrollWindowPainter {
     }
   }
 
-  int editCurrentLine() {
+  Event editCurrentLine() {
     s_.hideCursor();
     Line80 edit;
     copySubstring(buf_.lines[w_.sel].data(), 1, BATCH_LINE_WIDTH, 1, edit.data());
-    int intValue = 0, event = 0;
-    editField(s_, FIELD_EDIT, FIELD_TEXT, 2, 79, rowOf(w_.sel), edit.data(), intValue, event,
-              titleRow_);
+    const Field line{.kind = FieldKind::Text,
+                     .firstCol = 2,
+                     .lastCol = 79,
+                     .row = rowOf(w_.sel),
+                     .modeRow = titleRow_};
+    const Event event = editField(s_, FieldAction::Edit, line, edit.data()).event;
     copySubstring(edit.data(), 1, BATCH_LINE_WIDTH, 1, buf_.lines[w_.sel].data());
     return event;
   }

@@ -1,6 +1,6 @@
 // A jump's walk down the menu tree, on the checked walk every stored chain takes: a level is
-// entered only by a "cd" that is seen to succeed, so a list is never loaded from, or written back
-// to, any directory but its own.
+// entered only by a change of directory that is seen to succeed, so a list is never loaded from,
+// or written back to, any directory but its own.
 #include "commands/bookmark_walk.h"
 
 #include <string>
@@ -59,14 +59,14 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
     if (k < b.depth && !asStored) saveList(s);
   };
   const WalkResult walked = walkDownLevels(s, walk);
-  s.menuReadOnly = isReadOnlyMenu(s);  // of the level the walk stops at, the one shown
+  s.thisRun.menuReadOnly = isReadOnlyMenu(s);  // of the level the walk stops at, the one shown
   if (walked.reached == 0) {
     showErrorWait(s, "The start directory cannot be entered: no jump is made. Press a key.");
     return false;
   }
   restoreView(st, walked.reached);
   if (walked.complete(walk)) return true;
-  drawListWindow(s, 0);  // the message is read over the menu the walk stopped in
+  drawListWindow(s, ListMode::Browse);  // the message is read over the menu the walk stopped in
   showErrorWait(s, blockedDirectoryNotice(walked, ": the jump stops above it. Press a key."));
   return false;
 }

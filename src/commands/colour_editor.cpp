@@ -92,9 +92,10 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     w_.pageSize = bottomRow_ - headerRow_;
   }
 
-  void run(int& event) {
-    if (load()) event = editLoop();
+  ColourEditEnd run() {
+    const ColourEditEnd end = load() ? editLoop() : ColourEditEnd::NotOpened;
     s_.clear(headerRow_, bottomRow_);
+    return end;
   }
 
  private:
@@ -130,27 +131,27 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     return true;
   }
 
-  // Returns Enter after a save, or Esc.
-  int editLoop() {
+  // Saved after Enter saved the scheme, Cancelled after Esc.
+  ColourEditEnd editLoop() {
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::Modal);
     redraw();
     for (;;) {
-      const int event = waitOnSelected();
+      const Event event = waitOnSelected();
       switch (event) {
-        case ev::Left:
-        case ev::Right:
-          stepDesired(event == ev::Right ? +1 : -1);
+        case Event::Left:
+        case Event::Right:
+          stepDesired(event == Event::Right ? +1 : -1);
           break;
-        case ev::F1:
-          showHelp(s_, kHelpTopic, 0);
+        case Event::F1:
+          showHelp(s_, kHelpTopic, ListMode::Browse);
           redraw();
           break;
-        case ev::Enter:
-          if (save()) return event;
+        case Event::Enter:
+          if (save()) return ColourEditEnd::Saved;
           redraw();  // the desired colours stay: Enter again or Esc
           break;
-        case ev::Esc:
-          return event;
+        case Event::Escape:
+          return ColourEditEnd::Cancelled;
         default:
           if (w_.count > 0) scrollWindowKey(s_, w_, event, headerRow_, kSlotCaption, *this);
           break;
@@ -159,22 +160,24 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   }
 
   // The selected name as the active field until the next event. An empty window just waits.
-  int waitOnSelected() {
+  Event waitOnSelected() {
     s_.hideCursor();
     if (w_.count == 0) return s_.nextEvent();
     Line80 scratch(entries_[w_.sel].name.view());
-    int intValue = 0, event = 0;
-    editField(s_, FIELD_WAIT_KEY, FIELD_TEXT, kNameFirst, kNameLast, rowOf(w_.sel), scratch.data(),
-              intValue, event, headerRow_);
-    return event;
+    const Field name{.kind = FieldKind::Text,
+                     .firstCol = kNameFirst,
+                     .lastCol = kNameLast,
+                     .row = rowOf(w_.sel),
+                     .modeRow = headerRow_};
+    return editField(s_, FieldAction::WaitKey, name, scratch.data()).event;
   }
 
   void stepDesired(int step) {
     if (w_.count == 0) return;
     EditorEntry& entry = entries_[w_.sel];
     entry.desired = stepAttribute(column_, entry.desired, step);
-    writeSpan(s_.screen(), SPAN_TEXT, kDesiredFirst, kDesiredLast, rowOf(w_.sel), kDesiredLabel,
-              entry.desired);
+    writeSpan(s_.screen(), SpanMode::Text, kDesiredFirst, kDesiredLast, rowOf(w_.sel),
+              kDesiredLabel, entry.desired);
   }
 
   // False, with the reason shown, when nothing was saved: the file, the scheme and the screen are
@@ -243,9 +246,9 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   void drawEntry(int e, bool selected) override {
     const int row = rowOf(e);
     const EditorEntry& entry = entries_[e];
-    writeSpan(s_.screen(), SPAN_TEXT, kCurrentFirst, kCurrentLast, row, kCurrentLabel,
+    writeSpan(s_.screen(), SpanMode::Text, kCurrentFirst, kCurrentLast, row, kCurrentLabel,
               entry.current);
-    writeSpan(s_.screen(), SPAN_TEXT, kDesiredFirst, kDesiredLast, row, kDesiredLabel,
+    writeSpan(s_.screen(), SpanMode::Text, kDesiredFirst, kDesiredLast, row, kDesiredLabel,
               entry.desired);
     s_.text(kNameFirst, kNameLast, row, entry.name.view(), selected ? kSlotSelected : kSlotLine);
   }
@@ -273,9 +276,9 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
 
 }  // namespace
 
-void editColourScheme(Session& s, int& event) {
-  if (refuseIfReadOnly(s)) return;
-  ColourEditor(s).run(event);
+ColourEditEnd editColourScheme(Session& s) {
+  if (refuseIfReadOnly(s)) return ColourEditEnd::NotOpened;
+  return ColourEditor(s).run();
 }
 
 }  // namespace tavorin

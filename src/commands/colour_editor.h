@@ -8,8 +8,11 @@
 
 namespace tavorin {
 
-// event: Enter after a save, Esc; unchanged when color.tv could not be used (the reason has been
-// shown). Rows 17-23 are clear when it returns.
-void editColourScheme(Session& s, int& event);
+// How the colour editor ended: Enter saved the scheme, Esc left it as it was, or the editor did not
+// open (color.tv could not be used, the reason has been shown; or the menu tree is read-only).
+enum class ColourEditEnd { Saved, Cancelled, NotOpened };
+
+// Rows 17-23 are clear when it returns.
+ColourEditEnd editColourScheme(Session& s);
 
 }  // namespace tavorin

@@ -42,46 +42,45 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
         saved_(s.screen()),
         headerRow_(windowHeaderRow(s.st)),
         commandRow_(s.st.messageRow + 1),
-        search_(s.menuTree) {}
+        search_(s.thisRun.menuTree) {}
 
   bool run() {
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::Modal);
     readTree();
     refresh();
     for (;;) {
-      int event = 0, keyWord = 0, character = 0, scan = 0;
       setCursor(s_.screen(), static_cast<int>(kLabel.size() + query_.size()) + 1, s_.st.messageRow);
-      getEvent(s_.pf, event, keyWord, character, scan);
-      if (isTypedCharacter(event, character)) {
+      const KeyEvent pressed = getEvent(s_.pf);
+      if (isTypedCharacter(pressed)) {
         if (query_.size() < kQueryMax) {
-          query_ += static_cast<char>(character);
+          query_ += static_cast<char>(pressed.character());
           refresh();
         }
         continue;
       }
-      switch (event) {
-        case ev::Backspace:
+      switch (pressed.event) {
+        case Event::Backspace:
           if (!query_.empty()) {
             query_.pop_back();
             refresh();
           }
           break;
-        case ev::CtrlBackspace:
+        case Event::CtrlBackspace:
           query_.clear();
           refresh();
           break;
-        case ev::Enter:
+        case Event::Enter:
           if (w_.count > 0) return goToSelected();
           break;
-        case ev::Esc:
+        case Event::Escape:
           putScreenBack();
           return false;
-        case ev::F1:
-          showHelp(s_, helpTopicOr(s_, kHelpTopic, kListHelpTopic), 0);
+        case Event::F1:
+          showHelp(s_, helpTopicOr(s_, kHelpTopic, kListHelpTopic), ListMode::Browse);
           redraw();
           break;
         default:
-          if (w_.count > 0) scrollWindowKey(s_, w_, event, headerRow_, kSlotCaption, *this);
+          if (w_.count > 0) scrollWindowKey(s_, w_, pressed.event, headerRow_, kSlotCaption, *this);
           break;
       }
     }
@@ -96,8 +95,8 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     s_.hideCursor();
     s_.pf.display.present(s_.screen());
     const SessionState& st = s_.st;
-    s_.menuTree.read(s_.pf.os, s_.pf.os.toPosix(st.startDir.trimmed()), s_.pf.os.cwd(), st,
-                     s_.listFileUnreadable);
+    s_.thisRun.menuTree.read(s_.pf.os, s_.pf.os.toPosix(st.startDir.trimmed()), s_.pf.os.cwd(), st,
+                             s_.thisRun.listFileUnreadable);
   }
 
   void refresh() {
@@ -108,13 +107,13 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   }
 
   const TreeItem& itemOf(int entry) const {
-    return s_.menuTree.items()[search_.results()[static_cast<std::size_t>(entry - 1)]];
+    return s_.thisRun.menuTree.items()[search_.results()[static_cast<std::size_t>(entry - 1)]];
   }
 
   // "Tools » Archives » Unpack": the titles of the menus on the way, then the item; a path too
   // long for the line loses its front.
   std::string pathOf(const TreeItem& item) const {
-    const auto& menus = s_.menuTree.menus();
+    const auto& menus = s_.thisRun.menuTree.menus();
     std::vector<std::string_view> titles;
     for (std::uint32_t m = item.menu; m != 0; m = menus[m].parent) titles.push_back(menus[m].title);
     std::string path;
@@ -145,7 +144,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
 
   // " 12 items - 1 menu not read ": what the caption says beside " Find ".
   std::string counts() const {
-    const MenuTree& tree = s_.menuTree;
+    const MenuTree& tree = s_.thisRun.menuTree;
     std::string text;
     const auto part = [&text](const std::string& words) {
       text += (text.empty() ? " " : "- ") + words + " ";
@@ -199,8 +198,8 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   bool goToSelected() {
     const TreeItem& item = itemOf(w_.sel);
     Bookmark place;
-    place.depth =
-        s_.menuTree.chainOf(search_.results()[static_cast<std::size_t>(w_.sel - 1)], place.numbers);
+    place.depth = s_.thisRun.menuTree.chainOf(
+        search_.results()[static_cast<std::size_t>(w_.sel - 1)], place.numbers);
     place.title.assign(item.description);
     const int row = s_.st.listBottomRow + 1;
     followBookmark(s_, place);

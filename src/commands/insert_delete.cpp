@@ -2,6 +2,8 @@
 // slot operations of the item model.
 #include "commands/insert_delete.h"
 
+#include <optional>
+
 #include "commands/list_dialog.h"
 #include "commands/room_at_end.h"
 #include "core/item_list.h"
@@ -17,9 +19,10 @@ namespace {
 
 constexpr PointingDialog kInsert{" Insert ", 3, 201};
 constexpr PointingDialog kDelete{" Delete ", 4, 301};
-constexpr int kCountStep = 2;    // prompt line and help mode of Insert's count field
+constexpr int kCountPromptLine = 2;  // Insert's count field
+constexpr ListMode kCountHelpMode = ListMode::Mark;
 constexpr int kConfirmLine = 3;  // Delete's confirmation prompt
-constexpr int kConfirmHelpMode = 2;
+constexpr ListMode kConfirmHelpMode = ListMode::Mark;
 constexpr int kSubMenuInUseMessage = 3;
 
 constexpr int kSlotPrompt = slot::Prompt;
@@ -28,8 +31,8 @@ constexpr int kSlotLabel = slot::DialogLabel;
 // The count field: on the dialog row, with the caption moved up to the last list row.
 constexpr int kCountFirstCol = 20, kCountLastCol = 21;
 
-// Asks for the number of items to insert. True with Enter and the number typed; false on Esc.
-bool askCount(Session& s, int& count) {
+// Asks for the number of items to insert: the number typed with Enter; nothing on Esc.
+std::optional<int> askCount(Session& s) {
   const int captionRow = s.st.listBottomRow;
   const int fieldRow = captionRow + 1;
   for (;;) {
@@ -37,16 +40,18 @@ bool askCount(Session& s, int& count) {
     s.caption(captionRow, kInsert.caption, slot::DialogCaption, slot::DialogRule);
     s.text(2, 17, fieldRow, "Number of items:", kSlotLabel);
     char field[2] = {' ', '0'};
-    s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountStep).view(),
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountPromptLine).view(),
            kSlotPrompt);
-    int event = 0;
-    editField(s, FIELD_SHOW, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
-              event, captionRow);
-    editField(s, FIELD_EDIT, FIELD_INTEGER, kCountFirstCol, kCountLastCol, fieldRow, field, count,
-              event, captionRow);
-    if (event == ev::Enter) return true;
-    if (event == ev::Esc) return false;
-    if (event == ev::F1) showHelp(s, kInsert.helpTopic, kCountStep);
+    const Field countField{.kind = FieldKind::Integer,
+                           .firstCol = kCountFirstCol,
+                           .lastCol = kCountLastCol,
+                           .row = fieldRow,
+                           .modeRow = captionRow};
+    editField(s, FieldAction::Show, countField, field);
+    const FieldEnd end = editField(s, FieldAction::Edit, countField, field);
+    if (end.event == Event::Enter) return end.value.value_or(0);
+    if (end.event == Event::Escape) return std::nullopt;
+    if (end.event == Event::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
   }
 }
 
@@ -56,7 +61,7 @@ void insertAtTarget(Session& s, int count) {
   const Room room = roomAtTarget(s, count);
   insertBlankSlots(s.st, room.fits);
   if (room.fits == count) return;
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
   tellRoom(s, room);
 }
 
@@ -68,10 +73,10 @@ bool confirmDelete(Session& s) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kDelete.promptGroup, kConfirmLine).view(),
            kSlotPrompt);
     s.hideCursor();
-    const int event = s.nextEvent();
-    if (event == ev::Enter) return true;
-    if (event == ev::Esc) return false;
-    if (event == ev::F1) showHelp(s, kDelete.helpTopic, kConfirmHelpMode);
+    const Event event = s.nextEvent();
+    if (event == Event::Enter) return true;
+    if (event == Event::Escape) return false;
+    if (event == Event::F1) showHelp(s, kDelete.helpTopic, kConfirmHelpMode);
   }
 }
 
@@ -89,7 +94,7 @@ void refuseDelete(Session& s, int i) {
   st.current = i;
   pageHolding(i, st.pageSize(), st.itemCount(), st.top, st.bottom);
   st.markFrom = st.markTo = st.target = 0;
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
   showMessageWait(s, kSubMenuInUseMessage);
 }
 
@@ -106,25 +111,23 @@ void deleteMarked(Session& s) {
 
 }  // namespace
 
-void insertItems(Session& s, int& result) {
-  if (!pointAt(s, kInsert, LIST_POINT)) {
-    drawListWindow(s, 0);
-    closeWithoutChange(s, result);
-    return;
+CommandResult insertItems(Session& s) {
+  if (!pointAt(s, kInsert, ListMode::Point)) {
+    drawListWindow(s, ListMode::Browse);
+    return closeWithoutChange(s);
   }
   s.st.target = s.st.current;
-  int count = 0;
-  if (askCount(s, count)) {
+  if (const std::optional<int> count = askCount(s)) {
     s.clear(s.st.listBottomRow - 1, dialogRow(s));
-    insertAtTarget(s, count);
+    insertAtTarget(s, *count);
   }
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
-void deleteItems(Session& s, int& result) {
+CommandResult deleteItems(Session& s) {
   if (markBlock(s, kDelete) && confirmDelete(s)) deleteMarked(s);
   s.st.target = 0;
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
 }  // namespace tavorin

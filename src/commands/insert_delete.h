@@ -2,11 +2,12 @@
 // directory of each, after a confirmation.
 #pragma once
 
+#include "core/menu_choice.h"
 #include "core/session.h"
 
 namespace tavorin {
 
-void insertItems(Session& s, int& result);
-void deleteItems(Session& s, int& result);
+CommandResult insertItems(Session& s);
+CommandResult deleteItems(Session& s);
 
 }  // namespace tavorin

@@ -35,16 +35,16 @@ struct FormField {
   const char* label;
   int labelFirst, labelLast, labelRow;
   int valueFirst, valueLast, valueRow;
-  int kind;
+  FieldKind kind;
 };
 
 // The command keeps the case the user types: file names on this platform are case-sensitive.
 constexpr FormField kFields[kFieldCount] = {
-    {"Description:", 2, 16, -3, 2, 79, -2, FIELD_TEXT},
-    {"Command:", 2, 16, -1, 2, 79, 0, FIELD_TEXT},
-    {"Parameters:", 2, 12, 1, 14, 14, 1, FIELD_YES_NO},
-    {"Pause:", 17, 22, 1, 24, 24, 1, FIELD_YES_NO},
-    {"Batch File:", 27, 37, 1, 39, 39, 1, FIELD_TEXT},
+    {"Description:", 2, 16, -3, 2, 79, -2, FieldKind::Text},
+    {"Command:", 2, 16, -1, 2, 79, 0, FieldKind::Text},
+    {"Parameters:", 2, 12, 1, 14, 14, 1, FieldKind::YesNo},
+    {"Pause:", 17, 22, 1, 24, 24, 1, FieldKind::YesNo},
+    {"Batch File:", 27, 37, 1, 39, 39, 1, FieldKind::Text},
 };
 
 const FormField& fieldAt(int k) {
@@ -73,7 +73,7 @@ void drawHeader(Session& s, int row) {
 
 // The pick phase: the user points at an item. True with Enter, false with Esc.
 bool pickItem(Session& s) {
-  return pointAt(s, {kEditCaption, kPromptGroup, kEditHelpTopic}, LIST_POINT);
+  return pointAt(s, {kEditCaption, kPromptGroup, kEditHelpTopic}, ListMode::Point);
 }
 
 // On the pointer map the form is a dialog: a click on a field's label or value moves to that field
@@ -95,34 +95,34 @@ class ItemForm : public PointerTarget {
         continue;
       }
       cameUpFromFirst_ = false;
-      const int event = editCurrentField();
+      const Event event = editCurrentField();
       switch (event) {
-        case ev::KeypadPlus:
+        case Event::KeypadPlus:
           step(+1);
           break;
-        case ev::KeypadMinus:
+        case Event::KeypadMinus:
           step(-1);
           break;
-        case ev::Up:
-        case ev::ShiftTab:  // as in every form
+        case Event::Up:
+        case Event::ShiftTab:  // as in every form
           cameUpFromFirst_ = field_ == 1;
           field_ = field_ == 1 ? kFieldCount : field_ - 1;
           break;
-        case ev::Down:
-        case ev::CtrlI:  // Tab, which the terminal sends as Ctrl-I
+        case Event::Down:
+        case Event::CtrlI:  // Tab, which the terminal sends as Ctrl-I
           field_ = field_ == kFieldCount ? 1 : field_ + 1;
           break;
-        case ev::Esc:
+        case Event::Escape:
           return false;
-        case ev::Enter:
+        case Event::Enter:
           if (field_ != kBatchField) {
             save();
             return true;
           }
           openBatchFile();
           break;
-        case ev::F1:
-          showHelp(s_, kEditHelpTopic, 1);
+        case Event::F1:
+          showHelp(s_, kEditHelpTopic, ListMode::Point);
           showForm();
           break;
         default:
@@ -132,6 +132,15 @@ class ItemForm : public PointerTarget {
   }
 
  private:
+  // The value of a form field as the field editor takes it; the mode letter on the caption row.
+  Field valueField(const FormField& f) const {
+    return {.kind = f.kind,
+            .firstCol = f.valueFirst,
+            .lastCol = f.valueLast,
+            .row = r_ + f.valueRow,
+            .modeRow = r_ - 4};
+  }
+
   // Clears the form rows, draws the header and loads the item at the editing index.
   void showForm() {
     s_.clear(r_ - 4, r_ + 1);
@@ -145,23 +154,19 @@ class ItemForm : public PointerTarget {
     for (int k = 1; k <= kFieldCount; ++k) {
       const FormField& f = fieldAt(k);
       s_.text(f.labelFirst, f.labelLast, r_ + f.labelRow, f.label, kSlotLabel);
-      int intValue = 0, event = 0;
-      editField(s_, FIELD_SHOW, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow,
-                fieldText(work_, k), intValue, event, r_ - 4);
+      editField(s_, FieldAction::Show, valueField(f), fieldText(work_, k));
     }
   }
 
-  int editCurrentField() {
+  Event editCurrentField() {
     const FormField& f = fieldAt(field_);
     const int width = f.valueLast - f.valueFirst + 1;
     s_.text(1, 80, s_.st.messageRow, s_.st.prompt(kPromptGroup, field_ + 1).view(), kSlotPrompt);
     if (field_ == kBatchField) work_.batchFile = ' ';
     Line80 edit;
     copySubstring(fieldText(work_, field_), 1, width, 1, edit.data());
-    int intValue = 0, event = 0;
     editing_ = edit.data();
-    editField(s_, FIELD_EDIT, f.kind, f.valueFirst, f.valueLast, r_ + f.valueRow, edit.data(),
-              intValue, event, r_ - 4);
+    const Event event = editField(s_, FieldAction::Edit, valueField(f), edit.data()).event;
     editing_ = nullptr;
     copySubstring(edit.data(), 1, width, 1, fieldText(work_, field_));
     return event;
@@ -188,7 +193,7 @@ class ItemForm : public PointerTarget {
       keys.push(key::Up, n - forward);
     }
     const FormField& f = fieldAt(k);
-    if (onValue && f.kind == FIELD_TEXT) keys.push(key::Right, m.col - f.valueFirst);
+    if (onValue && f.kind == FieldKind::Text) keys.push(key::Right, m.col - f.valueFirst);
     return true;
   }
 
@@ -244,20 +249,18 @@ class ItemForm : public PointerTarget {
 
 }  // namespace
 
-void editItems(Session& s, int& result) {
+CommandResult editItems(Session& s) {
   const int row = s.st.listBottomRow + 1;
   if (!pickItem(s)) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kMainPromptGroup, 1).view(), kSlotMainPrompt);
-    drawListWindow(s, 0);
-    result = RESULT_DRAWN;
+    drawListWindow(s, ListMode::Browse);
     s.clear(row, row);
-    return;
+    return CommandResult::ListDrawn;
   }
-  if (!ItemForm(s).run()) {
-    s.clear(s.st.listBottomRow - 4, s.st.listBottomRow);
-    result = RESULT_REDRAW;
-  }
+  // A saved form is redrawn by the caller as well; Esc clears the form first.
+  if (!ItemForm(s).run()) s.clear(s.st.listBottomRow - 4, s.st.listBottomRow);
   s.clear(row, row);
+  return CommandResult::RedrawList;
 }
 
 }  // namespace tavorin

@@ -38,26 +38,27 @@ bool askParameters(Session& s, CommandText& typed) {
   typed.blank();
   for (;;) {
     drawParametersPrompt(s);
-    int intValue = 0, event = 0;
-    editField(s, FIELD_SHOW, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
-    editField(s, FIELD_EDIT, FIELD_TEXT, 2, 79, row + 1, typed.data(), intValue, event, row);
-    if (event == ev::Esc) return false;
-    if (event == ev::Enter) return true;
-    if (event == ev::F1) showHelp(s, helpTopicOr(s, kLaunchHelpTopic, kListHelpTopic), 0);
+    const Field parameters{
+        .kind = FieldKind::Text, .firstCol = 2, .lastCol = 79, .row = row + 1, .modeRow = row};
+    editField(s, FieldAction::Show, parameters, typed.data());
+    const Event event = editField(s, FieldAction::Edit, parameters, typed.data()).event;
+    if (event == Event::Escape) return false;
+    if (event == Event::Enter) return true;
+    if (event == Event::F1)
+      showHelp(s, helpTopicOr(s, kLaunchHelpTopic, kListHelpTopic), ListMode::Browse);
   }
 }
 
 // Back to the level's directory, no script left in the start directory, the dialog rows cleared;
 // the wrapper hears of no script.
-void cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout, int& event,
-                  int& listRedraw) {
+LaunchResult cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout) {
   const std::string script = stateDirFile(s.st, "rcmd.bat");
   if (s.pf.os.fileExists(script)) s.pf.os.removeFile(script);
-  // Directly, not as a "cd" line: a deep menu's path can be longer than a command line.
   s.pf.os.changeDirectory(levelDir);
   s.clear(s.st.listBottomRow - 1, s.st.listBottomRow + 1);
-  if (!layout.hasProgramName()) listRedraw = -1;
-  event = ev::Esc;
+  LaunchResult cancelled;
+  cancelled.redrawList = !layout.hasProgramName();
+  return cancelled;
 }
 
 // A command on a floppy drive: tell the user to insert the disk and wait for a key.
@@ -80,38 +81,28 @@ std::string scriptNotWritten(const std::string& path, const std::string& reason)
 // carried out. False, with the reason shown, when it cannot be.
 bool listKeptForLaunch(Session& s) {
   std::string failure;
-  if (!s.listLoaded || saveList(s, failure)) return true;
+  if (!s.thisRun.listLoaded || saveList(s, failure)) return true;
   showErrorWait(s, failure + ". The program is not started.");
   return false;
 }
 
 }  // namespace
 
-void launchItem(Session& s, int& event, int& listRedraw) {
-  event = 0;
-  if (refuseIfReadOnly(s)) {
-    event = ev::Esc;
-    return;
-  }
+LaunchResult launchItem(Session& s) {
+  if (refuseIfReadOnly(s)) return {};
   const Item& item = s.st.currentItem();
   const CommandLayout layout = analyseCommand(item.command);
   const bool asks = asksForParameters(layout, item.parameters);
   // The launch is going ahead (unless a file cannot be written): the wrapper may start the next
   // run of the menu program meanwhile. With a prompt, that is once it has been answered.
   if (!asks) announceAhead(s.pf.scriptChannel);
-  if (!listKeptForLaunch(s)) {
-    event = ev::Esc;
-    return;
-  }
+  if (!listKeptForLaunch(s)) return {};
   const std::string levelDir = pcFromPosix(s.pf.os.cwd());
-  s.run("cd " + std::string(s.st.startDir.view()));
+  s.pf.os.changeDirectory(s.st.startDir.view());
 
   CommandText typed;
   if (asks) {
-    if (!askParameters(s, typed)) {
-      cancelLaunch(s, levelDir, layout, event, listRedraw);
-      return;
-    }
+    if (!askParameters(s, typed)) return cancelLaunch(s, levelDir, layout);
     announceAhead(s.pf.scriptChannel);
   }
 
@@ -122,16 +113,18 @@ void launchItem(Session& s, int& event, int& listRedraw) {
   const IoResult written = s.pf.os.writeFile(scriptPath, script, HANDOVER_FILE, &identity);
   if (!written.ok) {
     // Nothing is run and the state is not saved: the user stays in the menu, told why.
-    cancelLaunch(s, levelDir, layout, event, listRedraw);
+    const LaunchResult cancelled = cancelLaunch(s, levelDir, layout);
     showErrorWait(s, scriptNotWritten(s.pf.os.toPosix(scriptPath), written.reason()));
-    return;
+    return cancelled;
   }
   announceScript(s.pf.scriptChannel, identity);
-  event = ev::None;
   s.st.launched = 1;
-  s.listSavedByLaunch = true;
+  s.thisRun.listSavedByLaunch = true;
   showDriveMessage(s, layout.driveLetter);
   saveSession(s);
+  LaunchResult launched;
+  launched.launched = true;
+  return launched;
 }
 
 }  // namespace tavorin

@@ -5,7 +5,14 @@
 
 namespace tavorin {
 
-// event out: 999 when the script was written and the state saved, 14 when the user cancelled.
-void launchItem(Session& s, int& event, int& listRedraw);
+struct LaunchResult {
+  // The script is written and the state saved: the program ends. Otherwise the launch was
+  // cancelled (Esc at the prompt, or a file that cannot be written, which the user is told).
+  bool launched = false;
+  // Cancelled on an item whose command names no program: the list window is drawn anew.
+  bool redrawList = false;
+};
+
+LaunchResult launchItem(Session& s);
 
 }  // namespace tavorin

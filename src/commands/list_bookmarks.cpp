@@ -49,30 +49,28 @@ class BookmarkList : private ScrollWindowPainter {
     w_.home();
   }
 
-  // Runs until Enter or Esc and returns that event, with the bookmark number it gives. A click on
-  // a line selects it, a click on the selected line picks it (Enter).
-  int run(int& bookmarkNumber) {
+  // Runs until Enter, which returns the bookmark number it gives, or Esc. A click on a line
+  // selects it, a click on the selected line picks it (Enter).
+  std::optional<int> run() {
     ScrollWindowPointer pointer(w_, headerRow_, key::Enter);
     PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
     redraw();
     for (;;) {
-      const int event = waitForKey();
+      const Event event = waitForKey();
       if (scrollWindowKey(s_, w_, event, headerRow_, kSlotCaption, *this)) continue;
       switch (event) {
-        case ev::CtrlD:
+        case Event::CtrlD:
           markSelected();
           break;
-        case ev::F1:
-          showHelp(s_, isJump() ? kJumpHelpTopic : kSetHelpTopic, 0);
+        case Event::F1:
+          showHelp(s_, isJump() ? kJumpHelpTopic : kSetHelpTopic, ListMode::Browse);
           redraw();
           break;
-        case ev::Enter:
+        case Event::Enter:
           eraseMarked();
-          bookmarkNumber = w_.count == 0 ? 0 : entries_[w_.sel].number;
-          return event;
-        case ev::Esc:
-          bookmarkNumber = BOOKMARK_LIST_CANCELLED;
-          return event;
+          return w_.count == 0 ? 0 : entries_[w_.sel].number;
+        case Event::Escape:
+          return std::nullopt;
         default:
           break;
       }
@@ -84,13 +82,15 @@ class BookmarkList : private ScrollWindowPainter {
   int rowOf(int entry) const { return headerRow_ + 1 + (entry - w_.first); }
 
   // The selected line waits as the active field (a blank one when nothing is listed).
-  int waitForKey() {
+  Event waitForKey() {
     s_.hideCursor();
     Line80 scratch(entries_[w_.sel].line.view());
-    int value = 0, event = 0;
-    editField(s_, FIELD_WAIT_KEY, FIELD_TEXT, 2, 79, rowOf(w_.sel), scratch.data(), value, event,
-              headerRow_);
-    return event;
+    const Field line{.kind = FieldKind::Text,
+                     .firstCol = 2,
+                     .lastCol = 79,
+                     .row = rowOf(w_.sel),
+                     .modeRow = headerRow_};
+    return editField(s_, FieldAction::WaitKey, line, scratch.data()).event;
   }
 
   void drawEntry(int entry, bool selected) override {
@@ -140,14 +140,13 @@ class BookmarkList : private ScrollWindowPainter {
 
 }  // namespace
 
-void listBookmarks(Session& s, int& event, int& bookmarkNumber) {
+std::optional<int> listBookmarks(Session& s) {
   const int headerRow = windowHeaderRow(s.st), lastRow = s.st.listBottomRow + 1;
   BookmarkFile file;
-  if (readBookmarkFile(s, file) == BookmarkRead::Ok) {
-    BookmarkList list(s, file);
-    event = list.run(bookmarkNumber);
-  }
+  std::optional<int> picked;
+  if (readBookmarkFile(s, file) == BookmarkRead::Ok) picked = BookmarkList(s, file).run();
   s.clear(headerRow, lastRow);
+  return picked;
 }
 
 }  // namespace tavorin

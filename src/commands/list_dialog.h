@@ -19,18 +19,18 @@ inline void writeClosingLine(Session& s) {
 }
 
 // The end of a command that changed nothing and has the list window drawn: the dialog row cleared.
-inline void closeWithoutChange(Session& s, int& result) {
-  result = RESULT_DRAWN;
+inline CommandResult closeWithoutChange(Session& s) {
   s.clear(dialogRow(s), dialogRow(s));
+  return CommandResult::ListDrawn;
 }
 
 // The end of a command that leaves the list to be redrawn: no block marked, the closing line, the
 // dialog row cleared.
-inline void closeListCommand(Session& s, int& result) {
+inline CommandResult closeListCommand(Session& s) {
   s.st.markFrom = s.st.markTo = 0;
   writeClosingLine(s);
-  result = RESULT_REDRAW;
   s.clear(dialogRow(s), dialogRow(s));
+  return CommandResult::RedrawList;
 }
 
 }  // namespace tavorin

@@ -19,7 +19,6 @@ namespace {
 
 constexpr PointingDialog kMove{" Move ", 5, 401};
 constexpr PointingDialog kCopy{" Copy ", 6, 501};
-constexpr int kTargetStep = 3;
 
 int blockSize(const SessionState& st) {
   return st.markTo - st.markFrom + 1;
@@ -57,7 +56,7 @@ void moveBarOffBlock(SessionState& st) {
 bool pointAtTarget(Session& s, const PointingDialog& dialog) {
   SessionState& st = s.st;
   for (;;) {
-    if (!pointAt(s, dialog, kTargetStep)) return false;
+    if (!pointAt(s, dialog, ListMode::Target)) return false;
     if (st.current < st.markFrom || st.current > st.markTo) {
       st.target = st.current;
       return true;
@@ -106,7 +105,7 @@ Room copyBlock(Session& s) {
 
 enum class BlockCommand { Move, Copy };
 
-void runMoveOrCopy(Session& s, int& result, BlockCommand command) {
+CommandResult runMoveOrCopy(Session& s, BlockCommand command) {
   SessionState& st = s.st;
   const PointingDialog& dialog = command == BlockCommand::Move ? kMove : kCopy;
   Room room;
@@ -120,21 +119,22 @@ void runMoveOrCopy(Session& s, int& result, BlockCommand command) {
     }
   }
   st.target = 0;
-  closeListCommand(s, result);
+  const CommandResult result = closeListCommand(s);
   if (room.fits < room.wanted) {
-    drawListWindow(s, 0);
+    drawListWindow(s, ListMode::Browse);
     tellRoom(s, room);
   }
+  return result;
 }
 
 }  // namespace
 
-void moveItems(Session& s, int& result) {
-  runMoveOrCopy(s, result, BlockCommand::Move);
+CommandResult moveItems(Session& s) {
+  return runMoveOrCopy(s, BlockCommand::Move);
 }
 
-void copyItems(Session& s, int& result) {
-  runMoveOrCopy(s, result, BlockCommand::Copy);
+CommandResult copyItems(Session& s) {
+  return runMoveOrCopy(s, BlockCommand::Copy);
 }
 
 }  // namespace tavorin

@@ -2,11 +2,12 @@
 // of another item.
 #pragma once
 
+#include "core/menu_choice.h"
 #include "core/session.h"
 
 namespace tavorin {
 
-void moveItems(Session& s, int& result);
-void copyItems(Session& s, int& result);
+CommandResult moveItems(Session& s);
+CommandResult copyItems(Session& s);
 
 }  // namespace tavorin

@@ -27,16 +27,18 @@ bool confirmOverwrite(Session& s) {
     s.text(1, 80, s.st.messageRow, s.st.prompt(kPromptGroup, kOverwritePrompt).view(),
            slot::Prompt);
     Line80 answer("N");
-    int value = 0, event = 0;
-    editField(s, FIELD_EDIT, FIELD_YES_NO, kAnswerColumn, kAnswerColumn, answerRow, answer.data(),
-              value, event, captionRow);
-    switch (event) {
-      case ev::Esc:
+    const Field answerField{.kind = FieldKind::YesNo,
+                            .firstCol = kAnswerColumn,
+                            .lastCol = kAnswerColumn,
+                            .row = answerRow,
+                            .modeRow = captionRow};
+    switch (editField(s, FieldAction::Edit, answerField, answer.data()).event) {
+      case Event::Escape:
         return false;
-      case ev::Enter:
+      case Event::Enter:
         return answer.at(1) == 'Y';
-      case ev::F1:
-        showHelp(s, kSetHelpTopic, 0);
+      case Event::F1:
+        showHelp(s, kSetHelpTopic, ListMode::Browse);
         break;
       default:
         break;

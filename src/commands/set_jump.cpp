@@ -42,8 +42,8 @@ class SetJump {
  public:
   explicit SetJump(Session& s) : s_(s), set_(s.st.menuChoice == MENU_SET) {}
 
-  int run() {
-    if (set_ && !pointAtItem()) return finish(RESULT_DRAWN);
+  CommandResult run() {
+    if (set_ && !pointAtItem()) return finish(CommandResult::ListDrawn);
     return askNumber();
   }
 
@@ -56,8 +56,8 @@ class SetJump {
     s_.text(1, 80, st().messageRow, st().prompt(kPromptGroup, line).view(), kSlotPrompt);
   }
   // The command's own Alt key, or F2 in its place.
-  bool opensBookmarkList(int event) const {
-    return event == ev::F2 || event == (set_ ? ev::AltS : ev::AltJ);
+  bool opensBookmarkList(Event event) const {
+    return event == Event::F2 || event == (set_ ? Event::AltS : Event::AltJ);
   }
 
   // SET: the user points at the item to bookmark. True with Enter (target is the item), false
@@ -67,16 +67,14 @@ class SetJump {
       s_.text(1, 5, fieldRow(), " Set ", kSlotCaption);
       s_.text(6, 80, fieldRow(), kPointingRule, kSlotRule);
       prompt(kSetPointingPrompt);
-      // No event pending: the list view then hands back Alt-S, Alt-J and F2.
-      const int event = pointOnce(s_, LIST_POINT, ev::None);
+      const Event event = pointOnce(s_, ListMode::Point, BookmarkKeys::HandedBack);
       if (opensBookmarkList(event)) {
-        int listEvent = event, picked = 0;
-        listBookmarks(s_, listEvent, picked);
-      } else if (event == ev::Esc) {
+        listBookmarks(s_);
+      } else if (event == Event::Escape) {
         return false;
-      } else if (event == ev::F1) {
-        showHelp(s_, kSetHelpTopic, LIST_POINT);
-      } else if (event == ev::Enter) {
+      } else if (event == Event::F1) {
+        showHelp(s_, kSetHelpTopic, ListMode::Point);
+      } else if (event == Event::Enter) {
         st().target = st().current;
         return true;
       }
@@ -91,49 +89,52 @@ class SetJump {
   }
 
   // The number phase: the field opens on 0 each time round.
-  int askNumber() {
+  CommandResult askNumber() {
     for (;;) {
       drawNumberDialog();
       Line80 number(" 0");
-      int n = 0, event = 0;
-      editField(s_, FIELD_SHOW, FIELD_INTEGER, kNumberFirstCol, kNumberLastCol, fieldRow(),
-                number.data(), n, event, dialogRow());
-      editField(s_, FIELD_EDIT, FIELD_INTEGER, kNumberFirstCol, kNumberLastCol, fieldRow(),
-                number.data(), n, event, dialogRow());
+      const Field numberField{.kind = FieldKind::Integer,
+                              .firstCol = kNumberFirstCol,
+                              .lastCol = kNumberLastCol,
+                              .row = fieldRow(),
+                              .modeRow = dialogRow()};
+      editField(s_, FieldAction::Show, numberField, number.data());
+      const FieldEnd end = editField(s_, FieldAction::Edit, numberField, number.data());
+      Event event = end.event;
+      int n = end.value.value_or(0);
       if (opensBookmarkList(event)) {
         // SET only looks at the list (and erases what was marked there); JUMP goes to the
-        // bookmark picked with Enter at once. Without a bookmark file the event stays the key,
-        // which asks again.
-        int picked = 0;
-        listBookmarks(s_, event, picked);
-        drawListWindow(s_, 0);
-        if (set_ || event == ev::Esc) continue;
-        n = picked;
+        // bookmark picked with Enter at once. Esc, or no bookmark file, asks again.
+        const std::optional<int> picked = listBookmarks(s_);
+        drawListWindow(s_, ListMode::Browse);
+        if (set_ || !picked) continue;
+        n = *picked;
+        event = Event::Enter;
       }
       switch (event) {
-        case ev::Esc:
-          return finish(RESULT_DRAWN);
-        case ev::F1:
-          showHelp(s_, helpTopic(), 0);
+        case Event::Escape:
+          return finish(CommandResult::ListDrawn);
+        case Event::F1:
+          showHelp(s_, helpTopic(), ListMode::Browse);
           break;
-        case ev::Enter:
+        case Event::Enter:
           // 0 cancels; a negative number names no bookmark and cancels too.
-          if (!isBookmarkNumber(n)) return finish(RESULT_DRAWN);
+          if (!isBookmarkNumber(n)) return finish(CommandResult::ListDrawn);
           if (set_) {
             setBookmark(s_, n);
           } else {
             jumpToBookmark(s_, n);
           }
-          return finish(RESULT_REDRAW);
+          return finish(CommandResult::RedrawList);
         default:
           break;
       }
     }
   }
 
-  int finish(int result) {
+  CommandResult finish(CommandResult result) {
     s_.clear(fieldRow(), fieldRow());
-    drawListWindow(s_, 0);
+    drawListWindow(s_, ListMode::Browse);
     return result;
   }
 
@@ -143,8 +144,8 @@ class SetJump {
 
 }  // namespace
 
-void runSetJump(Session& s, int& result) {
-  result = SetJump(s).run();
+CommandResult runSetJump(Session& s) {
+  return SetJump(s).run();
 }
 
 }  // namespace tavorin

@@ -12,7 +12,7 @@ namespace tavorin {
 namespace {
 
 constexpr int kHelpTopic = 1101;
-constexpr int kHelpRedrawMode = 1;
+constexpr ListMode kHelpRedrawMode = ListMode::Point;
 constexpr int kTextGroup = 17;    // line 1 the prompt, lines 2 and 3 the choices
 constexpr int kClosingGroup = 1;  // line 1 as a rule, line 2 after Esc on the second choice
 
@@ -35,23 +35,20 @@ class UtilityMenu : private PointerTarget {
     int choice = 1;
     for (;;) {
       switch (waitOn(choice)) {
-        case ev::Up:
-        case ev::Down:
+        case Event::Up:
+        case Event::Down:
           choice = 3 - choice;
           break;
-        case ev::Esc:
+        case Event::Escape:
           leave(choice == 2 ? 2 : 1);
           return;
-        case ev::F1:
+        case Event::F1:
           showHelp(s_, kHelpTopic, kHelpRedrawMode);
           draw();
           choice = 1;
           break;
-        case ev::Enter:
-          if (choice == 1) {
-            int event = ev::Esc;
-            editColourScheme(s_, event);
-          }
+        case Event::Enter:
+          if (choice == 1) editColourScheme(s_);
           s_.clear(headerRow_, bottomRow_);
           leave(1);
           return;
@@ -65,11 +62,14 @@ class UtilityMenu : private PointerTarget {
   int choiceRow(int choice) const { return headerRow_ + choice; }
 
   // The choice's text in a fresh scratch line: the field editor may hand back anything in it.
-  void callField(int action, int choice, int& event) {
+  Event callField(FieldAction action, int choice) {
     Line80 scratch(s_.st.prompt(kTextGroup, 1 + choice).view().substr(0, 78));
-    int intValue = 0;
-    editField(s_, action, FIELD_INTEGER, kChoiceFirstCol, kChoiceLastCol, choiceRow(choice),
-              scratch.data(), intValue, event, choiceRow(1));
+    const Field line{.kind = FieldKind::Integer,
+                     .firstCol = kChoiceFirstCol,
+                     .lastCol = kChoiceLastCol,
+                     .row = choiceRow(choice),
+                     .modeRow = choiceRow(1)};
+    return editField(s_, action, line, scratch.data()).event;
   }
 
   void draw() {
@@ -77,9 +77,8 @@ class UtilityMenu : private PointerTarget {
     s_.text(1, SCREEN_COLS, s_.st.messageRow, s_.st.prompt(kTextGroup, 1).view(), kSlotPrompt);
     s_.caption(headerRow_, " Utility ", kSlotCaption, kSlotRule);
     s_.text(76, 77, headerRow_, "  ", kSlotCaption);
-    int unused = 0;
-    callField(FIELD_SHOW, 1, unused);
-    callField(FIELD_SHOW, 2, unused);
+    callField(FieldAction::Show, 1);
+    callField(FieldAction::Show, 2);
   }
 
   bool onPointer(const MouseReport& m, KeyQueue& keys) override {
@@ -97,11 +96,9 @@ class UtilityMenu : private PointerTarget {
            m.action != MouseAction::WheelUp && m.action != MouseAction::WheelDown;
   }
 
-  int waitOn(int choice) {
+  Event waitOn(int choice) {
     choice_ = choice;
-    int event = 0;
-    callField(FIELD_WAIT_KEY, choice, event);
-    return event;
+    return callField(FieldAction::WaitKey, choice);
   }
 
   void leave(int closingLine) {
@@ -119,9 +116,9 @@ class UtilityMenu : private PointerTarget {
 
 }  // namespace
 
-void runUtility(Session& s, int& result) {
+CommandResult runUtility(Session& s) {
   UtilityMenu(s).run();
-  result = RESULT_REDRAW;
+  return CommandResult::RedrawList;
 }
 
 }  // namespace tavorin

@@ -39,33 +39,31 @@ void readAtTarget(Session& s) {
     }
   }
   if (room.fits == room.wanted) return;
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
   tellRoom(s, room);
 }
 
 }  // namespace
 
-void writeItems(Session& s, int& result) {
+CommandResult writeItems(Session& s) {
   if (markBlock(s, kWrite)) writeMarked(s);
   s.st.target = 0;
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
-void readItems(Session& s, int& result) {
+CommandResult readItems(Session& s) {
   s.caption(dialogRow(s), kRead.caption, slot::DialogCaption, slot::DialogRule);
   if (s.st.clipboardCount <= 0) {
     showMessageWait(s, kEmptyClipboardMessage);
-    closeWithoutChange(s, result);
-    return;
+    return closeWithoutChange(s);
   }
-  if (!pointAt(s, kRead, LIST_POINT)) {
-    drawListWindow(s, 0);
-    closeWithoutChange(s, result);
-    return;
+  if (!pointAt(s, kRead, ListMode::Point)) {
+    drawListWindow(s, ListMode::Browse);
+    return closeWithoutChange(s);
   }
   s.st.target = s.st.current;
   readAtTarget(s);
-  closeListCommand(s, result);
+  return closeListCommand(s);
 }
 
 }  // namespace tavorin

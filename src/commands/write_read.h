@@ -2,11 +2,12 @@
 // front of a chosen item, as new items. The clipboard survives launches, QUIT and restarts.
 #pragma once
 
+#include "core/menu_choice.h"
 #include "core/session.h"
 
 namespace tavorin {
 
-void writeItems(Session& s, int& result);
-void readItems(Session& s, int& result);
+CommandResult writeItems(Session& s);
+CommandResult readItems(Session& s);
 
 }  // namespace tavorin

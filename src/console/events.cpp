@@ -8,56 +8,50 @@ namespace tavorin {
 
 namespace {
 
-// The event table: key word -> event code.
-constexpr std::array<std::pair<std::uint16_t, int>, 41> kEventTable{{
-    {key::Enter, ev::Enter},
-    {key::KeypadMinus, ev::KeypadMinus},
-    {key::Esc, ev::Esc},
-    {key::KeypadPlus, ev::KeypadPlus},
-    {key::F1, ev::F1},
-    {key::F2, ev::F2},
-    {key::Left, ev::Left},
-    {key::Up, ev::Up},
-    {key::Right, ev::Right},
-    {key::Down, ev::Down},
-    {key::Backspace, ev::Backspace},
-    {key::Del, ev::Del},
-    {key::CtrlO, ev::CtrlO},
-    {key::CtrlBackspace, ev::CtrlBackspace},
-    {key::PgUp, ev::PgUp},
-    {key::PgDn, ev::PgDn},
-    {key::Home, ev::Home},
-    {key::End, ev::End},
-    {key::CtrlD, ev::CtrlD},
-    {key::CtrlM, ev::CtrlM},
-    {key::CtrlHome, ev::CtrlHome},
-    {key::CtrlEnd, ev::CtrlEnd},
-    {key::CtrlLeft, ev::CtrlLeft},
-    {key::CtrlRight, ev::CtrlRight},
-    {key::CtrlL, ev::CtrlL},
-    {key::CtrlK, ev::CtrlK},
-    {key::CtrlI, ev::CtrlI},
-    {key::AltI, ev::AltI},
-    {key::AltD, ev::AltD},
-    {key::AltM, ev::AltM},
-    {key::AltC, ev::AltC},
-    {key::AltW, ev::AltW},
-    {key::AltR, ev::AltR},
-    {key::AltS, ev::AltS},
-    {key::AltJ, ev::AltJ},
-    {key::AltE, ev::AltE},
-    {key::AltU, ev::AltU},
-    {key::AltQ, ev::AltQ},
-    {key::AltF, ev::AltF},
-    {key::AltV, ev::AltV},
-    {key::ShiftTab, ev::ShiftTab},
+// The event table: key word -> event.
+constexpr std::array<std::pair<std::uint16_t, Event>, 41> kEventTable{{
+    {key::Enter, Event::Enter},
+    {key::KeypadMinus, Event::KeypadMinus},
+    {key::Esc, Event::Escape},
+    {key::KeypadPlus, Event::KeypadPlus},
+    {key::F1, Event::F1},
+    {key::F2, Event::F2},
+    {key::Left, Event::Left},
+    {key::Up, Event::Up},
+    {key::Right, Event::Right},
+    {key::Down, Event::Down},
+    {key::Backspace, Event::Backspace},
+    {key::Del, Event::Del},
+    {key::CtrlO, Event::CtrlO},
+    {key::CtrlBackspace, Event::CtrlBackspace},
+    {key::PgUp, Event::PgUp},
+    {key::PgDn, Event::PgDn},
+    {key::Home, Event::Home},
+    {key::End, Event::End},
+    {key::CtrlD, Event::CtrlD},
+    {key::CtrlM, Event::CtrlM},
+    {key::CtrlHome, Event::CtrlHome},
+    {key::CtrlEnd, Event::CtrlEnd},
+    {key::CtrlLeft, Event::CtrlLeft},
+    {key::CtrlRight, Event::CtrlRight},
+    {key::CtrlL, Event::CtrlL},
+    {key::CtrlK, Event::CtrlK},
+    {key::CtrlI, Event::CtrlI},
+    {key::AltI, Event::AltI},
+    {key::AltD, Event::AltD},
+    {key::AltM, Event::AltM},
+    {key::AltC, Event::AltC},
+    {key::AltW, Event::AltW},
+    {key::AltR, Event::AltR},
+    {key::AltS, Event::AltS},
+    {key::AltJ, Event::AltJ},
+    {key::AltE, Event::AltE},
+    {key::AltU, Event::AltU},
+    {key::AltQ, Event::AltQ},
+    {key::AltF, Event::AltF},
+    {key::AltV, Event::AltV},
+    {key::ShiftTab, Event::ShiftTab},
 }};
-
-void splitKey(std::uint16_t word, int& keyWord, int& character, int& scan) {
-  keyWord = word;
-  character = word & 0xFF;
-  scan = word >> 8;
-}
 
 // Milliseconds until the clock's next second, at least 1.
 int msToNextSecond(const TimeOfDay& t) {
@@ -74,14 +68,13 @@ void presentBeforeWaiting(Platform& pf) {
 
 }  // namespace
 
-int eventCodeOf(std::uint16_t keyWord) {
-  for (const auto& [word, code] : kEventTable)
-    if (word == keyWord) return code;
-  return 0;
+Event eventOf(std::uint16_t keyWord) {
+  for (const auto& [word, event] : kEventTable)
+    if (word == keyWord) return event;
+  return Event::None;
 }
 
-void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan) {
-  event = 0;
+KeyEvent getEvent(Platform& pf) {
   std::uint16_t word = 0;
   for (;;) {
     if (pf.clickKeys.take(word)) break;  // the keys the last click stands for come first
@@ -97,18 +90,10 @@ void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan)
     }
     pf.pointer.translate(input.pointer, pf.clickKeys);
   }
-  splitKey(word, keyWord, character, scan);
-  event = eventCodeOf(word);
+  return {eventOf(word), word};
 }
 
-void pollKey(Platform& pf, int& flag, int& keyWord, int& character, int& scan) {
-  presentBeforeWaiting(pf);
-  std::uint16_t word = 0;
-  flag = pf.keys.waitKey(0, word) ? 1 : 0;
-  splitKey(word, keyWord, character, scan);
-}
-
-void readKey(Platform& pf, int& keyWord, int& character, int& scan) {
+std::uint16_t readKey(Platform& pf) {
   std::uint16_t word = 0;
   if (!pf.clickKeys.take(word)) {
     presentBeforeWaiting(pf);
@@ -126,7 +111,7 @@ void readKey(Platform& pf, int& keyWord, int& character, int& scan) {
       }
     }
   }
-  splitKey(word, keyWord, character, scan);
+  return word;
 }
 
 void flushKeys(Platform& pf) {
@@ -135,10 +120,9 @@ void flushKeys(Platform& pf) {
 }
 
 void showMessageWait(Platform& pf, const char* line80, int row, std::uint8_t attr) {
-  writeSpan(pf.screen, SPAN_TEXT, 1, SCREEN_COLS, row, line80, &attr);
+  writeSpan(pf.screen, SpanMode::Text, 1, SCREEN_COLS, row, line80, &attr);
   flushKeys(pf);
-  int keyWord, character, scan;
-  readKey(pf, keyWord, character, scan);
+  readKey(pf);
 }
 
 void formatClock(int hour, int minute, int second, char out[10]) {
@@ -156,7 +140,7 @@ void updateClock(Platform& pf) {
   pf.lastClockSecond = t.second;
   char text[10];
   formatClock(t.hour, t.minute, t.second, text);
-  writeSpan(pf.screen, SPAN_TEXT, 71, 80, 1, text, pf.clockAttribute);
+  writeSpan(pf.screen, SpanMode::Text, 71, 80, 1, text, pf.clockAttribute);
 }
 
 }  // namespace tavorin

@@ -9,68 +9,82 @@
 
 namespace tavorin {
 
-// Event codes returned by getEvent; 0 is a key outside the table.
-namespace ev {
-inline constexpr int Enter = 3;
-inline constexpr int KeypadMinus = 13;
-inline constexpr int Esc = 14;
-inline constexpr int KeypadPlus = 18;
-inline constexpr int F1 = 19;
-// F2 opens the bookmark list inside SET and JUMP, for terminals that send no Alt-S or Alt-J.
-inline constexpr int F2 = 20;
-inline constexpr int Left = 21;
-inline constexpr int Up = 22;
-inline constexpr int Right = 23;
-inline constexpr int Down = 24;
-inline constexpr int Backspace = 26;
-inline constexpr int Del = 27;
-inline constexpr int CtrlO = 28;
-inline constexpr int CtrlBackspace = 29;
-inline constexpr int PgUp = 30;
-inline constexpr int PgDn = 31;
-inline constexpr int Home = 32;
-inline constexpr int End = 33;
-inline constexpr int CtrlD = 40;
-inline constexpr int CtrlM = 43;
-inline constexpr int CtrlHome = 44;
-inline constexpr int CtrlEnd = 45;
-inline constexpr int CtrlLeft = 46;
-inline constexpr int CtrlRight = 47;
-inline constexpr int CtrlL = 48;
-inline constexpr int CtrlK = 49;
-inline constexpr int CtrlI = 50;
-inline constexpr int AltI = 90;  // Alt keys of the eleven menu commands, 90..100 in menu order
-inline constexpr int AltD = 91;
-inline constexpr int AltM = 92;
-inline constexpr int AltC = 93;
-inline constexpr int AltW = 94;
-inline constexpr int AltR = 95;
-inline constexpr int AltS = 96;
-inline constexpr int AltJ = 97;
-inline constexpr int AltE = 98;
-inline constexpr int AltU = 99;
-inline constexpr int AltQ = 100;
-inline constexpr int AltF = 101;
-inline constexpr int AltV = 102;
-// Beyond the PC's table: Shift-Tab (key word 0F00h), which forms take for the previous field.
-inline constexpr int ShiftTab = 103;
-inline constexpr int None = 999;  // "no event pending" for navigateList, "ended" after QUIT
-}  // namespace ev
+// The event codes getEvent makes of key words: what the screens compare. The values are the event
+// table's numbers (an Alt command key pressed in the list waits in the state's menuChoice as its
+// number, 90..100).
+enum class Event {
+  None = 0,  // a key outside the table: a typed character, or a key no screen takes
+  Enter = 3,
+  KeypadMinus = 13,
+  Escape = 14,
+  KeypadPlus = 18,
+  F1 = 19,
+  // F2 opens the bookmark list inside SET and JUMP, for terminals that send no Alt-S or Alt-J.
+  F2 = 20,
+  Left = 21,
+  Up = 22,
+  Right = 23,
+  Down = 24,
+  Backspace = 26,
+  Del = 27,
+  CtrlO = 28,
+  CtrlBackspace = 29,
+  PgUp = 30,
+  PgDn = 31,
+  Home = 32,
+  End = 33,
+  CtrlD = 40,
+  CtrlM = 43,
+  CtrlHome = 44,
+  CtrlEnd = 45,
+  CtrlLeft = 46,
+  CtrlRight = 47,
+  CtrlL = 48,
+  CtrlK = 49,
+  CtrlI = 50,
+  AltI = 90,  // Alt keys of the eleven menu commands, 90..100 in menu order
+  AltD = 91,
+  AltM = 92,
+  AltC = 93,
+  AltW = 94,
+  AltR = 95,
+  AltS = 96,
+  AltJ = 97,
+  AltE = 98,
+  AltU = 99,
+  AltQ = 100,
+  AltF = 101,
+  AltV = 102,
+  // Beyond the PC's table: Shift-Tab (key word 0F00h), which forms take for the previous field.
+  ShiftTab = 103,
+};
 
-// The event code of a key word, 0 when the key is not in the table.
-int eventCodeOf(std::uint16_t keyWord);
-// A character typed as text: a key that is no event, at or above the blank, not DEL.
-inline bool isTypedCharacter(int event, int character) {
-  return event == 0 && character >= 0x20 && character != 0x7F;
+// The number of an event in the event table.
+constexpr int eventNumber(Event event) {
+  return static_cast<int>(event);
 }
 
-// Waits for the next key, keeping the clock up to date meanwhile, and returns its event code with
-// the raw key. Waits in the key source, not in a busy loop: at most until the next clock second.
-void getEvent(Platform& pf, int& event, int& keyWord, int& character, int& scan);
-// flag 1 and the key when one was waiting; flag 0 otherwise.
-void pollKey(Platform& pf, int& flag, int& keyWord, int& character, int& scan);
-// Waits for a key without updating the clock.
-void readKey(Platform& pf, int& keyWord, int& character, int& scan);
+// The event of a key word, Event::None when the key is not in the table.
+Event eventOf(std::uint16_t keyWord);
+
+// A key as getEvent hands it out: its event and the BIOS key word it came from.
+struct KeyEvent {
+  Event event = Event::None;
+  std::uint16_t keyWord = 0;
+  int character() const { return keyWord & 0xFF; }  // the character code, the low byte
+  int scan() const { return keyWord >> 8; }         // the scan code, the high byte
+};
+
+// A character typed as text: a key that is no event, at or above the blank, not DEL.
+inline bool isTypedCharacter(const KeyEvent& key) {
+  return key.event == Event::None && key.character() >= 0x20 && key.character() != 0x7F;
+}
+
+// Waits for the next key, keeping the clock up to date meanwhile, and returns it. Waits in the key
+// source, not in a busy loop: at most until the next clock second.
+KeyEvent getEvent(Platform& pf);
+// Waits for a key without updating the clock; returns its key word.
+std::uint16_t readKey(Platform& pf);
 void flushKeys(Platform& pf);
 // Writes line (80 characters) over row in attr, empties the type-ahead buffer and waits for a key,
 // which is discarded. The line stays on the screen.

@@ -37,11 +37,12 @@ class KeyInput {
   virtual bool keyTypedAhead() const { return false; }
 };
 
-// Presents the screen grid. present() is called just before the program waits for input.
+// Presents the screen grid. present() is called just before the program waits for input; it takes
+// the grid's request for a full repaint (Screen::repaintRequested) and clears it.
 class Display {
  public:
   virtual ~Display() = default;
-  virtual void present(const Screen& screen) = 0;
+  virtual void present(Screen& screen) = 0;
   // Around a command run in the terminal's normal mode.
   virtual void suspend() {}
   virtual void resume() {}
@@ -49,7 +50,7 @@ class Display {
 
 class NullDisplay : public Display {
  public:
-  void present(const Screen&) override {}
+  void present(Screen&) override {}
 };
 
 struct TimeOfDay {

@@ -35,19 +35,19 @@ void copyRow(Screen& screen, int from, int to, int left, int right) {
 
 }  // namespace
 
-void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, const char* text,
+void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row, const char* text,
                const std::uint8_t* attr) {
   if (!spanIsValid(firstCol, lastCol)) return;
   const int n = lastCol - firstCol + 1;
   std::array<ScreenCell, SCREEN_COLS> staging;
   switch (mode) {
-    case SPAN_TEXT:
+    case SpanMode::Text:
       for (int i = 0; i < n; ++i) staging[i] = {static_cast<std::uint8_t>(text[i]), attr[0]};
       break;
-    case SPAN_TEXT_ATTRIBUTES:
+    case SpanMode::TextAttributes:
       for (int i = 0; i < n; ++i) staging[i] = {static_cast<std::uint8_t>(text[i]), attr[i]};
       break;
-    case SPAN_ATTRIBUTE:
+    case SpanMode::Attribute:
       staging[0].attr = attr[0];
       break;
     default:
@@ -56,8 +56,8 @@ void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, con
   putCells(screen, staging.data(), mode, firstCol, row, n);
 }
 
-void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, std::string_view text,
-               std::uint8_t attr) {
+void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row,
+               std::string_view text, std::uint8_t attr) {
   if (!spanIsValid(firstCol, lastCol)) return;
   std::array<char, SCREEN_COLS> padded;
   padded.fill(' ');
@@ -65,11 +65,11 @@ void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, std
   writeSpan(screen, mode, firstCol, lastCol, row, padded.data(), &attr);
 }
 
-void putCells(Screen& screen, const ScreenCell* cells, int mode, int col, int row, int count) {
+void putCells(Screen& screen, const ScreenCell* cells, SpanMode mode, int col, int row, int count) {
   for (int k = 0; k < count; ++k) {
     ScreenCell* target = spanCell(screen, row, col, k);
     if (target == nullptr) return;
-    if (mode == SPAN_ATTRIBUTE)
+    if (mode == SpanMode::Attribute)
       target->attr = cells[0].attr;
     else
       *target = cells[k];

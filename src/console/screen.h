@@ -18,8 +18,9 @@ struct ScreenCell {
   bool operator==(const ScreenCell&) const = default;
 };
 
-// First argument of writeSpan.
-enum SpanMode : int { SPAN_TEXT = 1, SPAN_ATTRIBUTE = 2, SPAN_TEXT_ATTRIBUTES = 3 };
+// What writeSpan and putCells write: the characters in one attribute, the attribute alone (the
+// characters stay), or each character with its own attribute.
+enum class SpanMode { Text = 1, Attribute = 2, TextAttributes = 3 };
 
 // Cursor shapes for setCursorShape.
 inline constexpr int CURSOR_LINE = 1;
@@ -50,7 +51,7 @@ class Screen {
   std::uint8_t videoMode = VIDEO_COLOUR;
   bool blinkOff = false;  // attribute bit 7 gives a bright background instead of blink
 
-  // Set by a "cls": the display repaints everything at its next present.
+  // Set by a "cls": the display repaints everything at its next present, and clears it.
   bool repaintRequested = true;
 
   void clearAll(std::uint8_t attr = 0) { cells_.fill(ScreenCell{' ', attr}); }
@@ -61,19 +62,21 @@ class Screen {
   std::array<ScreenCell, SCREEN_ROWS * SCREEN_COLS> cells_{};
 };
 
-// Writes cells firstCol..lastCol of row. Mode 1: character i of text with attr[0]; mode 2: the
-// attribute attr[0] only, characters stay; mode 3: character i with attr[i]. A span that runs past
-// column 80 continues on the next row; cells past row 25 are dropped. A span of more than 80
-// cells, or one whose last column is more than one before its first, draws nothing.
-void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, const char* text,
+// Writes cells firstCol..lastCol of row. SpanMode::Text: character i of text with attr[0];
+// SpanMode::Attribute: the attribute attr[0] only, characters stay; SpanMode::TextAttributes:
+// character i with attr[i]. A span that runs past column 80 continues on the next row; cells past
+// row 25 are dropped. A span of more than 80 cells, or one whose last column is more than one
+// before its first, draws nothing.
+void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row, const char* text,
                const std::uint8_t* attr);
-// Convenience for modes 1 and 2: text shorter than the span is padded with blanks.
-void writeSpan(Screen& screen, int mode, int firstCol, int lastCol, int row, std::string_view text,
-               std::uint8_t attr);
+// Convenience for SpanMode::Text and SpanMode::Attribute: text shorter than the span is padded with
+// blanks.
+void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row,
+               std::string_view text, std::uint8_t attr);
 
-// Copies count cells to the screen from row, column on, in screen memory order. Mode 2 uses only
-// the attribute of cells[0] and keeps every covered cell's character.
-void putCells(Screen& screen, const ScreenCell* cells, int mode, int col, int row, int count);
+// Copies count cells to the screen from row, column on, in screen memory order. SpanMode::Attribute
+// uses only the attribute of cells[0] and keeps every covered cell's character.
+void putCells(Screen& screen, const ScreenCell* cells, SpanMode mode, int col, int row, int count);
 
 void setCursorShape(Screen& screen, int kind);
 // Column 81 (or any position off the screen) hides the cursor.

@@ -448,13 +448,13 @@ bool Terminal::keyTypedAhead() const {
   return s.phase == Phase::Running && !s.tooSmall() && s.decoder.keyReady();
 }
 
-void Terminal::present(const Screen& screen) {
+void Terminal::present(Screen& screen) {
   State& s = *st_;
   s.lastScreen = &screen;
   s.handleWakeups();
   if (s.phase != Phase::Running) return;
   if (screen.repaintRequested) {
-    const_cast<Screen&>(screen).repaintRequested = false;  // see the declaration
+    screen.repaintRequested = false;
     s.repaintAll = true;
   }
   s.draw(screen);

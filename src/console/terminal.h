@@ -44,9 +44,8 @@ class Terminal : public KeyInput, public Display {
   // Drops decoded-but-untaken keys and the bytes not yet read.
   void flushTypeAhead() override;
   bool keyTypedAhead() const override;
-  // Writes what changed since the last present. Clears the screen's repaintRequested flag, which
-  // asks for a full repaint: the screen passed is the program's own, writable grid.
-  void present(const Screen& screen) override;
+  // Writes what changed since the last present, everything when the screen asks for a repaint.
+  void present(Screen& screen) override;
   void suspend() override;
   void resume() override;
 

@@ -77,7 +77,7 @@ std::string formatBatchText(const BatchLines& lines, int records) {
   return out;
 }
 
-BatchLoadResult loadBatchFile(const Os& os, const std::string& name, BatchBuffer& buf) {
+BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf) {
   buf = BatchBuffer{};
   BatchLoadResult result;
   std::string bytes;
@@ -107,7 +107,7 @@ BatchLoadResult loadBatchFile(const Os& os, const std::string& name, BatchBuffer
   return result;
 }
 
-IoResult saveBatchFile(const Os& os, const std::string& name, const BatchBuffer& buf) {
+IoResult saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf) {
   const int records = std::max(buf.saveFloor, buf.count);
   return os.writeFile(name, formatBatchText(buf.lines, records));
 }

@@ -58,8 +58,8 @@ struct BatchLoadResult {
 };
 
 // The editor's load: reads the file named name (a PC path) into buf, or creates it empty.
-BatchLoadResult loadBatchFile(const Os& os, const std::string& name, BatchBuffer& buf);
+BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf);
 // Writes lines 1..max(saveFloor, count), crash-safe.
-IoResult saveBatchFile(const Os& os, const std::string& name, const BatchBuffer& buf);
+IoResult saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf);
 
 }  // namespace tavorin

@@ -85,7 +85,7 @@ bool HelpFile::readRecord(const Os& os, int n, HelpRecord& out) const {
   return true;
 }
 
-IoResult HelpFile::writeOptionsRecord(const Os& os, const HelpRecord& record) const {
+IoResult HelpFile::writeOptionsRecord(Os& os, const HelpRecord& record) const {
   if (!isOpen()) return IoResult::fail(EBADF);
   std::string bytes;
   const IoResult io = os.readFile(path_, bytes, HELP_FILE_MAX_BYTES);

@@ -44,7 +44,7 @@ class HelpFile {
   // Record n (1-based); false and a blank record when it lies past the end of the file.
   bool readRecord(const Os& os, int n, HelpRecord& out) const;
   // Rewrites record 1 crash-safe, keeping every other byte of the file.
-  IoResult writeOptionsRecord(const Os& os, const HelpRecord& record) const;
+  IoResult writeOptionsRecord(Os& os, const HelpRecord& record) const;
 
  private:
   std::string path_;

@@ -16,7 +16,7 @@ void stopAt(Session& s, WalkResult& result, const std::string& pcDir, std::strin
 WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
   WalkResult result;
   const std::string start = s.st.startDir.trimmed();
-  if (!s.run("cd " + start)) {
+  if (!s.pf.os.changeDirectory(start)) {
     stopAt(s, result, start, ".");
     return result;
   }
@@ -29,10 +29,9 @@ WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
     const FixedText<3> name = walk.dirOf(k + 1);
     below += (below.empty() ? "" : "/") + name.trimmed();
     // A missing directory is made only once it is seen to be missing: most are there.
-    const std::string cd = "cd " + name.trimmed();
-    bool entered = s.run(cd);
+    bool entered = s.pf.os.changeDirectory(name.view());
     if (!entered && walk.createMissing && s.pf.os.makeDirectory(name.view()) == PC_OK)
-      entered = s.run(cd);
+      entered = s.pf.os.changeDirectory(name.view());
     if (!entered) {
       stopAt(s, result, name.trimmed(), below);
       return result;

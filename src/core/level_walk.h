@@ -1,7 +1,7 @@
 // Walking a stored chain of menu levels down from the start directory. A resumed start and a
 // bookmark jump enter level after level of a path saved earlier, which may have been moved or
-// removed since: every "cd" is checked, and the walk stops at the deepest level it could enter,
-// so that the level and the current directory always agree.
+// removed since: every change of directory is checked, and the walk stops at the deepest level it
+// could enter, so that the level and the current directory always agree.
 #pragma once
 
 #include <functional>
@@ -31,8 +31,8 @@ struct WalkResult {
   bool complete(const LevelWalk& walk) const { return reached == walk.depth; }
 };
 
-// Enters the start directory, then the directories of levels 2..depth one after the other, each by
-// a "cd" whose result is checked. Each level k entered becomes `level`, with its name in levelDir;
+// Enters the start directory, then the directories of levels 2..depth one after the other, each
+// change of directory checked. Each level k entered becomes `level`, with its name in levelDir;
 // the walk stops at the first directory that cannot be entered, leaving the program in the
 // directory of the level it reached.
 WalkResult walkDownLevels(Session& s, const LevelWalk& walk);

@@ -2,8 +2,8 @@
 //
 // A LIST.TV that exists but cannot be read (no permission, a directory or a FIFO of that name,
 // more lines than a list holds) is reported and shown as an empty list, and
-// Session::listFileUnreadable keeps saveList from overwriting or deleting it: the user's file is
-// never replaced by a list that was not read from it. The same holds for every LIST.TV of a
+// Session::thisRun.listFileUnreadable keeps saveList from overwriting or deleting it: the user's
+// file is never replaced by a list that was not read from it. The same holds for every LIST.TV of a
 // directory that others can write to: its items could be anyone's commands.
 
 #include "core/list_file.h"
@@ -32,7 +32,7 @@ void blankAllSlots(SessionState& st) {
 
 // The list is shown empty and its file left as it is.
 void keepFileUnread(Session& s) {
-  s.listFileUnreadable = true;
+  s.thisRun.listFileUnreadable = true;
   blankAllSlots(s.st);
   resetView(s.st);
 }
@@ -62,7 +62,7 @@ bool reopenList(Session& s) {
   std::string probe;
   const IoResult r = s.pf.os.readRange(kFileName, 0, 1, probe);
   if (r.ok || r.error == ENOENT) return true;
-  s.listFileUnreadable = true;
+  s.thisRun.listFileUnreadable = true;
   reportError(s, "Cannot read LIST.TV", r);
   return false;
 }
@@ -70,8 +70,8 @@ bool reopenList(Session& s) {
 // Loads LIST.TV of the current directory, or creates a fresh list; with asStored, tells whether
 // the list was taken as it is stored.
 bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
-  s.listLoaded = true;
-  s.listFileUnreadable = false;
+  s.thisRun.listLoaded = true;
+  s.thisRun.listFileUnreadable = false;
   if (!directoryIsTrusted(s, trust)) return false;
   std::string bytes;
   const IoResult r = s.pf.os.readFile(kFileName, bytes, LIST_FILE_MAX_BYTES);
@@ -96,10 +96,10 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
 }  // namespace
 
 bool loadList(Session& s, int mode) {
-  s.menuReadOnly = isReadOnlyMenu(s);
+  s.thisRun.menuReadOnly = isReadOnlyMenu(s);
   if (mode == LOAD_OR_CREATE) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
-  s.listLoaded = true;
-  s.listFileUnreadable = false;
+  s.thisRun.listLoaded = true;
+  s.thisRun.listFileUnreadable = false;
   return reopenList(s);
 }
 
@@ -135,7 +135,7 @@ IoResult writeBack(Session& s, const char*& failed) {
 }  // namespace
 
 bool saveList(Session& s, std::string& failure) {
-  if (s.listFileUnreadable) {
+  if (s.thisRun.listFileUnreadable) {
     if (isListEmpty(s.st)) return true;  // nothing was added to the list shown; the file stays
     failure = "LIST.TV was not read: this menu is not saved";
     return false;

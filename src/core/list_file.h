@@ -14,8 +14,9 @@ inline constexpr int REOPEN = 2;
 // then been shown to the user.
 bool loadList(Session& s, int mode);
 // Loads, as mode 1 does, the list of a level that a walk down the tree has just entered: what the
-// walk's "cd" saw of the directory serves its trust check, and the read-only notice is left to the
-// caller, which works it out for the level it stops at (the levels passed through are not shown).
+// walk's change of directory saw of it serves its trust check, and the read-only notice is left to
+// the caller, which works it out for the level it stops at (the levels passed through are not
+// shown).
 // asStored tells whether the list now in memory is byte for byte what LIST.TV holds (nothing
 // repaired, no file created), so that a saveList right after it would write nothing and need not
 // run.

@@ -1,6 +1,8 @@
 // The menu commands by their number 1..11 on the menu bar, the keys that choose them directly, and
-// the result flag every command hands back to the main loop.
+// the result every command hands back to the main loop.
 #pragma once
+
+#include <optional>
 
 #include "console/events.h"
 #include "core/session_state.h"
@@ -11,13 +13,31 @@ inline constexpr int MENU_SET = 7;
 inline constexpr int MENU_JUMP = 8;
 inline constexpr int MENU_QUIT = 11;
 
-// Result flags of the menu commands.
-inline constexpr int RESULT_DRAWN = 1;   // the command has redrawn the list window itself
-inline constexpr int RESULT_REDRAW = 2;  // the caller redraws it
+// What a menu command leaves to its caller.
+enum class CommandResult {
+  ListDrawn = 1,  // the command has redrawn the list window itself
+  RedrawList = 2  // the caller redraws it
+};
 
 // Alt-I .. Alt-Q, the keys that choose commands 1..11 directly.
-inline bool isMenuCommandKey(int event) {
-  return event >= ev::AltI && event <= ev::AltQ;
+inline bool isMenuCommandKey(Event event) {
+  return event >= Event::AltI && event <= Event::AltQ;
+}
+
+// The command (1..11) a menu-command key chooses.
+inline int menuCommandOf(Event key) {
+  return eventNumber(key) - eventNumber(Event::AltI) + 1;
+}
+
+// menuChoice holds a command number 1..11, or the event number (90..100) of a menu-command key
+// from the moment the list view hands the key back until the menu bar takes it.
+inline void holdMenuCommandKey(SessionState& st, Event key) {
+  st.menuChoice = eventNumber(key);
+}
+// The menu-command key menuChoice holds, if it holds one.
+inline std::optional<Event> heldMenuCommandKey(const SessionState& st) {
+  const Event held = static_cast<Event>(st.menuChoice);
+  return isMenuCommandKey(held) ? std::optional<Event>(held) : std::nullopt;
 }
 
 // The key word of the Alt key that chooses command n (1..11); 0 for any other n.

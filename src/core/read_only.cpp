@@ -10,11 +10,11 @@ bool isReadOnlyMenu(const Session& s) {
 }
 
 bool refuseIfReadOnly(Session& s) {
-  s.menuReadOnly = isReadOnlyMenu(s);
-  if (s.menuReadOnly)
+  s.thisRun.menuReadOnly = isReadOnlyMenu(s);
+  if (s.thisRun.menuReadOnly)
     showErrorWait(s,
                   "Read-only menu directory: changes and launches cannot be saved. Press a key.");
-  return s.menuReadOnly;
+  return s.thisRun.menuReadOnly;
 }
 
 }  // namespace tavorin

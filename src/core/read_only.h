@@ -13,7 +13,7 @@ bool isReadOnlyMenu(const Session& s);
 
 // Called first by each command that writes. When the menu cannot be written, says so on the
 // message row, waits for a key and returns true: the command then does nothing. Also brings
-// Session::menuReadOnly up to date, for the notice over the list.
+// Session::thisRun.menuReadOnly up to date, for the notice over the list.
 bool refuseIfReadOnly(Session& s);
 
 }  // namespace tavorin

@@ -1,4 +1,5 @@
-// A running program: the platform services and the shared state block, plus the open help file.
+// A running program: the platform services and the shared state block, plus the open help file and
+// what the run keeps for itself.
 // Every operation above the console layer takes a Session by reference.
 #pragma once
 
@@ -22,37 +23,41 @@ struct Session {
   Platform& pf;
   SessionState st;
   HelpFile help;
-  // LIST.TV of the current directory exists but could not be read: saveList leaves it alone so
-  // that nothing in it is lost. Not part of the saved state.
-  bool listFileUnreadable = false;
-  // The current level's list has been loaded (or reopened): until then the items in memory are
-  // not a menu's and must not be written anywhere. Not part of the saved state.
-  bool listLoaded = false;
-  // The current menu's directory or the start directory cannot be written (read_only.h): the
-  // list window says so over the list. Not part of the saved state.
-  bool menuReadOnly = false;
-  // The launch that ends this run saved the current list before writing its script; the list
-  // cannot change after that. Not part of the saved state.
-  bool listSavedByLaunch = false;
-  // The last QUIT could not save the current list and kept the user in the menu; a QUIT right
-  // after it ends the program all the same. Not part of the saved state.
-  bool quitUnsavedAsked = false;
-  // A notice for the message row that start-up shows once the frame is drawn (until a key is
-  // pressed), such as a damaged state file set aside. Not part of the saved state.
-  std::string startNotice;
-  // The menu tree as Find last read it, kept so that the next search reads again only the lists
-  // that changed. Not part of the saved state.
-  MenuTree menuTree;
+  // What this run keeps for itself beside the state: none of it is saved in the state file.
+  struct RunState {
+    // LIST.TV of the current directory exists but could not be read: saveList leaves it alone so
+    // that nothing in it is lost.
+    bool listFileUnreadable = false;
+    // The current level's list has been loaded (or reopened): until then the items in memory are
+    // not a menu's and must not be written anywhere.
+    bool listLoaded = false;
+    // The current menu's directory or the start directory cannot be written (read_only.h): the
+    // list window says so over the list.
+    bool menuReadOnly = false;
+    // The launch that ends this run saved the current list before writing its script; the list
+    // cannot change after that.
+    bool listSavedByLaunch = false;
+    // The last QUIT could not save the current list and kept the user in the menu; a QUIT right
+    // after it ends the program all the same.
+    bool quitUnsavedAsked = false;
+    // A notice for the message row that start-up shows once the frame is drawn (until a key is
+    // pressed), such as a damaged state file set aside.
+    std::string startNotice;
+    // The menu tree as Find last read it, kept so that the next search reads again only the lists
+    // that changed.
+    MenuTree menuTree;
+  };
+  RunState thisRun;
 
   Screen& screen() { return pf.screen; }
 
-  // writeSpan mode 1 with attribute slot `slot`.
+  // The text in attribute slot `slot` (SpanMode::Text).
   void text(int firstCol, int lastCol, int row, std::string_view s, int slot) {
-    writeSpan(pf.screen, SPAN_TEXT, firstCol, lastCol, row, s, st.slot(slot));
+    writeSpan(pf.screen, SpanMode::Text, firstCol, lastCol, row, s, st.slot(slot));
   }
-  // writeSpan mode 2: recolour columns with attribute slot `slot`, characters unchanged.
+  // Recolours columns with attribute slot `slot`, characters unchanged (SpanMode::Attribute).
   void recolour(int firstCol, int lastCol, int row, int slot) {
-    writeSpan(pf.screen, SPAN_ATTRIBUTE, firstCol, lastCol, row, "", st.slot(slot));
+    writeSpan(pf.screen, SpanMode::Attribute, firstCol, lastCol, row, "", st.slot(slot));
   }
   // A dialog caption such as " Edit " from column 1 in captionSlot, followed by a rule of box
   // line characters (C4h) to column 80 in ruleSlot.
@@ -75,12 +80,8 @@ struct Session {
     runCommand(pf, commandLine, status);
     return status == 0;
   }
-  // getEvent, keeping only the event code.
-  int nextEvent() {
-    int event, keyWord, character, scan;
-    getEvent(pf, event, keyWord, character, scan);
-    return event;
-  }
+  // getEvent, keeping only the event.
+  Event nextEvent() { return getEvent(pf).event; }
 };
 
 // Shows message n of the configuration file on the message row in slot 18 and waits for a key.

@@ -15,7 +15,7 @@ namespace {
 // copied: it may be of any size.
 void setAside(Session& s, const std::string& path, const std::string& what) {
   const bool moved = s.pf.os.renameFile(path, stateDirFile(s.st, "rtrn.bad")).ok;
-  s.startNotice =
+  s.thisRun.startNotice =
       " rtrn.tv " + what + (moved ? "; moved to rtrn.bad, fresh start." : "; fresh start.");
 }
 

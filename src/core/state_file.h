@@ -14,8 +14,8 @@ bool saveSession(Session& s);
 // Reads rtrn.tv, and deletes it once the screen has been presented (Platform::whenShown); found
 // is false when there is none. A file that cannot be read (or
 // is no regular file, or is larger than the state), or holds values outside their ranges, is
-// renamed to rtrn.bad, found is false, and s.startNotice says so for start-up to show once the
-// frame is drawn.
+// renamed to rtrn.bad, found is false, and s.thisRun.startNotice says so for start-up to show once
+// the frame is drawn.
 void restoreSession(Session& s, bool& found);
 
 }  // namespace tavorin

@@ -19,25 +19,25 @@ constexpr int kFieldSlot = slot::Field;
 constexpr int kActiveSlot = slot::ActiveField;
 constexpr int kOptionsModeByte = 78;
 
-bool isEndingEvent(int event) {
+bool isEndingEvent(Event event) {
   switch (event) {
-    case ev::Enter:
-    case ev::KeypadMinus:
-    case ev::Esc:
-    case ev::KeypadPlus:
-    case ev::F1:
-    case ev::Up:
-    case ev::Down:
-    case ev::PgUp:
-    case ev::PgDn:
-    case ev::Home:
-    case ev::End:
-    case ev::CtrlD:
-    case ev::CtrlI:
-    case ev::AltS:
-    case ev::AltJ:
-    case ev::F2:
-    case ev::ShiftTab:  // a form's previous field
+    case Event::Enter:
+    case Event::KeypadMinus:
+    case Event::Escape:
+    case Event::KeypadPlus:
+    case Event::F1:
+    case Event::Up:
+    case Event::Down:
+    case Event::PgUp:
+    case Event::PgDn:
+    case Event::Home:
+    case Event::End:
+    case Event::CtrlD:
+    case Event::CtrlI:
+    case Event::AltS:
+    case Event::AltJ:
+    case Event::F2:
+    case Event::ShiftTab:  // a form's previous field
       return true;
     default:
       return false;
@@ -45,16 +45,16 @@ bool isEndingEvent(int event) {
 }
 
 // The character a field of this kind takes for a typed code, or -1 when it drops the key.
-int characterForKind(int kind, int code) {
+int characterForKind(FieldKind kind, int code) {
   switch (kind) {
-    case FIELD_TEXT:
+    case FieldKind::Text:
       return code;
-    case FIELD_UPPER:
+    case FieldKind::Upper:
       if (code >= 127) code -= 126;
       return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
-    case FIELD_INTEGER:
+    case FieldKind::Integer:
       return (code >= '0' && code <= '9') || code == ' ' || code == '+' || code == '-' ? code : -1;
-    case FIELD_YES_NO:
+    case FieldKind::YesNo:
       if (code == 'y' || code == 'n') return code - 'a' + 'A';
       return code == 'Y' || code == 'N' ? code : -1;
     default:
@@ -64,7 +64,7 @@ int characterForKind(int kind, int code) {
 
 // A field never takes CR, LF, NUL or Ctrl-Z (also when typed as their code page glyphs, such as
 // the one of 0Ah): a field is one line of a text file.
-int filterCharacter(int kind, int code) {
+int filterCharacter(FieldKind kind, int code) {
   const int taken = characterForKind(kind, code);
   return taken >= 0 && isLineBreakingCode(static_cast<char>(taken)) ? -1 : taken;
 }
@@ -74,45 +74,44 @@ int filterCharacter(int kind, int code) {
 // elsewhere is the dialog's.
 class FieldEdit : public PointerTarget {
  public:
-  FieldEdit(Session& s, int kind, int firstCol, int lastCol, int row, char* text, int modeRow)
+  FieldEdit(Session& s, const Field& field, char* text)
       : s_(s),
-        kind_(kind),
-        firstCol_(firstCol),
-        lastCol_(lastCol),
-        row_(row),
-        width_(lastCol - firstCol + 1),
+        kind_(field.kind),
+        firstCol_(field.firstCol),
+        lastCol_(field.lastCol),
+        row_(field.row),
+        width_(field.lastCol - field.firstCol + 1),
         text_(text),
-        modeRow_(modeRow),
+        modeRow_(field.modeRow),
         userMode_(s.st.insertMode),
-        cursor_(kind == FIELD_INTEGER ? width_ : 1) {}
+        cursor_(field.kind == FieldKind::Integer ? width_ : 1) {}
 
   void drawModeLetter() {
     s_.text(kModeColumn, kModeColumn, modeRow_, userModeLetter(), kModeSlot);
   }
   void drawField(int slot) {
     const std::uint8_t attr = s_.st.slot(slot);
-    writeSpan(s_.screen(), SPAN_TEXT, firstCol_, lastCol_, row_, text_, &attr);
+    writeSpan(s_.screen(), SpanMode::Text, firstCol_, lastCol_, row_, text_, &attr);
   }
 
   // The edit loop; returns the ending event.
-  int edit() {
+  Event edit() {
     editing_ = true;
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::DialogPart);
     for (;;) {
-      if (kind_ == FIELD_INTEGER) s_.st.insertMode = 1;
+      if (kind_ == FieldKind::Integer) s_.st.insertMode = 1;
       setCursor(s_.screen(), firstCol_ + cursor_ - 1, row_);
-      int event = 0, keyWord = 0, character = 0, scan = 0;
-      getEvent(s_.pf, event, keyWord, character, scan);
-      if (isEndingEvent(event)) return event;
-      if (event == 0) {
-        typeCharacter(character);
+      const KeyEvent pressed = getEvent(s_.pf);
+      if (isEndingEvent(pressed.event)) return pressed.event;
+      if (pressed.event == Event::None) {
+        typeCharacter(pressed.character());
       } else {
-        applyEditingKey(event);
+        applyEditingKey(pressed.event);
       }
     }
   }
 
-  int waitKey() {
+  Event waitKey() {
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::DialogPart);
     setCursor(s_.screen(), 81, row_);
     return s_.nextEvent();
@@ -124,20 +123,23 @@ class FieldEdit : public PointerTarget {
     if (!editing_ || m.action != MouseAction::Press || m.row != row_ || m.col < firstCol_ ||
         m.col > lastCol_)
       return false;
-    const bool movable = kind_ == FIELD_TEXT || kind_ == FIELD_UPPER;
+    const bool movable = kind_ == FieldKind::Text || kind_ == FieldKind::Upper;
     if (movable) queueSteps(keys, cursor_, m.col - firstCol_ + 1, key::Left, key::Right);
     return true;
   }
 
-  // The ending of Edit and WaitKey: field at rest, Integer value, the user's mode back.
-  void finish(int& intValue) {
+  // The ending of Edit and WaitKey: field at rest, the user's mode back; the number an Integer
+  // field holds.
+  std::optional<int> finish() {
     drawField(kFieldSlot);
-    if (kind_ == FIELD_INTEGER) {
+    std::optional<int> number;
+    if (kind_ == FieldKind::Integer) {
       std::int32_t value = 0;
       intField(1, value, text_, 1, width_);
-      intValue = value;
+      number = value;
     }
     park();
+    return number;
   }
   void park() {
     s_.st.insertMode = userMode_;
@@ -152,7 +154,7 @@ class FieldEdit : public PointerTarget {
   void typeCharacter(int code) {
     const int taken = filterCharacter(kind_, code);
     if (taken < 0) return;
-    if (kind_ == FIELD_INTEGER) {
+    if (kind_ == FieldKind::Integer) {
       for (int p = 1; p < width_; ++p) at(p) = at(p + 1);
     } else if (s_.st.insertMode == 1) {
       for (int p = width_; p > cursor_; --p) at(p) = at(p - 1);
@@ -166,51 +168,51 @@ class FieldEdit : public PointerTarget {
     for (int p = from; p <= to; ++p) at(p) = ' ';
   }
 
-  void applyEditingKey(int event) {
-    const bool integer = kind_ == FIELD_INTEGER;
+  void applyEditingKey(Event event) {
+    const bool integer = kind_ == FieldKind::Integer;
     switch (event) {
-      case ev::Left:
+      case Event::Left:
         if (!integer) cursor_ = cursor_ > 1 ? cursor_ - 1 : width_;
         return;
-      case ev::Right:
+      case Event::Right:
         if (!integer) cursor_ = cursor_ < width_ ? cursor_ + 1 : 1;
         return;
-      case ev::CtrlO:
+      case Event::CtrlO:
         toggleMode();
         return;
-      case ev::Backspace:
+      case Event::Backspace:
         if (!integer) backspace();
         break;
-      case ev::Del:
+      case Event::Del:
         if (integer) {
           deleteIntegerDigit();
         } else {
           deleteAtCursor();
         }
         break;
-      case ev::CtrlBackspace:
-        if (kind_ == FIELD_YES_NO) break;
+      case Event::CtrlBackspace:
+        if (kind_ == FieldKind::YesNo) break;
         blankRange(1, width_);
         cursor_ = integer ? width_ : 1;
         break;
-      case ev::CtrlL:
+      case Event::CtrlL:
         blankRange(1, cursor_);
         break;
-      case ev::CtrlK:
+      case Event::CtrlK:
         blankRange(cursor_, width_);
         break;
-      case ev::CtrlHome:
+      case Event::CtrlHome:
         cursor_ = 1;
         break;
-      case ev::CtrlEnd: {
+      case Event::CtrlEnd: {
         const int last = lastNonBlank(width_, text_);
         cursor_ = last < width_ ? last + 1 : width_;
         break;
       }
-      case ev::CtrlLeft:
+      case Event::CtrlLeft:
         wordLeft();
         break;
-      case ev::CtrlRight:
+      case Event::CtrlRight:
         wordRight();
         break;
       default:
@@ -282,7 +284,7 @@ class FieldEdit : public PointerTarget {
   }
 
   Session& s_;
-  const int kind_;
+  const FieldKind kind_;
   const int firstCol_, lastCol_, row_, width_;
   char* const text_;
   const int modeRow_;
@@ -293,26 +295,27 @@ class FieldEdit : public PointerTarget {
 
 }  // namespace
 
-void editField(Session& s, int action, int kind, int firstCol, int lastCol, int row, char* text,
-               int& intValue, int& event, int modeRow) {
-  FieldEdit field(s, kind, firstCol, lastCol, row, text, modeRow);
-  field.drawModeLetter();
-  const int width = lastCol - firstCol + 1;
-  const bool interactive = action == FIELD_EDIT || action == FIELD_WAIT_KEY;
+FieldEnd editField(Session& s, FieldAction action, const Field& field, char* text) {
+  FieldEdit edit(s, field, text);
+  edit.drawModeLetter();
+  const int width = field.lastCol - field.firstCol + 1;
+  const bool interactive = action == FieldAction::Edit || action == FieldAction::WaitKey;
+  FieldEnd end;
   if (width < 1 || width > SCREEN_COLS) {
     // No field to work on: an interactive call reports a cancel.
-    if (interactive) event = ev::Esc;
-    field.park();
-    return;
+    if (interactive) end.event = Event::Escape;
+    edit.park();
+    return end;
   }
   if (!interactive) {
-    field.drawField(kFieldSlot);
-    field.park();
-    return;
+    edit.drawField(kFieldSlot);
+    edit.park();
+    return end;
   }
-  field.drawField(kActiveSlot);
-  event = action == FIELD_EDIT ? field.edit() : field.waitKey();
-  field.finish(intValue);
+  edit.drawField(kActiveSlot);
+  end.event = action == FieldAction::Edit ? edit.edit() : edit.waitKey();
+  end.value = edit.finish();
+  return end;
 }
 
 }  // namespace tavorin

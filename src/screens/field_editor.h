@@ -1,17 +1,36 @@
 // The single-line field editor every dialog takes its input through.
 #pragma once
 
+#include <optional>
+
 #include "core/session.h"
 
 namespace tavorin {
 
-enum FieldAction : int { FIELD_SHOW = 1, FIELD_EDIT = 2, FIELD_WAIT_KEY = 3 };
-enum FieldKind : int { FIELD_INTEGER = 1, FIELD_TEXT = 2, FIELD_UPPER = 3, FIELD_YES_NO = 5 };
+// Show draws the field at rest; Edit edits it until an ending key; WaitKey shows it as the active
+// field until the next event, changing nothing.
+enum class FieldAction { Show = 1, Edit = 2, WaitKey = 3 };
+// What a field takes: digits read as a number, any text, text in capitals, Y or N.
+enum class FieldKind { Integer = 1, Text = 2, Upper = 3, YesNo = 5 };
 
-// Draws (and for FIELD_EDIT edits in place) text(1..W), W = lastCol - firstCol + 1, on row. event
-// receives the event that ended the call (not written by FIELD_SHOW); intValue the number of an
-// Integer field after Edit or WaitKey. The mode letter is drawn at column 79 of modeRow.
-void editField(Session& s, int action, int kind, int firstCol, int lastCol, int row, char* text,
-               int& intValue, int& event, int modeRow);
+// A field: its kind and its place, columns firstCol..lastCol of row (W = lastCol - firstCol + 1
+// characters, 1..80). The insert/overwrite letter is drawn at column 79 of modeRow.
+struct Field {
+  FieldKind kind = FieldKind::Text;
+  int firstCol = 1, lastCol = 1;
+  int row = 1;
+  int modeRow = 1;
+};
+
+// How an Edit or WaitKey call ended.
+struct FieldEnd {
+  // The event that ended the call; Escape for a field of no width; None after Show.
+  Event event = Event::None;
+  // The number an Integer field holds after Edit or WaitKey.
+  std::optional<int> value;
+};
+
+// Draws (and for FieldAction::Edit edits in place) text(1..W) in the field's place.
+FieldEnd editField(Session& s, FieldAction action, const Field& field, char* text);
 
 }  // namespace tavorin

@@ -50,7 +50,7 @@ class HelpPointer : public PointerTarget {
 class HelpWindow {
  public:
   HelpWindow(Session& s, HelpView view) : s_(s), v_(view) {}
-  void run(int redrawMode);
+  void run(ListMode redrawMode);
 
  private:
   int headerRow() const { return windowHeaderRow(s_.st); }
@@ -187,7 +187,7 @@ void HelpWindow::end() {
   v_.last = v_.end;
 }
 
-void HelpWindow::run(int redrawMode) {
+void HelpWindow::run(ListMode redrawMode) {
   HelpPointer pointer(headerRow(), bottomRow());
   PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
   drawChrome();
@@ -196,28 +196,28 @@ void HelpWindow::run(int redrawMode) {
   for (;;) {
     s_.hideCursor();
     switch (s_.nextEvent()) {
-      case ev::Up:
+      case Event::Up:
         lineUp();
         break;
-      case ev::Down:
+      case Event::Down:
         lineDown();
         break;
-      case ev::PgUp:
+      case Event::PgUp:
         pageUp();
         break;
-      case ev::PgDn:
+      case Event::PgDn:
         pageDown();
         break;
-      case ev::Home:
+      case Event::Home:
         home();
         drawPage();
         break;
-      case ev::End:
+      case Event::End:
         end();
         drawPage();
         break;
-      case ev::Esc:
-      case ev::Enter:
+      case Event::Escape:
+      case Event::Enter:
         drawListWindow(s_, redrawMode);
         s_.clear(bottomRow(), bottomRow());
         return;
@@ -244,7 +244,7 @@ int helpTopicOr(const Session& s, int topic, int fallback) {
   return indexEntryOf(s, topic) != 0 ? topic : fallback;
 }
 
-void showHelp(Session& s, int topic, int redrawMode) {
+void showHelp(Session& s, int topic, ListMode redrawMode) {
   if (topic == 0) {
     openHelp(s);
     return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/session.h"
+#include "screens/list_window.h"
 
 namespace tavorin {
 
@@ -9,7 +10,7 @@ namespace tavorin {
 bool openHelp(Session& s);
 // Shows topic (0: open the file, as at start-up) and, when it closes, redraws the list window with
 // redrawMode.
-void showHelp(Session& s, int topic, int redrawMode);
+void showHelp(Session& s, int topic, ListMode redrawMode);
 // topic when the index of help.tv holds it, else fallback: a help file from before that topic was
 // written still shows the nearest one.
 int helpTopicOr(const Session& s, int topic, int fallback);

@@ -22,22 +22,22 @@ constexpr int kListHintGroup = 11;
 constexpr int kMenuBarRow = 2;
 
 // The main loop's calls, in which the user browses (rather than answering a command).
-bool isBrowsing(int listRedraw, bool began999) {
-  return !isPointingMode(listRedraw) && !began999;
+bool isBrowsing(ListMode mode, BookmarkKeys bookmarkKeys) {
+  return !isPointingMode(mode) && bookmarkKeys == BookmarkKeys::Ignored;
 }
 
 // Repaints the row the bar leaves (before current changes). While a block is marked from markFrom
 // the rows between markFrom and the bar stay painted; while a block is shown for a target its rows
 // keep the marked colour.
-void repaintLeftRow(Session& s, int listRedraw, bool movingUp) {
+void repaintLeftRow(Session& s, ListMode mode, bool movingUp) {
   const SessionState& st = s.st;
   const int c = st.current;
-  if (listRedraw == LIST_MARK) {
+  if (mode == ListMode::Mark) {
     const bool shrinking = movingUp ? c > st.markFrom : c < st.markFrom;
     if (shrinking) drawListRow(s, c, SLOT_LIST_ITEM);
     return;
   }
-  if (listRedraw == LIST_TARGET && c >= st.markFrom && c <= st.markTo) {
+  if (mode == ListMode::Target && c >= st.markFrom && c <= st.markTo) {
     drawListRow(s, c, SLOT_LIST_MARKED);
     return;
   }
@@ -50,10 +50,10 @@ void drawCurrentAndPreview(Session& s) {
 }
 
 // One row up (delta -1) or down (+1); scrolls the list by one line when the bar leaves the page.
-void moveByOne(Session& s, int listRedraw, int delta) {
+void moveByOne(Session& s, ListMode mode, int delta) {
   SessionState& st = s.st;
   if (delta < 0 ? st.current <= 1 : st.current >= st.itemCount()) return;
-  repaintLeftRow(s, listRedraw, delta < 0);
+  repaintLeftRow(s, mode, delta < 0);
   st.current += delta;
   drawCommandRow(s);
   if (st.current < st.top || st.current > st.bottom) {
@@ -131,7 +131,7 @@ void drawListHint(Session& s) {
 
 // Puts the bar on slot target: on the page shown, only the two rows change; otherwise the page
 // moves so that the bar keeps its screen row, as the page keys do.
-void moveBarTo(Session& s, int listRedraw, int target) {
+void moveBarTo(Session& s, ListMode mode, int target) {
   SessionState& st = s.st;
   if (target == st.current) return;
   if (target >= st.top && target <= st.bottom) {
@@ -146,15 +146,16 @@ void moveBarTo(Session& s, int listRedraw, int target) {
   st.top = std::clamp(target - offset, 1, std::max(1, st.itemCount() - page + 1));
   st.bottom = st.top + page - 1;
   st.current = target;
-  drawListWindow(s, listRedraw);
+  drawListWindow(s, mode);
 }
 
 // A key while browsing: true when type-ahead took it. Any key it does not take ends the letters
 // and puts the list's hint back, and then acts as usual.
-bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int character) {
+bool typeAheadKey(Session& s, TypeAhead& typed, ListMode mode, const KeyEvent& pressed) {
   // The clock is read only for the keys type-ahead takes.
   const auto now = [&s] { return msOfDay(s.pf.clock.now()); };
-  if (isTypedCharacter(event, character) && (typed.active() || character != ' ')) {
+  const int character = pressed.character();
+  if (isTypedCharacter(pressed) && (typed.active() || character != ' ')) {
     const bool wasShown = typed.active();
     const bool fresh = typed.type(static_cast<std::uint8_t>(character), now());
     const int from = fresh ? s.st.current + 1 : s.st.current;
@@ -165,19 +166,19 @@ bool typeAheadKey(Session& s, TypeAhead& typed, int listRedraw, int event, int c
       if (wasShown) drawListHint(s);
       return true;
     }
-    if (found != 0) moveBarTo(s, listRedraw, found);
+    if (found != 0) moveBarTo(s, mode, found);
     drawTypeAheadRow(s, typed, found != 0);
     return true;
   }
   if (!typed.active()) return false;
-  if (event == ev::Backspace) {
+  if (pressed.event == Event::Backspace) {
     typed.erase(now());
     if (!typed.active()) {
       drawListHint(s);
       return true;
     }
     const int found = findSlotStartingWith(s.st, typed.letters(), s.st.current);
-    if (found != 0) moveBarTo(s, listRedraw, found);
+    if (found != 0) moveBarTo(s, mode, found);
     drawTypeAheadRow(s, typed, found != 0);
     return true;
   }
@@ -241,86 +242,80 @@ class ListPointer : public PointerTarget {
 // ---- Events -----------------------------------------------------------------------------------
 
 // Handles one event; true when the call returns with it.
-bool handleEvent(Session& s, int event, int listRedraw, bool began999) {
+bool handleEvent(Session& s, Event event, ListMode mode, BookmarkKeys bookmarkKeys) {
   SessionState& st = s.st;
   switch (event) {
-    case ev::Up:
-      moveByOne(s, listRedraw, -1);
+    case Event::Up:
+      moveByOne(s, mode, -1);
       return false;
-    case ev::Down:
-      moveByOne(s, listRedraw, +1);
+    case Event::Down:
+      moveByOne(s, mode, +1);
       return false;
-    case ev::PgUp:
-      if (pageUp(st)) drawListWindow(s, listRedraw);
+    case Event::PgUp:
+      if (pageUp(st)) drawListWindow(s, mode);
       return false;
-    case ev::PgDn:
-      if (pageDown(st)) drawListWindow(s, listRedraw);
+    case Event::PgDn:
+      if (pageDown(st)) drawListWindow(s, mode);
       return false;
-    case ev::Home:
+    case Event::Home:
       resetView(st);
-      drawListWindow(s, listRedraw);
+      drawListWindow(s, mode);
       return false;
-    case ev::End:
+    case Event::End:
       end(st);
-      drawListWindow(s, listRedraw);
+      drawListWindow(s, mode);
       return false;
-    case ev::F1:
-      if (isPointingMode(listRedraw)) return true;
-      showHelp(s, kListHelpTopic, 0);
-      drawListWindow(s, listRedraw);
+    case Event::F1:
+      if (isPointingMode(mode)) return true;
+      showHelp(s, kListHelpTopic, ListMode::Browse);
+      drawListWindow(s, mode);
       return false;
-    case ev::CtrlM:
-      return !isPointingMode(listRedraw);
-    case ev::Enter:
-    case ev::Esc:
+    case Event::CtrlM:
+      return !isPointingMode(mode);
+    case Event::Enter:
+    case Event::Escape:
       return true;
     default:
       break;
   }
-  // A caller that began with no event pending asks for a position and takes only the bookmark
-  // keys (Alt-S, Alt-J and their stand-in F2); it keeps its own menuChoice (SET and JUMP tell
-  // themselves apart by it).
-  if (began999 && event == ev::F2) return true;
+  // A caller that takes the bookmark keys (Alt-S, Alt-J and their stand-in F2) takes no other
+  // menu-command key; it keeps its own menuChoice (SET and JUMP tell themselves apart by it).
+  const bool bookmarks = bookmarkKeys == BookmarkKeys::HandedBack;
+  if (bookmarks && event == Event::F2) return true;
   if (!isMenuCommandKey(event)) return false;
-  if (began999) return event == ev::AltS || event == ev::AltJ;
-  if (isPointingMode(listRedraw)) return false;
-  st.menuChoice = event;
+  if (bookmarks) return event == Event::AltS || event == Event::AltJ;
+  if (isPointingMode(mode)) return false;
+  holdMenuCommandKey(st, event);
   return true;
 }
 
-int waitForEvent(Session& s, int& character, int& keyWord) {
+KeyEvent waitForEvent(Session& s) {
   s.hideCursor();
-  int event = 0, scan = 0;
-  getEvent(s.pf, event, keyWord, character, scan);
-  return event;
+  return getEvent(s.pf);
 }
 
 // Find anywhere: Alt-F, or F3 where the terminal sends no Alt.
-bool isFindKey(int event, int keyWord) {
-  return event == ev::AltF || keyWord == key::F3;
+bool isFindKey(const KeyEvent& pressed) {
+  return pressed.event == Event::AltF || pressed.keyWord == key::F3;
 }
 
 }  // namespace
 
-void navigateList(Session& s, int& event, int listRedraw) {
-  const bool began999 = event == ev::None;
-  const bool browsing = isBrowsing(listRedraw, began999);
+Event navigateList(Session& s, ListMode mode, Event inHand, BookmarkKeys bookmarkKeys) {
+  const bool browsing = isBrowsing(mode, bookmarkKeys);
   ListPointer pointer(s, browsing);
   PointerScope onMap(s.pf.pointer, pointer, browsing ? PointerLayer::Passive : PointerLayer::Modal);
   TypeAhead typed;
-  int character = 0, keyWord = 0;  // of the event in hand: none for one the caller passes in
-  if (listRedraw != LIST_BROWSE) {
-    drawListWindow(s, listRedraw);
-    event = waitForEvent(s, character, keyWord);
+  KeyEvent pressed{inHand, 0};  // an event passed in comes without its key word
+  if (mode != ListMode::Browse) {
+    drawListWindow(s, mode);
+    pressed = waitForEvent(s);
   }
   for (;;) {
-    const bool taken = browsing && typeAheadKey(s, typed, listRedraw, event, character);
-    if (!taken && browsing && isFindKey(event, keyWord)) {
-      event = ev::AltF;
-      return;
-    }
-    if (!taken && handleEvent(s, event, listRedraw, began999)) return;
-    event = waitForEvent(s, character, keyWord);
+    const bool taken = browsing && typeAheadKey(s, typed, mode, pressed);
+    if (!taken && browsing && isFindKey(pressed)) return Event::AltF;
+    if (!taken && handleEvent(s, pressed.event, mode, bookmarkKeys)) return pressed.event;
+    pressed = waitForEvent(s);
   }
 }
 

@@ -35,7 +35,7 @@ bool isShown(const SessionState& st, int slot) {
 void drawHeader(Session& s) {
   const int row = s.st.headerRow();
   s.caption(row, " List ", SLOT_LIST_CAPTION, SLOT_LIST_RULE);
-  if (s.menuReadOnly) {
+  if (s.thisRun.menuReadOnly) {
     const int width = static_cast<int>(kReadOnlyNotice.size());
     s.text(kNoticeCol, kNoticeCol + width - 1, row, kReadOnlyNotice, SLOT_LIST_CAPTION);
   }
@@ -80,14 +80,14 @@ void drawPreviewRow(Session& s) {
   s.text(2, 79, s.st.headerRow() - 1, s.st.currentItem().description.view(), SLOT_LIST_PREVIEW);
 }
 
-void drawListWindow(Session& s, int mode) {
+void drawListWindow(Session& s, ListMode mode) {
   s.clear(s.st.headerRow() - 1, s.st.listBottomRow);
   drawHeader(s);
   if (!isPointingMode(mode))
     s.text(1, 80, s.st.messageRow, s.st.prompt(kListPromptGroup, 1).view(), SLOT_LIST_PROMPT);
   drawItems(s);
   drawCommandRow(s);
-  const bool markedBar = mode == LIST_POINT || mode == LIST_MARK;
+  const bool markedBar = mode == ListMode::Point || mode == ListMode::Mark;
   drawListRow(s, s.st.current, markedBar ? SLOT_LIST_MARKED : SLOT_LIST_BAR);
   drawPreviewRow(s);
 }

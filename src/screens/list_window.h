@@ -16,22 +16,24 @@ inline constexpr int SLOT_LIST_PROMPT = slot::Prompt;    // the prompt line
 inline constexpr int SLOT_LIST_MARKED = slot::Pointing;  // the marked block
 inline constexpr int SLOT_LIST_CURRENT = slot::CurrentRow;  // the bar as the list view moves it
 
-// The list's modes: the list view's listRedraw and the list window's mode.
-inline constexpr int LIST_FULL = -1;   // main loop, first call on a level
-inline constexpr int LIST_BROWSE = 0;  // first event already in hand
-inline constexpr int LIST_POINT = 1;   // point at one item
-inline constexpr int LIST_MARK = 2;    // second end of a block from markFrom
-inline constexpr int LIST_TARGET = 3;  // a target while the block is shown
-inline constexpr int LIST_AFTER_COMMAND = 4;
+// The list's modes: how the list view is called and how the list window draws the bar.
+enum class ListMode {
+  Full = -1,        // the main loop's first call on a level: the window drawn, then browsing
+  Browse = 0,       // browsing with the first event already in hand
+  Point = 1,        // pointing at one item
+  Mark = 2,         // the second end of a block from markFrom
+  Target = 3,       // a target while the block is shown
+  AfterCommand = 4  // browsing again after a command
+};
 
-inline bool isPointingMode(int mode) {
-  return mode >= LIST_POINT && mode <= LIST_TARGET;
+inline bool isPointingMode(ListMode mode) {
+  return mode == ListMode::Point || mode == ListMode::Mark || mode == ListMode::Target;
 }
 
-// Draws the whole window. mode: LIST_POINT or LIST_MARK while the user points at an item or marks
-// a block (the bar then has the marked colour), LIST_TARGET while pointing at a target; in every
-// other mode the list's prompt line is drawn on the message row as well.
-void drawListWindow(Session& s, int mode);
+// Draws the whole window. ListMode::Point or ListMode::Mark while the user points at an item or
+// marks a block (the bar then has the marked colour), ListMode::Target while pointing at a target;
+// in every other mode the list's prompt line is drawn on the message row as well.
+void drawListWindow(Session& s, ListMode mode);
 
 // The parts the list view repaints one at a time.
 // Scroll arrows in columns 76-77 of the header row, by top and bottom.

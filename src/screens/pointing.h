@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "screens/list_view.h"
+#include "screens/list_window.h"
 
 namespace tavorin {
 
@@ -17,14 +19,15 @@ struct PointingDialog {
   int helpTopic;             // F1 shows it; the list comes back in the step's mode
 };
 
-// One call of the list view in mode listRedraw (LIST_POINT, LIST_MARK or LIST_TARGET) with the
-// pointing bar; event as for navigateList. Returns the event that ended the call.
-int pointOnce(Session& s, int listRedraw, int event);
+// One call of the list view in mode (ListMode::Point, ListMode::Mark or ListMode::Target) with the
+// pointing bar. Returns the event that ended the call.
+Event pointOnce(Session& s, ListMode mode, BookmarkKeys bookmarkKeys = BookmarkKeys::Ignored);
 
-// Pointing step `step` (1, 2 or 3, also the list view's mode): the caption, the prompt line
-// `step` of the dialog's group, and the list view until Enter (true: current is the item pointed
-// at) or Esc (false). F1 shows the help and points again; so does any other event.
-bool pointAt(Session& s, const PointingDialog& dialog, int step);
+// One pointing step, named by the list view's mode for it: ListMode::Point (step 1), ListMode::Mark
+// (step 2) or ListMode::Target (step 3). The caption, prompt line k of the dialog's group for step
+// k, and the list view until Enter (true: current is the item pointed at) or Esc (false). F1 shows
+// the help and points again; so does any other event.
+bool pointAt(Session& s, const PointingDialog& dialog, ListMode mode);
 
 // Steps 1 and 2: the first and the last item of a block, painted as the bar moves. True with
 // markFrom <= markTo set (the ends in either order); false on Esc, with both marks 0.

@@ -95,26 +95,26 @@ void stepLine(Session& s, ScrollWindow& w, int step, int headerRow, int arrowSlo
 
 }  // namespace
 
-bool scrollWindowKey(Session& s, ScrollWindow& w, int event, int headerRow, int arrowSlot,
+bool scrollWindowKey(Session& s, ScrollWindow& w, Event event, int headerRow, int arrowSlot,
                      ScrollWindowPainter& painter) {
   switch (event) {
-    case ev::Up:
+    case Event::Up:
       if (w.sel > 1) stepLine(s, w, -1, headerRow, arrowSlot, painter);
       return true;
-    case ev::Down:
+    case Event::Down:
       if (w.sel < w.count) stepLine(s, w, +1, headerRow, arrowSlot, painter);
       return true;
-    case ev::PgUp:
+    case Event::PgUp:
       if (w.pageUp()) painter.redraw();
       return true;
-    case ev::PgDn:
+    case Event::PgDn:
       if (w.pageDown()) painter.redraw();
       return true;
-    case ev::Home:
+    case Event::Home:
       w.home();
       painter.redraw();
       return true;
-    case ev::End:
+    case Event::End:
       w.end();
       painter.redraw();
       return true;

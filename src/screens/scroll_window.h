@@ -49,7 +49,7 @@ class ScrollWindowPainter {
 // the lines below headerRow by one (the incoming line blank in the prompt attribute, the arrows
 // redrawn in arrowSlot) when it leaves the window; the page keys redraw the whole window. False,
 // with nothing changed, for any other event.
-bool scrollWindowKey(Session& s, ScrollWindow& w, int event, int headerRow, int arrowSlot,
+bool scrollWindowKey(Session& s, ScrollWindow& w, Event event, int headerRow, int arrowSlot,
                      ScrollWindowPainter& painter);
 
 // The header row of the six-line windows over the bottom of the list (help, the batch editor, the

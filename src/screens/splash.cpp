@@ -53,8 +53,7 @@ void showSplash(Session& s) {
   s.text(1, 80, kPromptRow, prompt, slot::SplashPrompt);
   s.hideCursor();
   // A blocking read: the program sleeps until the key comes.
-  int keyWord, character, scan;
-  readKey(s.pf, keyWord, character, scan);
+  readKey(s.pf);
   s.run("cls");
   const int row = s.st.listBottomRow + 1;
   s.clear(row, row);

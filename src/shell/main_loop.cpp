@@ -21,40 +21,37 @@ constexpr int kSlotLevelTitle = slot::LevelTitle;
 // that cannot be saved keeps the user in it with the edits; a second Esc in a row (leaveUnsaved)
 // then leaves it unsaved, so a user who cannot make room is not held there. A parent that cannot
 // be entered (removed meanwhile) keeps the user where they are, so that this menu's items are
-// never taken for the parent's.
-void leaveSubMenu(Session& s, int& listRedraw, bool& leaveUnsaved) {
+// never taken for the parent's. False when there is no menu above (nothing happens).
+bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
   SessionState& st = s.st;
-  if (st.level <= 1) return;
+  if (st.level <= 1) return false;
   std::string failure;
   if (!saveList(s, failure) && !leaveUnsaved) {
     showErrorWait(s, failure + ". Esc again leaves without saving.");
     leaveUnsaved = true;
-    listRedraw = LIST_FULL;
-    return;
+    return true;
   }
   leaveUnsaved = false;
-  if (!s.run("cd..")) {
+  if (!s.pf.os.changeDirectory("..")) {
     showErrorWait(s, "The menu above cannot be entered: its directory is gone. Press a key.");
-    listRedraw = LIST_FULL;
-    return;
+    return true;
   }
   --st.level;
   restoreView(st, st.level);
   loadList(s, LOAD_OR_CREATE);
-  listRedraw = LIST_FULL;
+  return true;
 }
 
 // Enter on a sub-menu item: its three-digit directory is created (an existing one is simply
 // entered) and becomes the current level. A list that cannot be saved, or a directory that cannot
 // be entered, leaves the user in this menu with its edits, so that its list is never shown under
 // the sub-menu's title.
-void openSubMenu(Session& s, int& listRedraw) {
+void openSubMenu(Session& s) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
   std::string failure;
   if (!saveList(s, failure)) {
     showErrorWait(s, failure + ". The sub-menu is not opened.");
-    listRedraw = LIST_FULL;
     return;
   }
   const FixedText<3> dir = subMenuDirName(item.number);
@@ -65,10 +62,9 @@ void openSubMenu(Session& s, int& listRedraw) {
   here.savedBottom = st.bottom;
   here.openedNumber = item.number;
   st.levelTitle[st.level] = item.description;
-  if (!s.run("cd " + std::string(dir.view()))) {
+  if (!s.pf.os.changeDirectory(dir.view())) {
     showErrorWait(s, "Directory " + std::string(dir.view()) +
                          " cannot be entered, so this sub-menu cannot be opened. Press a key.");
-    listRedraw = LIST_FULL;
     return;
   }
   ++st.level;
@@ -76,42 +72,44 @@ void openSubMenu(Session& s, int& listRedraw) {
   s.text(2, 79, st.level + 1, st.levelTitle[st.level - 1].view(), kSlotLevelTitle);
   loadList(s, LOAD_OR_CREATE);
   resetView(st);
-  listRedraw = LIST_FULL;
 }
 
-// Enter on the selected item. False when a launch ends the program.
-bool chooseItem(Session& s, int& event, int& listRedraw) {
+// What Enter on the selected item led to.
+enum class Chosen {
+  Nothing,      // an empty slot, or a sub-menu below the deepest level
+  ListChanged,  // a sub-menu opened (or the reason it was not), a launch cancelled
+  Launched,     // the program ends
+};
+
+Chosen chooseItem(Session& s) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
-  if (isProgramItem(item)) {
-    launchItem(s, event, listRedraw);
-    if (event != ev::Esc) return false;
-    listRedraw = LIST_FULL;
-    return true;
-  }
-  if (isEmptySlot(st, st.current) || st.level >= MAX_LEVELS) return true;
-  openSubMenu(s, listRedraw);
-  return true;
+  if (isProgramItem(item)) return launchItem(s).launched ? Chosen::Launched : Chosen::ListChanged;
+  if (isEmptySlot(st, st.current) || st.level >= MAX_LEVELS) return Chosen::Nothing;
+  openSubMenu(s);
+  return Chosen::ListChanged;
 }
 
 }  // namespace
 
-void mainLoop(Session& s, int& event, int& listRedraw) {
+void mainLoop(Session& s) {
   bool leaveUnsaved = false;  // the last Esc could not save the list
+  ListMode mode = ListMode::Full;
   for (;;) {
-    navigateList(s, event, listRedraw);
-    listRedraw = LIST_AFTER_COMMAND;
-    if (event != ev::Esc) leaveUnsaved = false;
-    if (event == ev::Esc || event == ev::Enter) s.quitUnsavedAsked = false;
-    if (event == ev::Esc) {
-      leaveSubMenu(s, listRedraw, leaveUnsaved);
-    } else if (event == ev::Enter) {
-      if (!chooseItem(s, event, listRedraw)) return;
-    } else if (event == ev::AltF) {
-      if (findAnywhere(s)) listRedraw = LIST_FULL;
-    } else if (event == ev::CtrlM || isMenuCommandKey(event)) {
-      menuBar(s, event);
-      if (event == ev::None) return;
+    const Event event = navigateList(s, mode);
+    mode = ListMode::AfterCommand;
+    if (event != Event::Escape) leaveUnsaved = false;
+    if (event == Event::Escape || event == Event::Enter) s.thisRun.quitUnsavedAsked = false;
+    if (event == Event::Escape) {
+      if (leaveSubMenu(s, leaveUnsaved)) mode = ListMode::Full;
+    } else if (event == Event::Enter) {
+      const Chosen chosen = chooseItem(s);
+      if (chosen == Chosen::Launched) return;
+      if (chosen == Chosen::ListChanged) mode = ListMode::Full;
+    } else if (event == Event::AltF) {
+      if (findAnywhere(s)) mode = ListMode::Full;
+    } else if (event == Event::CtrlM || isMenuCommandKey(event)) {
+      if (!menuBar(s)) return;
     }
   }
 }

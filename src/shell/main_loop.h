@@ -6,10 +6,11 @@
 
 namespace tavorin {
 
-// Browses the list and acts on Enter, Esc, Ctrl-M and the Alt command keys until an item was
-// launched or QUIT was chosen.
-void mainLoop(Session& s, int& event, int& listRedraw);
-// Runs the menu bar; event 14 after a command or Esc, 999 after QUIT.
-void menuBar(Session& s, int& event);
+// Browses the list, the window drawn anew first, and acts on Enter, Esc, Ctrl-M and the Alt command
+// keys until an item was launched or QUIT was chosen.
+void mainLoop(Session& s);
+// Runs the menu bar, with a menu-command key held in menuChoice as the first key; false when QUIT
+// ended the program, true when the list view goes on (after a command or Esc).
+bool menuBar(Session& s);
 
 }  // namespace tavorin

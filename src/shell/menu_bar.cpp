@@ -39,7 +39,8 @@ class MenuBarPointer : public PointerTarget {
 class MenuBar {
  public:
   explicit MenuBar(Session& s) : s_(s), st_(s.st) {}
-  void run(int& event);
+  // False when QUIT ended the program.
+  bool run();
 
  private:
   void colourChoice(int slot) {
@@ -56,66 +57,67 @@ class MenuBar {
     st_.menuChoice = (st_.menuChoice - 1 + step + MENU_COMMANDS) % MENU_COMMANDS + 1;
   }
   // The next event, the menu bar taking clicks meanwhile (not while a command runs).
-  int waitForEvent() {
+  Event waitForEvent() {
     MenuBarPointer pointer(st_);
     PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
     s_.hideCursor();
     return s_.nextEvent();
   }
   // Runs the chosen command; false when it was QUIT and the program ends.
-  bool runChoice(int& event);
-  void leave(int& event) {
+  bool runChoice();
+  void leave() {
     s_.text(1, 80, st_.messageRow, st_.prompt(kListHintGroup, 1).view(), kSlotHint);
     colourChoice(kSlotMenuBar);
-    event = ev::Esc;
   }
 
   Session& s_;
   SessionState& st_;
 };
 
-bool MenuBar::runChoice(int& event) {
-  if (st_.menuChoice == MENU_QUIT) return !quitProgram(s_, event);
-  int result = RESULT_REDRAW;
-  runMenuCommand(s_, st_.menuChoice, result);
-  if (result != RESULT_DRAWN) drawListWindow(s_, 0);
+bool MenuBar::runChoice() {
+  if (st_.menuChoice == MENU_QUIT) return !quitProgram(s_);
+  if (runMenuCommand(s_, st_.menuChoice) == CommandResult::RedrawList)
+    drawListWindow(s_, ListMode::Browse);
   return true;
 }
 
-void MenuBar::run(int& event) {
-  event = 0;
+bool MenuBar::run() {
   // An Alt key pressed in the list is waiting in menuChoice.
-  int pending = isMenuCommandKey(st_.menuChoice) ? st_.menuChoice : 0;
-  if (pending == 0 && !isCommand(st_.menuChoice)) st_.menuChoice = 1;
+  std::optional<Event> pending = heldMenuCommandKey(st_);
+  if (!pending && !isCommand(st_.menuChoice)) st_.menuChoice = 1;
   for (;;) {
-    int next = pending;
-    pending = 0;
-    if (next == 0) {
+    Event next;
+    if (pending) {
+      next = *pending;
+      pending.reset();
+    } else {
       showChoice();
       next = waitForEvent();
     }
     if (isMenuCommandKey(next)) {
       colourChoice(kSlotMenuBar);
-      st_.menuChoice = next - ev::AltI + 1;
+      st_.menuChoice = menuCommandOf(next);
       showChoice();
-      next = ev::Enter;
+      next = Event::Enter;
     }
     switch (next) {
-      case ev::F1:
-        showHelp(s_, 100 * st_.menuChoice + 101, 0);
+      case Event::F1:
+        showHelp(s_, 100 * st_.menuChoice + 101, ListMode::Browse);
         break;
-      case ev::Esc:
-        leave(event);
-        return;
-      case ev::Left:
+      case Event::Escape:
+        leave();
+        return true;
+      case Event::Left:
         moveChoice(-1);
         break;
-      case ev::Right:
+      case Event::Right:
         moveChoice(+1);
         break;
-      case ev::Enter:
-        if (runChoice(event)) leave(event);
-        return;
+      case Event::Enter: {
+        const bool goesOn = runChoice();
+        if (goesOn) leave();
+        return goesOn;
+      }
       default:
         break;
     }
@@ -124,8 +126,8 @@ void MenuBar::run(int& event) {
 
 }  // namespace
 
-void menuBar(Session& s, int& event) {
-  MenuBar(s).run(event);
+bool menuBar(Session& s) {
+  return MenuBar(s).run();
 }
 
 }  // namespace tavorin

@@ -16,7 +16,7 @@ namespace tavorin {
 
 namespace {
 
-using MenuCommand = void (*)(Session&, int&);
+using MenuCommand = CommandResult (*)(Session&);
 
 struct CommandEntry {
   MenuCommand run;
@@ -43,31 +43,27 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 
 }  // namespace
 
-void runMenuCommand(Session& s, int n, int& result) {
-  s.quitUnsavedAsked = false;
-  if (n < 1 || n >= MENU_QUIT) return;
+CommandResult runMenuCommand(Session& s, int n) {
+  s.thisRun.quitUnsavedAsked = false;
+  if (n < 1 || n >= MENU_QUIT) return CommandResult::RedrawList;
   const CommandEntry& command = kCommands[n - 1];
-  if (command.writes && refuseIfReadOnly(s)) {
-    result = RESULT_DRAWN;  // the list is as it was
-    return;
-  }
-  command.run(s, result);
+  if (command.writes && refuseIfReadOnly(s)) return CommandResult::ListDrawn;  // as it was
+  return command.run(s);
 }
 
-bool quitProgram(Session& s, int& event) {
+bool quitProgram(Session& s) {
   std::string failure;
-  const bool asked = s.quitUnsavedAsked;
-  s.quitUnsavedAsked = false;
-  if (s.listLoaded && !saveList(s, failure) && !asked) {
-    s.quitUnsavedAsked = true;
+  const bool asked = s.thisRun.quitUnsavedAsked;
+  s.thisRun.quitUnsavedAsked = false;
+  if (s.thisRun.listLoaded && !saveList(s, failure) && !asked) {
+    s.thisRun.quitUnsavedAsked = true;
     showErrorWait(s, failure + ". QUIT again ends without saving this menu.");
     return false;
   }
   s.st.launched = 0;
   saveSession(s);
   s.text(1, 80, s.st.messageRow, s.st.prompt(kQuitGroup, 1).view(), kSlotQuitLine);
-  s.run("cd " + s.st.startDir.trimmed());
-  event = ev::None;
+  s.pf.os.changeDirectory(s.st.startDir.view());
   return true;
 }
 

@@ -6,12 +6,11 @@
 
 namespace tavorin {
 
-// Runs command n (1..10) with its result flag: RESULT_DRAWN when it has redrawn the list window
-// itself. On entry the flag is not RESULT_DRAWN.
-void runMenuCommand(Session& s, int n, int& result);
+// Runs command n (1..10): CommandResult::ListDrawn when it has redrawn the list window itself.
+CommandResult runMenuCommand(Session& s, int n);
 // Ends the program: saves the list and the state for the next start and returns to the start
-// directory; event becomes 999. A list that cannot be saved keeps the user in the menu with the
-// reason (false, event unchanged), unless the QUIT before this one was already kept there.
-bool quitProgram(Session& s, int& event);
+// directory (true). A list that cannot be saved keeps the user in the menu with the reason
+// (false), unless the QUIT before this one was already kept there.
+bool quitProgram(Session& s);
 
 }  // namespace tavorin

@@ -133,7 +133,7 @@ void walkDownToLevel(Session& s) {
   for (int i = 1; i < s.st.level; ++i)
     s.text(2, 79, i + 2, s.st.levelTitle[i].view(), kSlotLevelTitle);
   if (!walked.complete(walk))
-    s.startNotice = blockedDirectoryNotice(walked, ": the menu above it is shown.");
+    s.thisRun.startNotice = blockedDirectoryNotice(walked, ": the menu above it is shown.");
 }
 
 // A saved level whose directory (or one on the way to it) is gone: the program stays at the
@@ -171,10 +171,10 @@ void resume(Session& s, const StartLocation& measured) {
 
 // A notice left by the state restore (a damaged state file set aside), shown over the drawn list.
 void showStartNotice(Session& s) {
-  if (s.startNotice.empty()) return;
-  drawListWindow(s, 0);
-  showErrorWait(s, s.startNotice);
-  s.startNotice.clear();
+  if (s.thisRun.startNotice.empty()) return;
+  drawListWindow(s, ListMode::Browse);
+  showErrorWait(s, s.thisRun.startNotice);
+  s.thisRun.startNotice.clear();
 }
 
 // The steps before the screen is cleared; false on a fatal error.
@@ -206,7 +206,7 @@ void saveListInLevelDirectory(Session& s, bool (*save)(Session&)) {
 }  // namespace
 
 void saveListBeforeEnding(Session& s) {
-  if (s.listLoaded) saveListInLevelDirectory(s, saveListQuietly);
+  if (s.thisRun.listLoaded) saveListInLevelDirectory(s, saveListQuietly);
 }
 
 int startUp(Session& s) {
@@ -232,9 +232,7 @@ int startUp(Session& s) {
   // Once the screen is out, the wrapper may start the run that follows a launch.
   s.pf.whenShown.push_back([&s] { announceShown(s.pf.scriptChannel); });
   showStartNotice(s);
-  int event = 0;
-  int listRedraw = -1;
-  mainLoop(s, event, listRedraw);
+  mainLoop(s);
   const int status = shutDown(s);
   return s.pf.fatalMessage.empty() ? status : kStatusFatal;
 }
@@ -242,7 +240,7 @@ int startUp(Session& s) {
 int shutDown(Session& s) {
   s.pf.doWhenShown();
   // A launch kept the list before it wrote its script, and nothing can change it since.
-  if (!s.listSavedByLaunch) saveListInLevelDirectory(s, saveList);
+  if (!s.thisRun.listSavedByLaunch) saveListInLevelDirectory(s, saveList);
   s.clear(1, 25);
   s.run("cls");
   setCursorShape(s.screen(), CURSOR_LINE);

@@ -212,7 +212,7 @@ IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t 
 }
 
 IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
-                       FileIdentity* written) const {
+                       FileIdentity* written) {
   return writePosixFile(toPosix(pcPath), data, options, written);
 }
 
@@ -239,7 +239,7 @@ struct PreparedWrites {
 };
 
 IoResult Os::writePosixFile(const std::string& path, std::string_view data,
-                            const WriteOptions& options, FileIdentity* written) const {
+                            const WriteOptions& options, FileIdentity* written) {
   WriteTarget target;
   IoResult r = resolveWriteTarget(path, options.access, target);
   if (!r.ok) return r;
@@ -269,7 +269,7 @@ std::vector<std::string> Os::preparedTemporaries() const {
   return paths;
 }
 
-void Os::prepareWrite(std::string_view pcPath) const {
+void Os::prepareWrite(std::string_view pcPath) {
   WriteTarget target;
   if (!resolveWriteTarget(toPosix(pcPath), FileAccess::Private, target).ok) return;
   Steps steps(faults_);
@@ -291,7 +291,7 @@ IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) 
                                                                    : IoResult::fail(errno);
 }
 
-void Os::sweepTemporaries(std::string_view pcDir) const {
+void Os::sweepTemporaries(std::string_view pcDir) {
   Steps steps(faults_);
   sweepOnce(steps, sweptDirectories_, toPosix(pcDir));
 }

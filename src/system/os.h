@@ -93,13 +93,13 @@ class Os {
   // .NAME.tavorin-XXXXXX; ones left by a crash are removed at the first write into their directory.
   // written, when given, receives the identity of the file now under the name.
   IoResult writeFile(std::string_view pcPath, std::string_view data,
-                     const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
+                     const WriteOptions& options = {}, FileIdentity* written = nullptr);
   // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
   // whose paths come from the command line.
   IoResult readPosixFile(const std::string& posixPath, std::string& out,
                          std::size_t limit = DEFAULT_READ_LIMIT) const;
   IoResult writePosixFile(const std::string& posixPath, std::string_view data,
-                          const WriteOptions& options = {}, FileIdentity* written = nullptr) const;
+                          const WriteOptions& options = {}, FileIdentity* written = nullptr);
   IoResult removeFile(std::string_view pcPath) const;
   // Renames a file, replacing one of the new name.
   IoResult renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
@@ -107,13 +107,13 @@ class Os {
   bool isReadOnlyFile(std::string_view pcPath) const;
   // Removes the temporaries a crash left in the directory now, as the first write there would;
   // writes there do not look again.
-  void sweepTemporaries(std::string_view pcDir) const;
+  void sweepTemporaries(std::string_view pcDir);
   // Makes now the temporary that a later writeFile of this hand-over file (FileAccess::Private)
   // fills and renames, so that the write itself, when it comes, is quicker: making a file is the
   // dearest step of a small write. A temporary that no write takes is removed with the last copy
   // of this object; one a crash leaves is swept as any other. Clears its directory first, as a
   // write there would. Nothing when it cannot be made (the write then makes its own).
-  void prepareWrite(std::string_view pcPath) const;
+  void prepareWrite(std::string_view pcPath);
   // The POSIX paths of the temporaries prepareWrite holds ready: a picture of a directory tells
   // them apart from what a write left.
   std::vector<std::string> preparedTemporaries() const;
@@ -130,10 +130,11 @@ class Os {
   bool entered_ = false;
   struct stat enteredStatus_ {};
   WriteFaults* faults_ = nullptr;
-  // Directories cleared by this object of what a crash left in them.
-  mutable std::vector<std::string> sweptDirectories_;
+  // Directories cleared by this object of what a crash left in them: a write, which clears its
+  // directory first, adds to it, so writing is not const.
+  std::vector<std::string> sweptDirectories_;
   // The temporaries made by prepareWrite and not yet taken, shared by the copies of this object.
-  mutable std::shared_ptr<PreparedWrites> prepared_;
+  std::shared_ptr<PreparedWrites> prepared_;
 };
 
 // Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.

@@ -58,7 +58,7 @@ bool isNewMenuDirectory(const std::string& dir) {
 }
 
 bool copyFile(const std::string& from, const std::string& to, std::string& error) {
-  const Os os("/");
+  Os os("/");
   std::string bytes;
   IoResult r = os.readFile(from, bytes);
   if (r.ok) r = os.writeFile(to, bytes);

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavorin;
   static const fuzz::ScratchDirectory scratch;
-  const Os os(scratch.path());
+  Os os(scratch.path());
   const WriteOptions quick{Durability::Unsynced, FileAccess::Shared};
   if (!os.writeFile("f.bat", std::string_view(reinterpret_cast<const char*>(data), size), quick).ok)
     return 0;

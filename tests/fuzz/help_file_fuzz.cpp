@@ -81,7 +81,7 @@ void checkProgramReader(std::string_view bytes) {
   const auto& index = f.s.help.index();
   for (int k = 1; k <= 2; ++k) {
     f.keys.set(kBrowse);
-    showHelp(f.s, index[k].topic == 0 ? 101 : index[k].topic, 0);
+    showHelp(f.s, index[k].topic == 0 ? 101 : index[k].topic, ListMode::Browse);
   }
 }
 

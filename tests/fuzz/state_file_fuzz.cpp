@@ -51,7 +51,7 @@ void drawResumed(fuzz::FuzzSession& f) {
   for (int i = 1; i < s.st.level; ++i)
     s.text(2, 79, i + 2, s.st.levelTitle[i].view(), slot::LevelTitle);
   drawFrame(s, FRAME_RECOLOUR);
-  drawListWindow(s, 0);
+  drawListWindow(s, ListMode::Browse);
 }
 
 void check(std::string_view image) {

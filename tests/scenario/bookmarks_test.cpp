@@ -82,16 +82,14 @@ struct BookmarkRig : Rig {
     return test::continueMainLoop(*this);
   }
   // SET or JUMP as the menu bar runs it; nothing when the script ran out first.
-  std::optional<int> command(int choice, const Keys& k) {
+  std::optional<CommandResult> command(int choice, const Keys& k) {
     s.st.menuChoice = choice;
     keys.type(k);
-    int result = 0;
     try {
-      runSetJump(s, result);
+      return runSetJump(s);
     } catch (const test::ScriptExhausted&) {
       return std::nullopt;
     }
-    return result;
   }
   void writeBookmarks(const std::vector<std::pair<int, Bookmark>>& records) {
     BookmarkFile file;
@@ -146,7 +144,9 @@ TEST(Bookmarks, OnlyYReplacesAStoredBookmark) {
   for (const auto& c : cases) {
     BookmarkRig r;
     r.writeBookmarks({{5, old}});
-    EXPECT_EQ(r.command(kSet, Keys{key::Enter, ch('5'), key::Enter} + c.answer), 2) << c.name;
+    EXPECT_EQ(r.command(kSet, Keys{key::Enter, ch('5'), key::Enter} + c.answer),
+              CommandResult::RedrawList)
+        << c.name;
     EXPECT_EQ(r.record(5), c.replaced ? projects : old) << c.name;
     EXPECT_EQ(r.bookmarkBytes().size(), 12078u) << c.name;
   }
@@ -174,7 +174,7 @@ TEST(Bookmarks, JumpFromAnotherBranchOpensTheChainOnTheStoredPage) {
     ASSERT_FALSE(r.browse({key::Down, key::Enter}));  // into Games
     ASSERT_EQ(r.here(), "002");
     r.writeBookmarks({{7, place({1, 2, c.number}, c.description)}});
-    EXPECT_EQ(r.command(kJump, {ch('7'), key::Enter}), 2);
+    EXPECT_EQ(r.command(kJump, {ch('7'), key::Enter}), CommandResult::RedrawList);
     const SessionState& st = r.s.st;
     EXPECT_EQ(st.level, 3) << c.slot;
     EXPECT_EQ(r.here(), "001/002") << c.slot;
@@ -205,7 +205,7 @@ TEST(Bookmarks, MissingDirectoriesOnThePathAreMadeAgain) {
   BookmarkRig r;
   std::filesystem::remove_all(r.dir.path() + "/menus/001/002");
   r.writeBookmarks({{9, place({1, 2, 95, 7}, "Deep")}});
-  EXPECT_EQ(r.command(kJump, {ch('9'), key::Enter}), 2);
+  EXPECT_EQ(r.command(kJump, {ch('9'), key::Enter}), CommandResult::RedrawList);
   EXPECT_EQ(r.s.st.level, 4);
   EXPECT_EQ(r.here(), "001/002/095");
   EXPECT_EQ(r.s.st.current, 7);
@@ -228,7 +228,7 @@ TEST(Bookmarks, AListOnTheWayIsWrittenBackOnlyWhenLoadingChangedIt) {
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     r.writeBookmarks({{3, place({1, 2, 60}, "Letter forty")}});
-    EXPECT_EQ(r.command(kJump, {ch('3'), key::Enter}), 2);
+    EXPECT_EQ(r.command(kJump, {ch('3'), key::Enter}), CommandResult::RedrawList);
     EXPECT_EQ(r.here(), "001/002");
     EXPECT_EQ(r.dir.read("menus/001/LIST.TV"), menu(kProjects));
     struct stat after {};
@@ -276,7 +276,7 @@ TEST(Bookmarks, AWalkStoppedInAReadOnlyLevelShowsItsNotice) {
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a directory read-only here";
   EXPECT_FALSE(r.command(kJump, {ch('7'), key::Enter}).has_value());  // waits on the message
   EXPECT_EQ(r.here(), "001");
-  EXPECT_TRUE(r.s.menuReadOnly);
+  EXPECT_TRUE(r.s.thisRun.menuReadOnly);
   EXPECT_EQ(trimmed(r.text(r.s.st.headerRow(), 8, 56)),
             " Read-only: changes and launches cannot be saved");
 }
@@ -295,7 +295,9 @@ TEST(Bookmarks, DamagedOrEmptyRecordsChangeNothing) {
       r.writeBookmarks({{9, place({1, 2}, "Cut off")}});
       r.dir.write("menus/bookmark.tv", r.bookmarkBytes().substr(0, 8 * 122 + 60));
     }
-    EXPECT_EQ(r.command(kJump, {ch(static_cast<char>('0' + n)), key::Enter}), 2) << n;
+    EXPECT_EQ(r.command(kJump, {ch(static_cast<char>('0' + n)), key::Enter}),
+              CommandResult::RedrawList)
+        << n;
     EXPECT_EQ(r.s.st.level, 2) << n;
     EXPECT_EQ(r.here(), "002") << n;
     EXPECT_EQ(r.s.st.current, 2) << n;
@@ -338,7 +340,9 @@ TEST(Bookmarks, CtrlDOnTheSecondOfThreeThenEnterErasesItAndJumpsToTheFirst) {
   for (std::uint16_t listKey : {key::AltJ, key::F2}) {
     BookmarkRig r;
     r.writeBookmarks({{1, chess}, {2, place({1}, "Projects")}, {3, games}});
-    EXPECT_EQ(r.command(kJump, {listKey, key::Down, key::CtrlD, key::Enter}), 2) << listKey;
+    EXPECT_EQ(r.command(kJump, {listKey, key::Down, key::CtrlD, key::Enter}),
+              CommandResult::RedrawList)
+        << listKey;
     EXPECT_EQ(r.record(1), chess);
     EXPECT_EQ(r.record(2), Bookmark{});
     EXPECT_EQ(r.record(3), games);
@@ -363,28 +367,30 @@ TEST(Bookmarks, NothingIsErasedWithoutAnEntryOrAfterEsc) {
     BookmarkRig r;
     r.writeBookmarks(c.records);
     const std::string before = r.bookmarkBytes();
-    EXPECT_EQ(r.command(kJump, c.keys), 1) << c.name;
+    EXPECT_EQ(r.command(kJump, c.keys), CommandResult::ListDrawn) << c.name;
     EXPECT_EQ(r.bookmarkBytes(), before) << c.name;
     EXPECT_EQ(r.s.st.level, 1) << c.name;
   }
 }
 
 TEST(Bookmarks, SetAndJumpEndings) {
+  constexpr CommandResult kDrawn = CommandResult::ListDrawn;
+  constexpr CommandResult kRedraw = CommandResult::RedrawList;
   const struct {
     const char* name;
     int choice;
     Keys keys;
-    int result;
+    CommandResult result;
     int target;  // 77 when left alone
     int stored;  // the bookmark SET stored, 0 for none (no file)
   } cases[] = {
-      {"JUMP, Enter on 0", kJump, {key::Enter}, 1, 77, 0},
-      {"JUMP, -5", kJump, {ch('-'), ch('5'), key::Enter}, 1, 77, 0},
-      {"SET, Esc while pointing", kSet, {key::Down, key::Esc}, 1, 77, 0},
-      {"SET, Enter then Esc", kSet, {key::Down, key::Enter, key::Esc}, 1, 2, 0},
-      {"SET, -5", kSet, {key::Enter, ch('-'), ch('5'), key::Enter}, 1, 1, 0},
-      {"SET, F2 without a bookmark file, then Esc", kSet, {key::F2, key::Esc}, 1, 77, 0},
-      {"SET, 12", kSet, {key::Down, key::Enter, ch('1'), ch('2'), key::Enter}, 2, 2, 12},
+      {"JUMP, Enter on 0", kJump, {key::Enter}, kDrawn, 77, 0},
+      {"JUMP, -5", kJump, {ch('-'), ch('5'), key::Enter}, kDrawn, 77, 0},
+      {"SET, Esc while pointing", kSet, {key::Down, key::Esc}, kDrawn, 77, 0},
+      {"SET, Enter then Esc", kSet, {key::Down, key::Enter, key::Esc}, kDrawn, 2, 0},
+      {"SET, -5", kSet, {key::Enter, ch('-'), ch('5'), key::Enter}, kDrawn, 1, 0},
+      {"SET, F2 without a bookmark file, then Esc", kSet, {key::F2, key::Esc}, kDrawn, 77, 0},
+      {"SET, 12", kSet, {key::Down, key::Enter, ch('1'), ch('2'), key::Enter}, kRedraw, 2, 12},
   };
   for (const auto& c : cases) {
     BookmarkRig r;

@@ -106,7 +106,7 @@ struct ColourRig : Rig {
   bool edit(std::vector<std::uint16_t> k = {}) {
     if (!k.empty()) keys.type(k);
     try {
-      editColourScheme(s, event);
+      ended = editColourScheme(s);
       return true;
     } catch (const ScriptExhausted&) {
       return false;
@@ -117,7 +117,7 @@ struct ColourRig : Rig {
   std::vector<ScreenCell> cells() const {
     return {pf.screen.cells().begin(), pf.screen.cells().end()};
   }
-  int event = 77;  // not an event: shows whether the editor set it
+  std::optional<ColourEditEnd> ended;  // empty until the editor returns
 };
 
 std::uint8_t low(std::int32_t v) {
@@ -174,7 +174,7 @@ TEST(ColourEditor, EnterWritesTheKindInUseAndRecoloursAtOnce) {
     // Entry 1 one step Right, entry 2 two steps Left, the last entry one step Right.
     ASSERT_TRUE(
         r.edit({key::Right, key::Down, key::Left, key::Left, key::End, key::Right, key::Enter}));
-    EXPECT_EQ(r.event, ev::Enter);
+    EXPECT_EQ(r.ended, ColourEditEnd::Saved);
     std::string expected = before;
     std::uint8_t desired[26];
     for (int e = 1; e <= 25; ++e) desired[e] = low(fileAttr(e, kind));
@@ -207,7 +207,7 @@ TEST(ColourEditor, EscLeavesFileSchemeAndScreenAsTheyWere) {
   const auto screen = r.cells();
   ASSERT_TRUE(r.edit(repeat(key::Right, 3) + repeat(key::Down, 7) + repeat(key::Left, 2) +
                      std::vector{key::Esc}));
-  EXPECT_EQ(r.event, ev::Esc);
+  EXPECT_EQ(r.ended, ColourEditEnd::Cancelled);
   EXPECT_EQ(r.file(), before);
   EXPECT_EQ(r.s.st.colourScheme, was.colourScheme);
   EXPECT_EQ(r.s.st.attributeSlot, was.attributeSlot);
@@ -276,7 +276,7 @@ TEST(ColourEditor, WithoutEntriesNothingChanges) {
   ColourRig r(before);
   const SessionState was = r.s.st;
   ASSERT_TRUE(r.edit({key::Left, key::Right, key::End, key::Enter}));
-  EXPECT_EQ(r.event, ev::Enter);
+  EXPECT_EQ(r.ended, ColourEditEnd::Saved);
   EXPECT_EQ(r.file(), before);
   EXPECT_EQ(r.s.st.colourScheme, was.colourScheme);
   EXPECT_EQ(r.s.st.attributeSlot, was.attributeSlot);
@@ -308,7 +308,7 @@ TEST(ColourEditor, AFileThatCannotBeUsedIsReportedAndNothingChanges) {
     r.keys.type(std::vector<std::uint16_t>{});  // what the report flushes: nothing typed ahead
     r.keys.type({ch('x')});
     ASSERT_TRUE(r.edit()) << c.name;
-    EXPECT_EQ(r.event, 77) << c.name;
+    EXPECT_EQ(r.ended, ColourEditEnd::NotOpened) << c.name;
     EXPECT_EQ(r.row(18), std::string(80, ' ')) << c.name;
     EXPECT_EQ(r.s.st.colourScheme, was.colourScheme) << c.name;
     EXPECT_EQ(r.s.st.attributeSlot, was.attributeSlot) << c.name;
@@ -408,9 +408,7 @@ TEST(ColourEditor, AfterAFailedSaveTheDesiredColoursStayForAnotherTry) {
   r.keys.type({key::Right, key::Enter});
   r.keys.type({ch('x')});
   r.keys.type({key::Enter});
-  int event = 0;
-  editColourScheme(h.s, event);
-  EXPECT_EQ(event, ev::Enter);
+  EXPECT_EQ(editColourScheme(h.s), ColourEditEnd::Saved);
   EXPECT_EQ(r.file(), withAttribute(before, 1, DISPLAY_COLOUR, 0x12));
   EXPECT_EQ(h.s.st.colourScheme[numberOf(1)].attr[DISPLAY_COLOUR], 0x12);
 }
@@ -428,8 +426,7 @@ TEST(ColourEditor, AFileChangedWhileOpenIsNotOverwritten) {
     ColourRig r(colourFile(8));
     HookedSession h(r, 2, [&] { r.dir.write("color.tv", c.changedTo); });
     r.keys.type({key::Right, key::Enter});
-    int event = 0;
-    EXPECT_THROW(editColourScheme(h.s, event), ScriptExhausted) << c.name;
+    EXPECT_THROW(editColourScheme(h.s), ScriptExhausted) << c.name;
     EXPECT_EQ(h.row24().find(c.shown), 0u) << c.name << ": " << h.row24();
     EXPECT_EQ(r.file(), c.changedTo) << c.name;
     EXPECT_EQ(h.s.st.colourScheme, r.s.st.colourScheme) << c.name;

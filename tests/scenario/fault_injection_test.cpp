@@ -242,7 +242,7 @@ void expectOldOrNew(const Tree& before, const Tree& after, const Tree& now, bool
 // The next run of the program: a file whose write in place was cut off reads as its old content,
 // and the first write into each directory clears what was left there.
 void expectTheNextRunSettles(const SaveRig& r, const Tree& before, const Tree& after) {
-  const Os next(r.dir.path());
+  Os next(r.dir.path());
   std::set<std::string> directories;
   for (const auto& [name, bytes] : r.picture()) {
     if (!test::isWriteLeftover(name)) continue;

@@ -77,7 +77,7 @@ TEST(Find, TreeIsReadAgainOnlyWhereAListChanged) {
   writeTree(dir);
   MenuTree tree;
   const SessionState none;
-  const Os os(dir.path());
+  Os os(dir.path());
   tree.read(os, dir.path(), "", none, false);
   EXPECT_EQ(tree.filesRead(), 4);
   EXPECT_EQ(tree.items().size(), 10u);

@@ -41,7 +41,7 @@ struct HelpRig : Rig {
     opened = openHelp(s);
   }
   // Shows topic with keys typed; true when the window closed before the script ran out.
-  bool show(int topic, std::vector<std::uint16_t> k, int redrawMode = 0) {
+  bool show(int topic, std::vector<std::uint16_t> k, ListMode redrawMode = ListMode::Browse) {
     keys.type(k);
     try {
       showHelp(s, topic, redrawMode);
@@ -184,7 +184,8 @@ TEST(Help, DamagedIndexShowsOnlyLinesThatExist) {
 
 TEST(Help, TopicNotInTheIndexChangesOnlyTheRowBelowTheList) {
   HelpRig r(test::fixtureHelpTv('0', pagingTopics()));
-  for (int row = 1; row <= 25; ++row) writeSpan(r.screen(), SPAN_TEXT, 1, 80, row, "filled", 0x17);
+  for (int row = 1; row <= 25; ++row)
+    writeSpan(r.screen(), SpanMode::Text, 1, 80, row, "filled", 0x17);
   const Screen before = r.screen();
   ASSERT_TRUE(r.show(999, {}));  // returns at once, waiting for nothing
   for (int row = 1; row <= 25; ++row) {
@@ -197,19 +198,21 @@ TEST(Help, TopicNotInTheIndexChangesOnlyTheRowBelowTheList) {
 TEST(Help, ClosingRedrawsTheListWindowInTheCallersMode) {
   const struct {
     std::uint16_t close;
-    int mode;
+    ListMode mode;
     std::string messageRow;
-  } cases[] = {{key::Esc, 0, groupLine(11, 1)},
-               {key::Enter, 0, groupLine(11, 1)},
-               {key::Esc, 2, groupLine(14, 1)}};  // modes 1-3 leave the caller's prompt alone
+  } cases[] = {{key::Esc, ListMode::Browse, groupLine(11, 1)},
+               {key::Enter, ListMode::Browse, groupLine(11, 1)},
+               // the pointing modes leave the caller's prompt alone
+               {key::Esc, ListMode::Mark, groupLine(14, 1)}};
   for (const auto& c : cases) {
     HelpRig r(test::fixtureHelpTv('0', pagingTopics()));
     ASSERT_TRUE(r.show(303, {key::Down, c.close}, c.mode));
-    EXPECT_EQ(r.text(4, 1, 6), " List ") << c.mode;
-    EXPECT_EQ(trimmed(r.text(kHeaderRow, 1, 80)), "") << c.mode;  // a list row again
-    EXPECT_EQ(trimmed(r.row(kBottomRow)), "") << c.mode;
-    EXPECT_EQ(r.attr(kBottomRow, 1), 0) << c.mode;
-    EXPECT_EQ(trimmed(r.row(24)), c.messageRow) << c.mode;
+    EXPECT_EQ(r.text(4, 1, 6), " List ") << static_cast<int>(c.mode);
+    EXPECT_EQ(trimmed(r.text(kHeaderRow, 1, 80)), "")
+        << static_cast<int>(c.mode);  // a list row again
+    EXPECT_EQ(trimmed(r.row(kBottomRow)), "") << static_cast<int>(c.mode);
+    EXPECT_EQ(r.attr(kBottomRow, 1), 0) << static_cast<int>(c.mode);
+    EXPECT_EQ(trimmed(r.row(24)), c.messageRow) << static_cast<int>(c.mode);
   }
 }
 

@@ -19,8 +19,6 @@ using test::typed;
 using test::Keys;
 using test::operator+;
 
-constexpr int kUnchanged = 7;  // a result value the editor must leave alone
-
 // Items 1..10 with descriptions "item N" and commands "cmd N", distinct attribute slots and the
 // prompt lines the editor shows.
 struct ItemRig : Rig {
@@ -38,16 +36,13 @@ struct ItemRig : Rig {
     s.st.promptGroup[1] = 7;
     s.st.promptGroup[15] = 8;
   }
-  int edit(const Keys& keys) {
+  CommandResult edit(const Keys& keys) {
     this->keys.type(keys);
-    int result = kUnchanged;
-    editItems(s, result);
-    return result;
+    return editItems(s);
   }
   void editUntilKeysRunOut(const Keys& keys) {
     this->keys.type(keys);
-    int result = kUnchanged;
-    EXPECT_THROW(editItems(s, result), ScriptExhausted);
+    EXPECT_THROW(editItems(s), ScriptExhausted);
   }
   std::string description(int k) const { return s.st.items[k].description.trimmed(); }
   // The field being edited, by where the cursor is.
@@ -148,7 +143,7 @@ TEST(ItemEditor, SavesTheWorkingCopy) {
     r.s.st.current = 2;
     c.expected.number = 2;
     c.expected.batchFile = ' ';  // the form always shows the field blank
-    EXPECT_EQ(r.edit(Keys{key::Enter} + c.keys), kUnchanged);
+    EXPECT_EQ(r.edit(Keys{key::Enter} + c.keys), CommandResult::RedrawList);
     EXPECT_EQ(r.s.st.items[2], c.expected);
     EXPECT_EQ(r.row(23), std::string(80, ' '));
   }
@@ -196,9 +191,10 @@ TEST(ItemEditor, KeypadStepsSaveAndStopAtTheEnds) {
 TEST(ItemEditor, SteppingLeavesTheSelectionAlone) {
   ItemRig r;
   r.s.st.current = 5;
-  const int result = r.edit({key::Enter, key::KeypadPlus, key::KeypadPlus, ch('Z'),
-                             key::KeypadMinus, ch('W'), key::Enter});
-  EXPECT_EQ(result, kUnchanged);
+  // A saved form leaves the list to the caller to redraw.
+  const CommandResult result = r.edit({key::Enter, key::KeypadPlus, key::KeypadPlus, ch('Z'),
+                                       key::KeypadMinus, ch('W'), key::Enter});
+  EXPECT_EQ(result, CommandResult::RedrawList);
   EXPECT_EQ(r.description(7), "Ztem 7");
   EXPECT_EQ(r.description(6), "Wtem 6");
   EXPECT_EQ(r.s.st.current, 5);
@@ -209,8 +205,8 @@ TEST(ItemEditor, SteppingLeavesTheSelectionAlone) {
 TEST(ItemEditor, EscKeepsWhatWasSavedBySteppingOnly) {
   ItemRig r;
   r.s.st.current = 3;
-  const int result = r.edit({key::Enter, ch('A'), key::KeypadPlus, ch('B'), key::Esc});
-  EXPECT_EQ(result, 2);
+  const CommandResult result = r.edit({key::Enter, ch('A'), key::KeypadPlus, ch('B'), key::Esc});
+  EXPECT_EQ(result, CommandResult::RedrawList);
   EXPECT_EQ(r.description(3), "Atem 3");
   EXPECT_EQ(r.description(4), "item 4");
   for (int row = 18; row <= 23; ++row) EXPECT_EQ(r.row(row), std::string(80, ' ')) << row;
@@ -243,7 +239,7 @@ TEST(ItemEditor, EnterInBatchFileFieldOpensTheBatchEditor) {
 
 TEST(ItemEditor, EscWhilePickingRedrawsTheList) {
   ItemRig r;
-  EXPECT_EQ(r.edit({key::Esc}), 1);
+  EXPECT_EQ(r.edit({key::Esc}), CommandResult::ListDrawn);
   EXPECT_EQ(r.row(23), std::string(80, ' '));
 }
 

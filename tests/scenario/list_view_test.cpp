@@ -18,15 +18,13 @@ using test::ScriptExhausted;
 using test::slotName;
 
 // Runs the view until its scripted keys run out, leaving the screen as the last key left it.
-void navigateUntilKeysRunOut(ListRig& r, int listRedraw, int firstEvent = ev::None) {
-  int event = firstEvent;
-  EXPECT_THROW(navigateList(r.s, event, listRedraw), ScriptExhausted);
+void navigateUntilKeysRunOut(ListRig& r, ListMode mode, Event inHand = Event::None) {
+  EXPECT_THROW(navigateList(r.s, mode, inHand), ScriptExhausted);
 }
 
-int navigate(ListRig& r, int listRedraw, int firstEvent = ev::None) {
-  int event = firstEvent;
-  navigateList(r.s, event, listRedraw);
-  return event;
+Event navigate(ListRig& r, ListMode mode, Event inHand = Event::None,
+               BookmarkKeys bookmarkKeys = BookmarkKeys::Ignored) {
+  return navigateList(r.s, mode, inHand, bookmarkKeys);
 }
 
 struct View {
@@ -63,7 +61,7 @@ TEST(ListView, PagingHomeAndEnd) {
     ListRig r(c.level);
     r.view(c.top, c.current);
     r.keys.type({c.key, key::Enter});
-    EXPECT_EQ(navigate(r, LIST_FULL), ev::Enter) << c.name;
+    EXPECT_EQ(navigate(r, ListMode::Full), Event::Enter) << c.name;
     EXPECT_EQ(viewOf(r), c.expected) << c.name;
     // The window shows the new page with the bar on the new current slot.
     EXPECT_EQ(r.shown(r.H() + 1), "Item " + slotName(c.expected.top)) << c.name;
@@ -75,27 +73,27 @@ TEST(ListView, PagingHomeAndEnd) {
 TEST(ListView, UpOnTheFirstSlotAndDownOnTheLastChangeNothing) {
   struct Case {
     int top, current;
-    int event;
-  } cases[] = {{1, 1, ev::Up}, {83, 100, ev::Down}};
+    Event event;
+  } cases[] = {{1, 1, Event::Up}, {83, 100, Event::Down}};
   for (const auto& c : cases) {
     ListRig r;
     r.view(c.top, c.current);
-    drawListWindow(r.s, 0);
+    drawListWindow(r.s, ListMode::Browse);
     const Screen before = r.screen();
     r.keys.type({key::Enter});
-    EXPECT_EQ(navigate(r, LIST_BROWSE, c.event), ev::Enter);
+    EXPECT_EQ(navigate(r, ListMode::Browse, c.event), Event::Enter);
     EXPECT_EQ(viewOf(r), (View{c.top, c.top + 17, c.current}));
-    EXPECT_EQ(r.screen().cells(), before.cells()) << "event " << c.event;
+    EXPECT_EQ(r.screen().cells(), before.cells()) << "event " << eventNumber(c.event);
   }
 }
 
 TEST(ListView, UpAndDownRepaintOnlyTheRowsThatChange) {
   ListRig r;
   r.view(1, 5);
-  drawListWindow(r.s, 0);
+  drawListWindow(r.s, ListMode::Browse);
   r.s.st.attributeSlot[12] = 12;
   r.keys.type({key::Down, key::Down, key::Up});
-  navigateUntilKeysRunOut(r, LIST_BROWSE, ev::Down);
+  navigateUntilKeysRunOut(r, ListMode::Browse, Event::Down);
   EXPECT_EQ(r.s.st.current, 7);
   for (int slot = 1; slot <= 18; ++slot)
     EXPECT_EQ(r.attr(r.rowOf(slot), 2), slot == 7 ? 12 : 7) << slot;
@@ -109,7 +107,7 @@ TEST(ListView, DownOnTheBottomRowScrollsOneLine) {
   ListRig r;
   r.view(1, 18);
   r.keys.type({key::Down});
-  navigateUntilKeysRunOut(r, LIST_FULL);
+  navigateUntilKeysRunOut(r, ListMode::Full);
   EXPECT_EQ(viewOf(r), (View{2, 19, 19}));
   for (int slot = 2; slot <= 19; ++slot)
     EXPECT_EQ(r.shown(r.rowOf(slot)), "Item " + slotName(slot)) << slot;
@@ -126,7 +124,7 @@ TEST(ListView, UpOnTheTopRowScrollsOneLine) {
   ListRig r(10);  // rows 14..22
   r.view(2, 2);
   r.keys.type({key::Up});
-  navigateUntilKeysRunOut(r, LIST_FULL);
+  navigateUntilKeysRunOut(r, ListMode::Full);
   EXPECT_EQ(viewOf(r), (View{1, 9, 1}));
   for (int slot = 1; slot <= 9; ++slot)
     EXPECT_EQ(r.shown(r.rowOf(slot)), "Item " + slotName(slot)) << slot;
@@ -148,21 +146,21 @@ TEST(ListView, MarkingABlockPaintsAndUnpaintsRows) {
   };
 
   r.keys.type({key::Down, key::Down, key::Down});
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   EXPECT_EQ(r.s.st.current, 8);
   painted(5, 8);
 
   r.keys.type({key::Up, key::Up});
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   painted(5, 6);
 
   r.keys.type({key::Up, key::Up, key::Up});  // past markFrom: the block grows upwards
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   EXPECT_EQ(r.s.st.current, 3);
   painted(3, 5);
 
   r.keys.type({key::Down});
-  navigateUntilKeysRunOut(r, LIST_MARK);
+  navigateUntilKeysRunOut(r, ListMode::Mark);
   painted(4, 5);
 }
 
@@ -173,7 +171,7 @@ TEST(ListView, PointingAtATargetKeepsTheBlockPainted) {
   r.s.st.markTo = 8;
   r.s.st.attributeSlot[12] = 12;
   r.keys.type(std::vector<std::uint16_t>(7, key::Down));
-  navigateUntilKeysRunOut(r, LIST_TARGET);
+  navigateUntilKeysRunOut(r, ListMode::Target);
   EXPECT_EQ(r.s.st.current, 10);
   for (int slot = 1; slot <= 18; ++slot) {
     const int expected = slot == 10 ? 12 : slot >= 5 && slot <= 8 ? 11 : 7;
@@ -182,61 +180,69 @@ TEST(ListView, PointingAtATargetKeepsTheBlockPainted) {
 }
 
 TEST(ListView, EventsHandedBackByMode) {
+  constexpr BookmarkKeys kIgnored = BookmarkKeys::Ignored;
+  constexpr BookmarkKeys kHandedBack = BookmarkKeys::HandedBack;
   struct Case {
-    int listRedraw;
-    int firstEvent;  // 999: none pending; 0: a key outside the table, ignored
+    ListMode mode;
+    Event inHand;  // Event::None: a key outside the table, ignored
+    BookmarkKeys bookmarkKeys;
     std::uint16_t key;
-    int returned;    // the event the call ends with; Enter when the key was ignored
+    Event returned;  // the event the call ends with; Enter when the key was ignored
     int menuChoice;  // 7 when left alone
   } cases[] = {
-      {LIST_FULL, 0, key::AltE, ev::AltE, ev::AltE},
-      {LIST_BROWSE, 0, key::AltI, ev::AltI, ev::AltI},
-      {LIST_AFTER_COMMAND, 0, key::AltQ, ev::AltQ, ev::AltQ},
-      {LIST_POINT, 0, key::AltE, ev::Enter, 7},
-      {LIST_MARK, 0, key::AltS, ev::Enter, 7},
-      {LIST_TARGET, 0, key::AltJ, ev::Enter, 7},
-      {LIST_AFTER_COMMAND, 0, key::CtrlM, ev::CtrlM, 7},
-      {LIST_FULL, 0, key::CtrlM, ev::CtrlM, 7},
-      {LIST_POINT, 0, key::CtrlM, ev::Enter, 7},
-      {LIST_TARGET, 0, key::CtrlM, ev::Enter, 7},
-      {LIST_POINT, 0, key::F1, ev::F1, 7},
-      {LIST_MARK, 0, key::F1, ev::F1, 7},
-      {LIST_TARGET, 0, key::F1, ev::F1, 7},
-      {LIST_POINT, 0, key::Esc, ev::Esc, 7},
-      {LIST_AFTER_COMMAND, 0, key::Esc, ev::Esc, 7},
-      {LIST_POINT, ev::Esc, ch('x'), ev::Enter, 7},
-      // A call that began with no event pending takes only Alt-S and Alt-J of the menu keys, and
+      {ListMode::Full, Event::None, kIgnored, key::AltE, Event::AltE, eventNumber(Event::AltE)},
+      {ListMode::Browse, Event::None, kIgnored, key::AltI, Event::AltI, eventNumber(Event::AltI)},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::AltQ, Event::AltQ,
+       eventNumber(Event::AltQ)},
+      {ListMode::Point, Event::None, kIgnored, key::AltE, Event::Enter, 7},
+      {ListMode::Mark, Event::None, kIgnored, key::AltS, Event::Enter, 7},
+      {ListMode::Target, Event::None, kIgnored, key::AltJ, Event::Enter, 7},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::CtrlM, Event::CtrlM, 7},
+      {ListMode::Full, Event::None, kIgnored, key::CtrlM, Event::CtrlM, 7},
+      {ListMode::Point, Event::None, kIgnored, key::CtrlM, Event::Enter, 7},
+      {ListMode::Target, Event::None, kIgnored, key::CtrlM, Event::Enter, 7},
+      {ListMode::Point, Event::None, kIgnored, key::F1, Event::F1, 7},
+      {ListMode::Mark, Event::None, kIgnored, key::F1, Event::F1, 7},
+      {ListMode::Target, Event::None, kIgnored, key::F1, Event::F1, 7},
+      {ListMode::Point, Event::None, kIgnored, key::Esc, Event::Escape, 7},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::Esc, Event::Escape, 7},
+      {ListMode::Point, Event::Escape, kIgnored, ch('x'), Event::Enter, 7},
+      // A call that hands back the bookmark keys takes only Alt-S and Alt-J of the menu keys, and
       // their stand-in F2, in any mode, and leaves menuChoice alone.
-      {LIST_POINT, ev::None, key::AltS, ev::AltS, 7},
-      {LIST_POINT, ev::None, key::AltJ, ev::AltJ, 7},
-      {LIST_POINT, ev::None, key::F2, ev::F2, 7},
-      {LIST_AFTER_COMMAND, 0, key::F2, ev::Enter, 7},
-      {LIST_POINT, ev::None, key::AltI, ev::Enter, 7},
-      {LIST_AFTER_COMMAND, ev::None, key::AltE, ev::Enter, 7},
-      {LIST_AFTER_COMMAND, ev::None, key::AltS, ev::AltS, 7},
-      {LIST_AFTER_COMMAND, ev::None, key::CtrlM, ev::CtrlM, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::AltS, Event::AltS, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::AltJ, Event::AltJ, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::F2, Event::F2, 7},
+      {ListMode::AfterCommand, Event::None, kIgnored, key::F2, Event::Enter, 7},
+      {ListMode::Point, Event::None, kHandedBack, key::AltI, Event::Enter, 7},
+      {ListMode::AfterCommand, Event::None, kHandedBack, key::AltE, Event::Enter, 7},
+      {ListMode::AfterCommand, Event::None, kHandedBack, key::AltS, Event::AltS, 7},
+      {ListMode::AfterCommand, Event::None, kHandedBack, key::CtrlM, Event::CtrlM, 7},
   };
   for (const auto& c : cases) {
     ListRig r;
     r.s.st.menuChoice = 7;
     r.keys.type({c.key, key::Enter});
-    EXPECT_EQ(navigate(r, c.listRedraw, c.firstEvent), c.returned)
-        << "mode " << c.listRedraw << ", first " << c.firstEvent << ", key " << c.key;
-    EXPECT_EQ(r.s.st.menuChoice, c.menuChoice)
-        << "mode " << c.listRedraw << ", first " << c.firstEvent << ", key " << c.key;
+    const auto trace = [&c] {
+      return "mode " + std::to_string(static_cast<int>(c.mode)) + ", in hand " +
+             std::to_string(eventNumber(c.inHand)) +
+             (c.bookmarkKeys == BookmarkKeys::HandedBack ? ", bookmark keys" : "") + ", key " +
+             std::to_string(c.key);
+    };
+    EXPECT_EQ(navigate(r, c.mode, c.inHand, c.bookmarkKeys), c.returned) << trace();
+    EXPECT_EQ(r.s.st.menuChoice, c.menuChoice) << trace();
   }
 }
 
 TEST(ListView, BrowsingHandlesTheEventInHandFirst) {
   ListRig r;
   r.view(1, 1);
-  drawListWindow(r.s, 0);
-  EXPECT_EQ(navigate(r, LIST_BROWSE, ev::AltD), ev::AltD);
-  EXPECT_EQ(r.s.st.menuChoice, ev::AltD);
+  drawListWindow(r.s, ListMode::Browse);
+  EXPECT_EQ(navigate(r, ListMode::Browse, Event::AltD), Event::AltD);
+  EXPECT_EQ(r.s.st.menuChoice, eventNumber(Event::AltD));
   EXPECT_EQ(r.keys.waits, 0);
 
   r.keys.type({key::Enter});
-  EXPECT_EQ(navigate(r, LIST_BROWSE, ev::Down), ev::Enter);
+  EXPECT_EQ(navigate(r, ListMode::Browse, Event::Down), Event::Enter);
   EXPECT_EQ(r.s.st.current, 2);
 }
 
@@ -250,13 +256,13 @@ TEST(ListView, F1WhileBrowsingShowsListHelpThenTheListAgain) {
     ListRig r;
     helpRig(r);
     r.keys.type({key::F1});
-    navigateUntilKeysRunOut(r, LIST_AFTER_COMMAND);
+    navigateUntilKeysRunOut(r, ListMode::AfterCommand);
     EXPECT_EQ(r.text(17, 1, 6), " Help ");
   }
   ListRig r;
   helpRig(r);
   r.keys.type({key::F1, key::Esc, key::Enter});
-  EXPECT_EQ(navigate(r, LIST_AFTER_COMMAND), ev::Enter);
+  EXPECT_EQ(navigate(r, ListMode::AfterCommand), Event::Enter);
   EXPECT_EQ(viewOf(r), (View{30, 47, 35}));
   EXPECT_EQ(r.shown(17), "Item " + slotName(30 + 17 - 5));
   EXPECT_EQ(r.attr(r.rowOf(35), 2), 8);
@@ -267,7 +273,7 @@ TEST(ListView, ItemNumbersAreNeverShown) {
   ListRig r;
   r.view(40, 45);
   r.keys.type({key::Down, key::PgDn, key::Up, key::End, key::Up, key::Up, key::Home});
-  navigateUntilKeysRunOut(r, LIST_FULL);
+  navigateUntilKeysRunOut(r, ListMode::Full);
   for (int row = 3; row <= 25; ++row)
     for (char c : r.row(row)) EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(c))) << row;
 }

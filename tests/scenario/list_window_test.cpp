@@ -16,9 +16,9 @@ TEST(ListWindow, DrawsHeaderItemsPreviewAndCommandRow) {
   ListRig r(3);  // header on row 6, rows 7..22 show 16 items
   r.view(20, 25);
   for (int row = 5; row <= 22; ++row)
-    writeSpan(r.screen(), SPAN_TEXT, 1, 80, row, std::string(80, '#'), 0x77);
-  writeSpan(r.screen(), SPAN_TEXT, 1, 80, 25, std::string(80, '#'), 0x77);
-  drawListWindow(r.s, 0);
+    writeSpan(r.screen(), SpanMode::Text, 1, 80, row, std::string(80, '#'), 0x77);
+  writeSpan(r.screen(), SpanMode::Text, 1, 80, 25, std::string(80, '#'), 0x77);
+  drawListWindow(r.s, ListMode::Browse);
 
   EXPECT_EQ(r.text(6, 1, 6), " List ");
   EXPECT_EQ(r.attr(6, 1), 6);
@@ -55,7 +55,7 @@ TEST(ListWindow, ScrollArrowsByPosition) {
   for (const auto& c : cases) {
     ListRig r(c.level);
     r.view(c.top, c.top);
-    drawListWindow(r.s, 0);
+    drawListWindow(r.s, ListMode::Browse);
     EXPECT_EQ(r.arrows(), c.arrows) << "level " << c.level << " top " << c.top;
     EXPECT_EQ(r.attr(r.H(), 76), 6);
   }
@@ -64,18 +64,19 @@ TEST(ListWindow, ScrollArrowsByPosition) {
 TEST(ListWindow, MarkedBlockAndBarColourByMode) {
   struct Case {
     const char* name;
-    int mode, markFrom, markTo, current;
+    ListMode mode;
+    int markFrom, markTo, current;
     int firstMarked, lastMarked;  // 0, 0: nothing in slot 11 but maybe the bar
     int barSlot;
   } cases[] = {
-      {"marking upwards", 2, 10, 0, 7, 7, 10, 11},
-      {"marking downwards", 2, 7, 0, 10, 7, 10, 11},
-      {"block shown for a target", 3, 5, 8, 12, 5, 8, 8},
-      {"target inside the block", 3, 5, 8, 6, 5, 8, 8},
-      {"pointing, nothing marked", 1, 0, 0, 4, 0, 0, 11},
-      {"browsing", 0, 0, 0, 4, 0, 0, 8},
-      {"main loop first call", -1, 0, 0, 4, 0, 0, 8},
-      {"main loop after a command", 4, 0, 0, 4, 0, 0, 8},
+      {"marking upwards", ListMode::Mark, 10, 0, 7, 7, 10, 11},
+      {"marking downwards", ListMode::Mark, 7, 0, 10, 7, 10, 11},
+      {"block shown for a target", ListMode::Target, 5, 8, 12, 5, 8, 8},
+      {"target inside the block", ListMode::Target, 5, 8, 6, 5, 8, 8},
+      {"pointing, nothing marked", ListMode::Point, 0, 0, 4, 0, 0, 11},
+      {"browsing", ListMode::Browse, 0, 0, 4, 0, 0, 8},
+      {"main loop first call", ListMode::Full, 0, 0, 4, 0, 0, 8},
+      {"main loop after a command", ListMode::AfterCommand, 0, 0, 4, 0, 0, 8},
   };
   for (const auto& c : cases) {
     ListRig r;
@@ -92,15 +93,19 @@ TEST(ListWindow, MarkedBlockAndBarColourByMode) {
 }
 
 TEST(ListWindow, PromptLineOnlyOutsidePointingModes) {
-  for (int mode : {-1, 0, 1, 2, 3, 4, 5}) {
+  const ListMode modes[] = {ListMode::Full,          ListMode::Browse, ListMode::Point,
+                            ListMode::Mark,          ListMode::Target, ListMode::AfterCommand,
+                            static_cast<ListMode>(5)};  // no mode at all
+  for (const ListMode mode : modes) {
     ListRig r;
-    writeSpan(r.screen(), SPAN_TEXT, 1, 80, 24, "the caller's prompt", 0x70);
+    writeSpan(r.screen(), SpanMode::Text, 1, 80, 24, "the caller's prompt", 0x70);
     drawListWindow(r.s, mode);
-    const bool pointing = mode >= 1 && mode <= 3;
+    const bool pointing =
+        mode == ListMode::Point || mode == ListMode::Mark || mode == ListMode::Target;
     EXPECT_EQ(FixedText<80>(r.row(24)).trimmed(),
               pointing ? "the caller's prompt" : "List prompt line")
-        << "mode " << mode;
-    EXPECT_EQ(r.attr(24, 1), pointing ? 0x70 : 9) << "mode " << mode;
+        << "mode " << static_cast<int>(mode);
+    EXPECT_EQ(r.attr(24, 1), pointing ? 0x70 : 9) << "mode " << static_cast<int>(mode);
   }
 }
 

@@ -95,7 +95,7 @@ TEST(ReadOnlyMenu, AWritableTreeHasNoNotice) {
   test::writeFixtures(r);
   r.keys.type({ch('x')});
   ASSERT_FALSE(test::runStartUp(r));
-  EXPECT_FALSE(r.s.menuReadOnly);
+  EXPECT_FALSE(r.s.thisRun.menuReadOnly);
   EXPECT_EQ(r.text(r.s.st.headerRow(), 7, 75), std::string(69, '\xC4'));
 }
 

@@ -98,9 +98,8 @@ inline std::optional<int> runStartUp(Rig& r) {
 // After a run that stopped in the list, goes on browsing with the keys queued since. True when the
 // main loop ended (launch or QUIT) rather than the script.
 inline bool continueMainLoop(Rig& r) {
-  int event = 0, listRedraw = -1;
   try {
-    mainLoop(r.s, event, listRedraw);
+    mainLoop(r.s);
     return true;
   } catch (const ScriptExhausted&) {
     return false;

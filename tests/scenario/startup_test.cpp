@@ -82,7 +82,7 @@ TEST(StartUp, ClockInTheTitleBar) {
     EXPECT_EQ(r.text(1, 71, 80), c.shown) << c.shown;
     EXPECT_EQ(r.attr(1, 75), fixtureAttr(2, DISPLAY_COLOUR));
     // Within the same second the clock is not drawn again; the next second it is.
-    writeSpan(r.screen(), SPAN_TEXT, 71, 80, 1, "----------", std::uint8_t{0});
+    writeSpan(r.screen(), SpanMode::Text, 71, 80, 1, "----------", std::uint8_t{0});
     updateClock(r.pf);
     EXPECT_EQ(r.text(1, 71, 80), "----------");
     r.clock.set(c.h, c.m, (c.sec + 1) % 60);
@@ -210,7 +210,7 @@ TEST(StartUp, UnusableStartRefusedWithAReport) {
   for (const auto& c : cases) {
     StartRig r;
     c.setUp(r);
-    writeSpan(r.screen(), SPAN_TEXT, 1, 1, 12, "#", std::uint8_t{7});
+    writeSpan(r.screen(), SpanMode::Text, 1, 1, 12, "#", std::uint8_t{7});
     EXPECT_EQ(startUp(r.s), 1) << c.name;
     // Paths are told as POSIX paths: {dir} stands for the start directory's.
     for (std::string part : c.reportHas) {

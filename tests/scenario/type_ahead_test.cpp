@@ -87,8 +87,7 @@ TEST(TypeAhead, LettersMoveTheBar) {
     fill(r);
     r.view(1, c.current);
     typeTimed(r, c.keys);
-    int event = 0;
-    EXPECT_THROW(navigateList(r.s, event, LIST_FULL), test::ScriptExhausted) << c.name;
+    EXPECT_THROW(navigateList(r.s, ListMode::Full), test::ScriptExhausted) << c.name;
     EXPECT_EQ(r.s.st.current, c.expected) << c.name;
     EXPECT_EQ(row24(r), c.shown.empty() ? "List prompt line" : c.shown) << c.name;
     // The bar: as the list window draws it (slot 8) or as the view moves it (slot 12).
@@ -102,8 +101,7 @@ TEST(TypeAhead, ItemOnAnotherPageKeepsTheBarsRow) {
   fill(r);
   r.view(1, 3);
   typeTimed(r, {{0, 'z'}});
-  int event = 0;
-  EXPECT_THROW(navigateList(r.s, event, LIST_FULL), test::ScriptExhausted);
+  EXPECT_THROW(navigateList(r.s, ListMode::Full), test::ScriptExhausted);
   EXPECT_EQ(r.s.st.top, 58);
   EXPECT_EQ(r.s.st.bottom, 75);
   EXPECT_EQ(r.shown(r.rowOf(60)), "Zulu");
@@ -114,8 +112,7 @@ TEST(TypeAhead, TheSecondCountsAcrossMidnight) {
   fill(r);
   r.view(1, 1);
   typeTimed(r, {{3599500, 'b'}, {3600200, 'r'}}, 23);  // 23:59:59.50, then 00:00:00.20
-  int event = 0;
-  EXPECT_THROW(navigateList(r.s, event, LIST_FULL), test::ScriptExhausted);
+  EXPECT_THROW(navigateList(r.s, ListMode::Full), test::ScriptExhausted);
   EXPECT_EQ(r.s.st.current, 3);
   EXPECT_EQ(row24(r), " Starts with: br");
 }
@@ -127,8 +124,7 @@ TEST(TypeAhead, NotWhileACommandPoints) {
   r.view(1, 1);
   r.s.text(1, 80, 24, "Point at an item", slot::Prompt);
   r.keys.type({'b', key::Enter});
-  int event = 0;
-  navigateList(r.s, event, LIST_POINT);
+  navigateList(r.s, ListMode::Point);
   EXPECT_EQ(r.s.st.current, 1);
   EXPECT_EQ(row24(r), "Point at an item");
 }

@@ -44,7 +44,7 @@ struct UtilityRig : Rig {
   bool run(std::vector<std::uint16_t> k) {
     keys.type(k);
     try {
-      runUtility(s, result);
+      result = runUtility(s);
       return true;
     } catch (const ScriptExhausted&) {
       return false;
@@ -54,7 +54,7 @@ struct UtilityRig : Rig {
     const std::uint8_t active = s.st.slot(slot::ActiveField);
     return attr(22, 2) == active ? 1 : attr(23, 2) == active ? 2 : 0;
   }
-  int result = 0;
+  std::optional<CommandResult> result;  // empty until UTILITY returns
 };
 
 TEST(Utility, ShowsBothChoicesUnderItsCaption) {
@@ -91,7 +91,7 @@ TEST(Utility, LeavesWithItsClosingLine) {
     UtilityRig r;
     const std::string before = r.dir.read("color.tv");
     ASSERT_TRUE(r.run(c.keys)) << c.name;
-    EXPECT_EQ(r.result, RESULT_REDRAW) << c.name;
+    EXPECT_EQ(r.result, CommandResult::RedrawList) << c.name;
     EXPECT_EQ(trimmed(r.row(24)), groupLine(1, c.closingLine)) << c.name;
     EXPECT_EQ(r.attr(24, 1), r.s.st.slot(slot::ClosingLine)) << c.name;
     EXPECT_EQ(r.row(23), std::string(80, ' ')) << c.name;

@@ -119,7 +119,7 @@ void TempDir::mkdir(const std::string& rel) const {
   std::filesystem::create_directories(std::filesystem::path(path_) / rel);
 }
 
-void RowWatch::present(const Screen& screen) {
+void RowWatch::present(Screen& screen) {
   if (row < 1) return;
   std::string text;
   for (int c = 1; c <= SCREEN_COLS; ++c) text += static_cast<char>(screen.cell(row, c).ch);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,7 +123,7 @@ class ReadOnlyDir {
 // program presents it before waiting for a key: what the user had in front of them.
 class RowWatch : public NullDisplay {
  public:
-  void present(const Screen& screen) override;
+  void present(Screen& screen) override;
   int row = 0;  // 0: none watched
   std::vector<std::string> shown;
 };
@@ -182,3 +183,12 @@ inline Keys at(int slot) {
 }
 
 }  // namespace tavorin::test
+
+namespace tavorin {
+
+// Failure messages show an event by its number in the event table.
+inline void PrintTo(Event event, std::ostream* os) {
+  *os << "Event " << eventNumber(event);
+}
+
+}  // namespace tavorin

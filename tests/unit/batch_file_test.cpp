@@ -39,7 +39,8 @@ TEST(BatchFile, LoadTellsWhatItFound) {
     test::TempDir t;
     c.make(t);
     BatchBuffer buf;
-    const BatchLoadResult r = loadBatchFile(Os(t.path()), "go.bat", buf);
+    Os os(t.path());
+    const BatchLoadResult r = loadBatchFile(os, "go.bat", buf);
     EXPECT_EQ(r.outcome, c.outcome) << r.io.reason();
     EXPECT_EQ(buf.count, c.count);
   }

@@ -17,7 +17,8 @@ TEST(Events, KeyTableCodes) {
       {key::Tab, 0},         {0x2308, 0},      {key::Backspace, 26},     {0x1E61, 0},
       {key::KeypadPlus, 18}, {0x0D2B, 0},      {key::CtrlBackspace, 29}, {key::ShiftTab, 103},
   };
-  for (const auto& c : cases) EXPECT_EQ(eventCodeOf(c.word), c.event) << std::hex << c.word;
+  for (const auto& c : cases)
+    EXPECT_EQ(eventNumber(eventOf(c.word)), c.event) << std::hex << c.word;
 }
 
 TEST(Events, GetEventReturnsRawKeyAndKeepsClock) {
@@ -26,12 +27,11 @@ TEST(Events, GetEventReturnsRawKeyAndKeepsClock) {
   r.pf.clockAttribute = &attr;
   r.clock.set(13, 30, 5);
   r.keys.type({0x1E61});
-  int event = -1, word = 0, character = 0, scan = 0;
-  getEvent(r.pf, event, word, character, scan);
-  EXPECT_EQ(event, 0);
-  EXPECT_EQ(word, 0x1E61);
-  EXPECT_EQ(character, 'a');
-  EXPECT_EQ(scan, 0x1E);
+  const KeyEvent pressed = getEvent(r.pf);
+  EXPECT_EQ(pressed.event, Event::None);
+  EXPECT_EQ(pressed.keyWord, 0x1E61);
+  EXPECT_EQ(pressed.character(), 'a');
+  EXPECT_EQ(pressed.scan(), 0x1E);
   EXPECT_EQ(r.text(1, 71, 80), "01:30:05pm");
   EXPECT_EQ(r.attr(1, 71), 0x30);
 }
@@ -56,7 +56,7 @@ TEST(Events, ClockRedrawsOnlyWhenTheSecondChanges) {
   r.clock.set(10, 0, 1);
   updateClock(r.pf);
   EXPECT_EQ(r.text(1, 71, 80), "10:00:01am");
-  writeSpan(r.pf.screen, SPAN_TEXT, 71, 80, 1, "xxxxxxxxxx", attr);
+  writeSpan(r.pf.screen, SpanMode::Text, 71, 80, 1, "xxxxxxxxxx", attr);
   r.clock.set(10, 0, 1);
   updateClock(r.pf);
   EXPECT_EQ(r.text(1, 71, 80), "xxxxxxxxxx");
@@ -73,21 +73,8 @@ TEST(Events, MessageWaitIgnoresKeysTypedBefore) {
   Line80 line("Nothing has been written to the clipboard yet.");
   showMessageWait(r.pf, line.data(), 24, 0x4F);
   EXPECT_EQ(r.row(24), line.trimmed() + std::string(80 - line.trimmed().size(), ' '));
-  int event, word, character, scan;
-  getEvent(r.pf, event, word, character, scan);
-  EXPECT_EQ(event, ev::Up);  // Down dismissed the message; Enter and Esc were dropped
-}
-
-TEST(Events, PollKeyReportsWhetherAKeyWaited) {
-  test::Rig r(false);
-  int flag = -1, word, character, scan;
-  pollKey(r.pf, flag, word, character, scan);
-  EXPECT_EQ(flag, 0);
-  r.keys.type({key::F1});
-  pollKey(r.pf, flag, word, character, scan);
-  EXPECT_EQ(flag, 1);
-  EXPECT_EQ(word, key::F1);
-  EXPECT_EQ(scan, 59);
+  EXPECT_EQ(getEvent(r.pf).event,
+            Event::Up);  // Down dismissed the message; Enter and Esc were dropped
 }
 
 }  // namespace

@@ -16,6 +16,15 @@ constexpr int kFirstCol = 5;
 constexpr int kRow = 23;
 constexpr int kModeRow = 22;
 
+// A field of width columns from kFirstCol on row kRow.
+Field fieldOf(FieldKind kind, int width, int modeRow = kModeRow) {
+  return {.kind = kind,
+          .firstCol = kFirstCol,
+          .lastCol = kFirstCol + width - 1,
+          .row = kRow,
+          .modeRow = modeRow};
+}
+
 // Attribute slots with values that tell them apart.
 void setSlots(Session& s) {
   s.st.attributeSlot[14] = 0x14;
@@ -25,7 +34,7 @@ void setSlots(Session& s) {
 
 struct EditCase {
   const char* name;
-  int kind;
+  FieldKind kind;
   std::string initial;  // its length is the width
   int insert;
   std::vector<std::uint16_t> keys;
@@ -37,142 +46,148 @@ struct EditCase {
 // hardware cursor show the state the keys left.
 TEST(FieldEditor, EditingKeys) {
   const std::vector<EditCase> cases = {
-      {"yes/no Left stays", FIELD_YES_NO, "Y", 0, {key::Left}, "Y", 1},
-      {"yes/no Right stays", FIELD_YES_NO, "Y", 0, {key::Right}, "Y", 1},
-      {"yes/no typing replaces", FIELD_YES_NO, "Y", 1, {ch('n')}, "N", 1},
-      {"yes/no drops other keys", FIELD_YES_NO, "Y", 0, {ch('x'), ch('1')}, "Y", 1},
-      {"yes/no Backspace", FIELD_YES_NO, "Y", 0, {key::Backspace}, "Y", 1},
-      {"yes/no Del blanks", FIELD_YES_NO, "Y", 0, {key::Del}, " ", 1},
-      {"yes/no Ctrl-L blanks", FIELD_YES_NO, "N", 0, {key::CtrlL}, " ", 1},
-      {"yes/no Ctrl-K blanks", FIELD_YES_NO, "N", 0, {key::CtrlK}, " ", 1},
-      {"yes/no Ctrl-Backspace keeps", FIELD_YES_NO, "Y", 0, {key::CtrlBackspace}, "Y", 1},
-      {"insert shifts right", FIELD_TEXT, "abcde", 1, {ch('X')}, "Xabcd", 2},
+      {"yes/no Left stays", FieldKind::YesNo, "Y", 0, {key::Left}, "Y", 1},
+      {"yes/no Right stays", FieldKind::YesNo, "Y", 0, {key::Right}, "Y", 1},
+      {"yes/no typing replaces", FieldKind::YesNo, "Y", 1, {ch('n')}, "N", 1},
+      {"yes/no drops other keys", FieldKind::YesNo, "Y", 0, {ch('x'), ch('1')}, "Y", 1},
+      {"yes/no Backspace", FieldKind::YesNo, "Y", 0, {key::Backspace}, "Y", 1},
+      {"yes/no Del blanks", FieldKind::YesNo, "Y", 0, {key::Del}, " ", 1},
+      {"yes/no Ctrl-L blanks", FieldKind::YesNo, "N", 0, {key::CtrlL}, " ", 1},
+      {"yes/no Ctrl-K blanks", FieldKind::YesNo, "N", 0, {key::CtrlK}, " ", 1},
+      {"yes/no Ctrl-Backspace keeps", FieldKind::YesNo, "Y", 0, {key::CtrlBackspace}, "Y", 1},
+      {"insert shifts right", FieldKind::Text, "abcde", 1, {ch('X')}, "Xabcd", 2},
       // CR, LF (Ctrl-J, the glyph of 0Ah), NUL (F3) and Ctrl-Z would break a line of LIST.TV.
       {"text drops line breaks",
-       FIELD_TEXT,
+       FieldKind::Text,
        "abc",
        1,
        {ch('\r'), ch('\n'), 0x240A, 0x3D00, ch('\x1A'), ch('x')},
        "xab",
        2},
       {"upper drops codes that become line breaks",
-       FIELD_UPPER,
+       FieldKind::Upper,
        "ab",
        1,
        {ch('\x88'), ch('\x8B'), ch('\x98'), ch('c')},
        "Ca",
        2},
-      {"overwrite replaces", FIELD_TEXT, "abcde", 0, {ch('X')}, "Xbcde", 2},
+      {"overwrite replaces", FieldKind::Text, "abcde", 0, {ch('X')}, "Xbcde", 2},
       {"typing at W, insert",
-       FIELD_TEXT,
+       FieldKind::Text,
        "abc  ",
        1,
        {key::CtrlEnd, ch('x'), ch('y'), ch('z')},
        "abcxz",
        5},
       {"typing at W, overwrite",
-       FIELD_TEXT,
+       FieldKind::Text,
        "abc  ",
        0,
        {key::CtrlEnd, ch('x'), ch('y'), ch('z')},
        "abcxz",
        5},
-      {"Left wraps to W", FIELD_TEXT, "abcde", 0, {key::Left}, "abcde", 5},
-      {"Right wraps to 1", FIELD_TEXT, "abcde", 0, {key::Left, key::Right}, "abcde", 1},
-      {"Backspace", FIELD_TEXT, "abcde", 0, {key::Right, key::Right, key::Backspace}, "acde ", 2},
-      {"Backspace at 1", FIELD_TEXT, "abcde", 0, {key::Backspace}, "abcde", 1},
-      {"Del", FIELD_TEXT, "abcde", 0, {key::Del}, "bcde ", 1},
-      {"Del at W", FIELD_TEXT, "abcde", 0, {key::Left, key::Del}, "abcd ", 5},
-      {"Ctrl-Backspace", FIELD_TEXT, "abcde", 0, {key::Right, key::CtrlBackspace}, "     ", 1},
-      {"Ctrl-L", FIELD_TEXT, "abcde", 0, {key::Right, key::Right, key::CtrlL}, "   de", 3},
-      {"Ctrl-K", FIELD_TEXT, "abcde", 0, {key::Right, key::Right, key::CtrlK}, "ab   ", 3},
-      {"Ctrl-Home", FIELD_TEXT, "abcde", 0, {key::Left, key::CtrlHome}, "abcde", 1},
-      {"Ctrl-End after the text", FIELD_TEXT, "ab   ", 0, {key::CtrlEnd}, "ab   ", 3},
-      {"Ctrl-End full field", FIELD_TEXT, "abcde", 0, {key::CtrlEnd}, "abcde", 5},
-      {"Ctrl-End blank field", FIELD_TEXT, "     ", 0, {key::Left, key::CtrlEnd}, "     ", 1},
+      {"Left wraps to W", FieldKind::Text, "abcde", 0, {key::Left}, "abcde", 5},
+      {"Right wraps to 1", FieldKind::Text, "abcde", 0, {key::Left, key::Right}, "abcde", 1},
+      {"Backspace",
+       FieldKind::Text,
+       "abcde",
+       0,
+       {key::Right, key::Right, key::Backspace},
+       "acde ",
+       2},
+      {"Backspace at 1", FieldKind::Text, "abcde", 0, {key::Backspace}, "abcde", 1},
+      {"Del", FieldKind::Text, "abcde", 0, {key::Del}, "bcde ", 1},
+      {"Del at W", FieldKind::Text, "abcde", 0, {key::Left, key::Del}, "abcd ", 5},
+      {"Ctrl-Backspace", FieldKind::Text, "abcde", 0, {key::Right, key::CtrlBackspace}, "     ", 1},
+      {"Ctrl-L", FieldKind::Text, "abcde", 0, {key::Right, key::Right, key::CtrlL}, "   de", 3},
+      {"Ctrl-K", FieldKind::Text, "abcde", 0, {key::Right, key::Right, key::CtrlK}, "ab   ", 3},
+      {"Ctrl-Home", FieldKind::Text, "abcde", 0, {key::Left, key::CtrlHome}, "abcde", 1},
+      {"Ctrl-End after the text", FieldKind::Text, "ab   ", 0, {key::CtrlEnd}, "ab   ", 3},
+      {"Ctrl-End full field", FieldKind::Text, "abcde", 0, {key::CtrlEnd}, "abcde", 5},
+      {"Ctrl-End blank field", FieldKind::Text, "     ", 0, {key::Left, key::CtrlEnd}, "     ", 1},
       {"Ctrl-Left in first word",
-       FIELD_TEXT,
+       FieldKind::Text,
        "abc def  ",
        0,
        {key::Right, key::CtrlLeft},
        "abc def  ",
        2},
       {"Ctrl-Left in second word",
-       FIELD_TEXT,
+       FieldKind::Text,
        "abc def  ",
        0,
        {key::Right, key::Right, key::Right, key::Right, key::Right, key::CtrlLeft},
        "abc def  ",
        1},
       {"Ctrl-Left from first letter",
-       FIELD_TEXT,
+       FieldKind::Text,
        "ab cd ef ",
        0,
        {key::CtrlEnd, key::Left, key::Left, key::CtrlLeft},
        "ab cd ef ",
        4},
       {"Ctrl-Left over leading blanks",
-       FIELD_TEXT,
+       FieldKind::Text,
        "  abc",
        0,
        {key::CtrlEnd, key::CtrlLeft},
        "  abc",
        5},
-      {"Ctrl-Right", FIELD_TEXT, "abc def  ", 0, {key::CtrlRight}, "abc def  ", 5},
+      {"Ctrl-Right", FieldKind::Text, "abc def  ", 0, {key::CtrlRight}, "abc def  ", 5},
       {"Ctrl-Right on the last word",
-       FIELD_TEXT,
+       FieldKind::Text,
        "abc def  ",
        0,
        {key::CtrlRight, key::CtrlRight},
        "abc def  ",
        5},
       {"Text takes Tab as a code, not the 0 of an extended key without event code (F3)",
-       FIELD_TEXT,
+       FieldKind::Text,
        "   ",
        0,
        {key::Tab, 0x3D00},
        "\t  ",
        2},
       {"ignored events",
-       FIELD_TEXT,
+       FieldKind::Text,
        "abc",
        0,
        {key::CtrlM, key::AltI, key::AltF, key::AltV},
        "abc",
        1},
       {"Upper capitals and high codes",
-       FIELD_UPPER,
+       FieldKind::Upper,
        "    ",
        0,
        {ch('a'), 0x00E1, 0x007F, 0x00FF},
        "AC\x01\x81",
        4},
-      {"integer typed from the right", FIELD_INTEGER, " 7", 0, {ch('5')}, "75", 2},
-      {"integer Del", FIELD_INTEGER, " 7", 0, {ch('5'), key::Del}, " 7", 2},
-      {"integer drops letters", FIELD_INTEGER, " 7", 0, {ch('a'), ch('.')}, " 7", 2},
+      {"integer typed from the right", FieldKind::Integer, " 7", 0, {ch('5')}, "75", 2},
+      {"integer Del", FieldKind::Integer, " 7", 0, {ch('5'), key::Del}, " 7", 2},
+      {"integer drops letters", FieldKind::Integer, " 7", 0, {ch('a'), ch('.')}, " 7", 2},
       {"integer takes signs and blanks",
-       FIELD_INTEGER,
+       FieldKind::Integer,
        "    ",
        0,
        {ch('-'), ch('4'), ch(' ')},
        " -4 ",
        4},
       {"integer Left/Right/Backspace",
-       FIELD_INTEGER,
+       FieldKind::Integer,
        " 12",
        0,
        {key::Left, key::Right, key::Backspace},
        " 12",
        3},
       {"integer Ctrl-Backspace",
-       FIELD_INTEGER,
+       FieldKind::Integer,
        " 12",
        0,
        {key::CtrlHome, key::CtrlBackspace},
        "   ",
        3},
       {"integer Ctrl-Home then typing",
-       FIELD_INTEGER,
+       FieldKind::Integer,
        "123",
        0,
        {key::CtrlHome, ch('9')},
@@ -187,9 +202,7 @@ TEST(FieldEditor, EditingKeys) {
     std::string text = c.initial;
     const int width = static_cast<int>(text.size());
     r.keys.type(c.keys);
-    int intValue = -5, event = -5;
-    EXPECT_THROW(editField(r.s, FIELD_EDIT, c.kind, kFirstCol, kFirstCol + width - 1, kRow,
-                           text.data(), intValue, event, kModeRow),
+    EXPECT_THROW(editField(r.s, FieldAction::Edit, fieldOf(c.kind, width), text.data()),
                  test::ScriptExhausted);
     const std::string& expected = c.text;
     EXPECT_EQ(text, expected);
@@ -211,12 +224,11 @@ TEST(FieldEditor, EndingEventsLeaveTheFieldAtRest) {
     setSlots(r.s);
     std::string text = "  1";
     r.keys.type({ch('2'), word});
-    int intValue = 0, event = 0;
-    editField(r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 2, kRow, text.data(), intValue,
-              event, kModeRow);
-    EXPECT_EQ(event, eventCodeOf(word));
+    const FieldEnd end =
+        editField(r.s, FieldAction::Edit, fieldOf(FieldKind::Integer, 3), text.data());
+    EXPECT_EQ(end.event, eventOf(word));
     EXPECT_EQ(text, " 12");  // the change stays in the caller's text, whatever ended the edit
-    EXPECT_EQ(intValue, 12);
+    EXPECT_EQ(end.value, 12);
     EXPECT_EQ(r.attr(kRow, kFirstCol), 0x16);
     EXPECT_EQ(r.screen().cursorCol, 81);
     EXPECT_EQ(r.screen().cursorRow, 1);
@@ -229,22 +241,18 @@ TEST(FieldEditor, ModeLetterAndForcedInsert) {
   setSlots(r.s);
   std::string text = "  ";
   r.keys.type({ch('1')});
-  int intValue = 0, event = 0;
-  EXPECT_THROW(editField(r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow,
-                         text.data(), intValue, event, kModeRow),
+  EXPECT_THROW(editField(r.s, FieldAction::Edit, fieldOf(FieldKind::Integer, 2), text.data()),
                test::ScriptExhausted);
   EXPECT_EQ(r.s.st.insertMode, 1);  // while an Integer field is edited
   EXPECT_EQ(r.text(kModeRow, 79, 79), "O");
   EXPECT_EQ(r.attr(kModeRow, 79), 0x14);
 
   r.s.st.insertMode = 1;
-  intValue = -7;
-  event = -7;
-  editField(r.s, FIELD_SHOW, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
-            event, 3);
+  const FieldEnd shown =
+      editField(r.s, FieldAction::Show, fieldOf(FieldKind::Integer, 2, 3), text.data());
   EXPECT_EQ(r.text(3, 79, 79), "I");
-  EXPECT_EQ(intValue, -7);
-  EXPECT_EQ(event, -7);
+  EXPECT_FALSE(shown.value.has_value());  // Show reads no number and waits for no event
+  EXPECT_EQ(shown.event, Event::None);
   EXPECT_EQ(r.attr(kRow, kFirstCol), 0x16);
 }
 
@@ -258,12 +266,11 @@ TEST(FieldEditor, WaitKeyReturnsAnyEventUnchanged) {
     setSlots(r.s);
     std::string text = " 42";
     r.keys.type({c.word});
-    int intValue = 0, event = -1;
-    editField(r.s, FIELD_WAIT_KEY, FIELD_INTEGER, kFirstCol, kFirstCol + 2, kRow, text.data(),
-              intValue, event, kModeRow);
-    EXPECT_EQ(event, c.event);
+    const FieldEnd end =
+        editField(r.s, FieldAction::WaitKey, fieldOf(FieldKind::Integer, 3), text.data());
+    EXPECT_EQ(eventNumber(end.event), c.event);
     EXPECT_EQ(text, " 42");
-    EXPECT_EQ(intValue, 42);
+    EXPECT_EQ(end.value, 42);
     EXPECT_EQ(r.s.st.insertMode, 0);  // Ctrl-O does not toggle here
     EXPECT_EQ(r.text(kModeRow, 79, 79), "O");
   }
@@ -294,9 +301,7 @@ TEST(FieldEditor, CtrlOStoresTheModeInTheOptionsRecord) {
   HelpFixture f;
   std::string text = "ab";
   f.r.keys.type({key::CtrlO});
-  int intValue = 0, event = 0;
-  EXPECT_THROW(editField(f.r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol + 1, kRow, text.data(),
-                         intValue, event, kModeRow),
+  EXPECT_THROW(editField(f.r.s, FieldAction::Edit, fieldOf(FieldKind::Text, 2), text.data()),
                test::ScriptExhausted);
   EXPECT_EQ(f.r.s.st.insertMode, 1);
   EXPECT_EQ(f.r.text(kModeRow, 79, 79), "I");
@@ -306,8 +311,7 @@ TEST(FieldEditor, CtrlOStoresTheModeInTheOptionsRecord) {
 
   // Twice in one call: as before, and the file holds the original byte again.
   f.r.keys.type({key::CtrlO, key::CtrlO, ch('x'), key::Enter});
-  editField(f.r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
-            event, kModeRow);
+  editField(f.r.s, FieldAction::Edit, fieldOf(FieldKind::Text, 2), text.data());
   EXPECT_EQ(f.r.s.st.insertMode, 1);
   EXPECT_EQ(text, "xa");  // typed in insert mode
   EXPECT_EQ(f.file(), expected);
@@ -317,17 +321,14 @@ TEST(FieldEditor, CtrlOInAnIntegerFieldKeepsTheNewUserMode) {
   HelpFixture f;
   std::string text = "  ";
   f.r.keys.type({key::CtrlO, ch('3'), ch('4'), key::Enter});
-  int intValue = 0, event = 0;
-  editField(f.r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
-            event, kModeRow);
-  EXPECT_EQ(intValue, 34);
+  EXPECT_EQ(editField(f.r.s, FieldAction::Edit, fieldOf(FieldKind::Integer, 2), text.data()).value,
+            34);
   EXPECT_EQ(f.r.s.st.insertMode, 1);
   EXPECT_EQ(f.file()[HELP_RECORD_LENGTH - 1], '1');
 
   f.r.keys.type({key::CtrlO, ch('5'), key::Enter});
-  editField(f.r.s, FIELD_EDIT, FIELD_INTEGER, kFirstCol, kFirstCol + 1, kRow, text.data(), intValue,
-            event, kModeRow);
-  EXPECT_EQ(intValue, 45);  // still typed from the right
+  EXPECT_EQ(editField(f.r.s, FieldAction::Edit, fieldOf(FieldKind::Integer, 2), text.data()).value,
+            45);  // still typed from the right
   EXPECT_EQ(f.r.s.st.insertMode, 0);
   EXPECT_EQ(f.file()[HELP_RECORD_LENGTH - 1], '0');
 }
@@ -337,9 +338,7 @@ TEST(FieldEditor, CtrlOWithoutAHelpFileStillTogglesForTheRun) {
   setSlots(r.s);
   std::string text = "a";
   r.keys.type({key::CtrlO, key::Enter});
-  int intValue = 0, event = 0;
-  editField(r.s, FIELD_EDIT, FIELD_TEXT, kFirstCol, kFirstCol, kRow, text.data(), intValue, event,
-            kModeRow);
+  editField(r.s, FieldAction::Edit, fieldOf(FieldKind::Text, 1), text.data());
   EXPECT_EQ(r.s.st.insertMode, 1);
   EXPECT_NE(r.row(r.s.st.messageRow).find("not saved"), std::string::npos) << r.row(24);
 }

@@ -135,9 +135,7 @@ struct LaunchRig : test::Rig {
 TEST(Launch, WritesTheScriptSavesTheStateAndStaysInTheStartDirectory) {
   LaunchRig r;
   r.setItem("C:\\UTIL\\WP.EXE /N", 'N', 'Y');
-  int event = -1, listRedraw = 0;
-  launchItem(r.s, event, listRedraw);
-  EXPECT_EQ(event, 999);
+  EXPECT_TRUE(launchItem(r.s).launched);
   EXPECT_EQ(r.dir.read("rcmd.bat"),
             crlf({"echo off", "C:", "cd \\UTIL", "command/c WP.EXE /N", "pause 'strike a key'"}) +
                 r.closing());
@@ -156,8 +154,7 @@ TEST(Launch, ScriptAndStateArePrivateAndTheScriptIsAnnounced) {
   ASSERT_EQ(::pipe(channel), 0);
   r.pf.scriptChannel = channel[1];
   const mode_t savedMask = ::umask(0);
-  int event = -1, listRedraw = 0;
-  launchItem(r.s, event, listRedraw);
+  launchItem(r.s);
   ::umask(savedMask);
   ::close(channel[1]);
   char buf[128] = {};
@@ -186,9 +183,7 @@ TEST(Launch, DriveMessagesWaitForAKeyBeforeSaving) {
     LaunchRig r;
     r.setItem(c.command, 'N', 'N');
     r.keys.type({ch('x')});
-    int event = -1, listRedraw = 0;
-    launchItem(r.s, event, listRedraw);
-    EXPECT_EQ(event, 999);
+    EXPECT_TRUE(launchItem(r.s).launched);
     EXPECT_EQ(r.row(24).substr(0, 26), c.message);
     EXPECT_EQ(r.attr(24, 1), 9);
     EXPECT_TRUE(r.keys.empty());
@@ -201,9 +196,7 @@ TEST(Launch, ParametersPromptTakesTheTypedText) {
   r.setItem("", 'Y', 'N');
   r.keys.typeText("DIR /W");
   r.keys.type({key::Enter});
-  int event = -1, listRedraw = 0;
-  launchItem(r.s, event, listRedraw);
-  EXPECT_EQ(event, 999);
+  EXPECT_TRUE(launchItem(r.s).launched);
   EXPECT_EQ(r.dir.read("rcmd.bat"), crlf({"echo off", "command/c DIR /W"}) + r.closing());
   EXPECT_EQ(r.text(22, 1, 12), " Parameters ");
   EXPECT_EQ(r.attr(22, 1), 14);
@@ -228,9 +221,7 @@ TEST(Launch, ParametersPromptKeepsTheTextThroughOtherEndingKeys) {
     r.keys.type({key::CtrlEnd});
     r.keys.typeText(" /W");
     r.keys.type({key::Enter});
-    int event = -1, listRedraw = 0;
-    launchItem(r.s, event, listRedraw);
-    EXPECT_EQ(event, 999);
+    EXPECT_TRUE(launchItem(r.s).launched);
     EXPECT_EQ(r.dir.read("rcmd.bat"), crlf({"echo off", "command/c DIR /W"}) + r.closing());
   }
 }
@@ -247,8 +238,7 @@ TEST(Launch, F1AtTheParametersPromptShowsTheLaunchHelp) {
     r.setItem("", 'Y', 'N');
     r.keys.typeText("ls");
     r.keys.type({key::F1});
-    int event = -1, listRedraw = 0;
-    EXPECT_THROW(launchItem(r.s, event, listRedraw), test::ScriptExhausted);  // in the help
+    EXPECT_THROW(launchItem(r.s), test::ScriptExhausted);  // in the help
     EXPECT_EQ(r.text(17, 1, 6), " Help ");
     EXPECT_EQ(r.text(18, 2, 13), hasTopic ? "T1401 line 1" : "T101 line 1 ");
   }
@@ -258,8 +248,8 @@ TEST(Launch, EscInThePromptLeavesNoScriptAndNoState) {
   struct Case {
     const char* command;
     char parameters;
-    int listRedraw;
-  } cases[] = {{"", 'Y', -1}, {"C:\\UTIL\\WP.EXE", 'Y', 0}};
+    bool redrawList;  // no program name: the list window is drawn anew
+  } cases[] = {{"", 'Y', true}, {"C:\\UTIL\\WP.EXE", 'Y', false}};
   for (const auto& c : cases) {
     LaunchRig r;
     r.dir.write("rcmd.bat", "stale");
@@ -267,10 +257,9 @@ TEST(Launch, EscInThePromptLeavesNoScriptAndNoState) {
     for (int row = 21; row <= 23; ++row) r.s.text(1, 80, row, "list", 7);
     r.keys.typeText("abc");
     r.keys.type({key::Esc});
-    int event = -1, listRedraw = 0;
-    launchItem(r.s, event, listRedraw);
-    EXPECT_EQ(event, 14);
-    EXPECT_EQ(listRedraw, c.listRedraw);
+    const LaunchResult launch = launchItem(r.s);
+    EXPECT_FALSE(launch.launched);
+    EXPECT_EQ(launch.redrawList, c.redrawList);
     EXPECT_FALSE(r.dir.exists("rcmd.bat"));
     EXPECT_FALSE(r.dir.exists("rtrn.tv"));
     EXPECT_EQ(r.s.st.launched, 0);
@@ -289,9 +278,7 @@ TEST(Launch, ScriptThatCannotBeWrittenKeepsTheUserInTheMenu) {
   r.setItem("\\DOS\\CHKDSK.COM", 'N', 'N');
   r.keys.type(std::vector<std::uint16_t>{});
   r.keys.type({ch('x')});
-  int event = -1, listRedraw = 0;
-  launchItem(r.s, event, listRedraw);
-  EXPECT_EQ(event, 14);
+  EXPECT_FALSE(launchItem(r.s).launched);
   EXPECT_TRUE(r.pf.fatalMessage.empty()) << r.pf.fatalMessage;
   // With its path when the row has room for it.
   EXPECT_NE(r.row(24).find("rcmd.bat: Is a directory; nothing is run."), std::string::npos)

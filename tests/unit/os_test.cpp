@@ -221,7 +221,7 @@ TEST(Os, WriteFollowsALinkToTheRealFile) {
   ASSERT_EQ(::symlink("/dev/null", (t.path() + "/menu/device").c_str()), 0);
   ASSERT_EQ(::symlink("../real/new", (t.path() + "/menu/dangling").c_str()), 0);
   ASSERT_EQ(::symlink("../real/target", (t.path() + "/menu/rtrn.tv").c_str()), 0);
-  const Os os(t.path() + "/menu");
+  Os os(t.path() + "/menu");
 
   ASSERT_TRUE(os.writeFile("doc2", "through two links").ok);
   EXPECT_TRUE(std::filesystem::is_symlink(t.path() + "/menu/doc"));
@@ -245,7 +245,7 @@ TEST(Os, HardLinkedFileIsWrittenInPlace) {
   test::TempDir t;
   t.write("a", "old content");
   ASSERT_EQ(::link((t.path() + "/a").c_str(), (t.path() + "/b").c_str()), 0);
-  const Os os(t.path());
+  Os os(t.path());
   FileIdentity written;
   ASSERT_TRUE(os.writeFile("a", "new", {}, &written).ok);
   EXPECT_EQ(t.read("b"), "new");
@@ -291,7 +291,7 @@ ino_t inodeOf(const std::string& path) {
 TEST(Os, APreparedWriteTakesTheTemporaryMadeAhead) {
   test::TempDir t;
   {
-    const Os os(t.path());
+    Os os(t.path());
     os.prepareWrite("rtrn.tv");
     os.prepareWrite("rcmd.bat");
     ASSERT_EQ(os.preparedTemporaries().size(), 2u);
@@ -307,7 +307,7 @@ TEST(Os, APreparedWriteTakesTheTemporaryMadeAhead) {
   }
   EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"rtrn.tv"}));
 
-  const Os os(t.path());
+  Os os(t.path());
   os.prepareWrite("rcmd.bat");
   ASSERT_EQ(::unlink(os.preparedTemporaries().front().c_str()), 0);
   ASSERT_TRUE(os.writeFile("rcmd.bat", "cls", HANDOVER_FILE).ok);
@@ -321,21 +321,20 @@ TEST(Os, APreparedWriteTakesTheTemporaryMadeAhead) {
 TEST(Os, AWriteInPlaceCutOffIsFinishedAtTheNextUse) {
   const struct {
     const char* name;
-    bool linked;                         // a has a second name
-    std::function<void(const Os&)> use;  // the next use
-    const char* a;                       // a afterwards
+    bool linked;                   // a has a second name
+    std::function<void(Os&)> use;  // the next use
+    const char* a;                 // a afterwards
   } cases[] = {
       {"read of a linked file", true,
-       [](const Os& os) {
+       [](Os& os) {
          std::string got;
          EXPECT_TRUE(os.readFile("a", got).ok);
          EXPECT_EQ(got, "old content");
        },
        "old content"},
-      {"write of the file", false, [](const Os& os) { EXPECT_TRUE(os.writeFile("a", "new").ok); },
-       "new"},
+      {"write of the file", false, [](Os& os) { EXPECT_TRUE(os.writeFile("a", "new").ok); }, "new"},
       {"write into the directory", false,
-       [](const Os& os) { EXPECT_TRUE(os.writeFile("other", "x").ok); }, "old content"},
+       [](Os& os) { EXPECT_TRUE(os.writeFile("other", "x").ok); }, "old content"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,7 +345,8 @@ TEST(Os, AWriteInPlaceCutOffIsFinishedAtTheNextUse) {
     if (c.linked) {
       ASSERT_EQ(::link((t.path() + "/a").c_str(), (t.path() + "/b").c_str()), 0);
     }
-    c.use(Os(t.path()));
+    Os next(t.path());
+    c.use(next);
     EXPECT_EQ(t.read("a"), c.a);
     EXPECT_FALSE(t.exists(".a.tavorin-old"));
   }

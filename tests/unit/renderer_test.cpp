@@ -67,7 +67,7 @@ struct Presented {
     screen.blinkOff = blinkOff;
     screen.clearAll(attr);
     for (int row = 1; row <= SCREEN_ROWS; ++row)
-      writeSpan(screen, SPAN_TEXT, 1, SCREEN_COLS, row, "Row text", attr);
+      writeSpan(screen, SpanMode::Text, 1, SCREEN_COLS, row, "Row text", attr);
     flush(true);
   }
   // One flush, applied to the terminal; the bytes it wrote.
@@ -116,7 +116,7 @@ TEST(Renderer, NothingChangedWritesNothing) {
     Draw change;
   } cases[] = {
       {"presented", [](Screen&) {}},
-      {"cells drawn", [](Screen& s) { writeSpan(s, SPAN_TEXT, 10, 12, 5, "abc", 0x4E); }},
+      {"cells drawn", [](Screen& s) { writeSpan(s, SpanMode::Text, 10, 12, 5, "abc", 0x4E); }},
       {"cursor placed",
        [](Screen& s) {
          setCursorShape(s, CURSOR_BLOCK);
@@ -161,10 +161,11 @@ TEST(Renderer, ChangedCellsAreShownAndTheRestKept) {
     const char* text;
     TermAttributes look;
   } cases[] = {
-      {"three cells", nullptr, [](Screen& s) { writeSpan(s, SPAN_TEXT, 10, 12, 5, "abc", 0x1F); },
-       5, 10, "abc", kBrightWhiteOnBlue},
+      {"three cells", nullptr,
+       [](Screen& s) { writeSpan(s, SpanMode::Text, 10, 12, 5, "abc", 0x1F); }, 5, 10, "abc",
+       kBrightWhiteOnBlue},
       {"recoloured run", nullptr,
-       [](Screen& s) { writeSpan(s, SPAN_TEXT, 1, 8, 5, "Row text", 0x70); }, 5, 1, "Row text",
+       [](Screen& s) { writeSpan(s, SpanMode::Text, 1, 8, 5, "Row text", 0x70); }, 5, 1, "Row text",
        colours(0, 7)},
       {"last column", nullptr, [](Screen& s) { s.cell(5, 80).ch = 'z'; }, 5, 80, "z",
        kBrightWhiteOnBlue},
@@ -195,7 +196,7 @@ TEST(Renderer, ChangedCellsAreShownAndTheRestKept) {
        },
        3, 1, "\u2500o\u2500", kBrightWhiteOnBlue},
       {"two cells around one in another colour",
-       [](Screen& s) { writeSpan(s, SPAN_ATTRIBUTE, 2, 2, 3, "", 0x4E); },
+       [](Screen& s) { writeSpan(s, SpanMode::Attribute, 2, 2, 3, "", 0x4E); },
        [](Screen& s) {
          s.cell(3, 1).ch = 'X';
          s.cell(3, 3).ch = 'Y';
@@ -269,7 +270,7 @@ TEST(Renderer, EachAttributeInItsLook) {
     RenderOptions o;
     o.depth = c.depth;
     Presented p(0x07, o, c.mode, c.blinkOff);
-    writeSpan(p.screen, SPAN_TEXT, 5, 5, 2, "A", c.attr);
+    writeSpan(p.screen, SpanMode::Text, 5, 5, 2, "A", c.attr);
     p.flush();
     const TermCell expected{c.hidden ? U' ' : U'A', c.look};
     EXPECT_EQ(p.shown.cell(2, 5), expected)
@@ -350,7 +351,7 @@ TEST(Renderer, EachCellOfARunInItsOwnLook) {
         attrs.push_back(step.attr);
       }
       const int last = static_cast<int>(run.size());
-      writeSpan(p.screen, SPAN_TEXT_ATTRIBUTES, 1, last, 3, text.data(), attrs.data());
+      writeSpan(p.screen, SpanMode::TextAttributes, 1, last, 3, text.data(), attrs.data());
       p.flush();
       for (int i = 0; i < last; ++i) {
         const Step& step = run[static_cast<std::size_t>(i)];
@@ -406,7 +407,7 @@ TEST(Renderer, GlyphsAsUtf8LatinBytesOrAsciiStandIns) {
 
 TEST(Renderer, NonDisplayCellsShowBlanks) {
   Presented p(0x07, {}, VIDEO_BW);
-  writeSpan(p.screen, SPAN_TEXT, 1, 2, 4, "Hi", 0x08);
+  writeSpan(p.screen, SpanMode::Text, 1, 2, 4, "Hi", 0x08);
   p.flush();
   EXPECT_EQ(p.shown.text(4, 1, 3), "  w");
   expectShowsTheScreen(p, "non-display");
@@ -510,8 +511,9 @@ TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
           text += static_cast<char>(next(4) == 0 ? next(256) : 'a' + next(26));
           attrs.push_back(static_cast<std::uint8_t>(next(3) == 0 ? next(256) : 0x1F));
         }
-        const int mode = 1 + next(3);
-        writeSpan(p.screen, mode, first, last, row, text.data(), attrs.data());
+        constexpr SpanMode kModes[] = {SpanMode::Text, SpanMode::Attribute,
+                                       SpanMode::TextAttributes};
+        writeSpan(p.screen, kModes[next(3)], first, last, row, text.data(), attrs.data());
       }
       if (next(3) == 0) {
         setCursor(p.screen, next(4) == 0 ? 81 : 1 + next(SCREEN_COLS), 1 + next(SCREEN_ROWS));
@@ -544,8 +546,8 @@ TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
   };
   for (int frame = 0; frame < 40; ++frame) {
     const int row = 1 + next(SCREEN_ROWS);
-    writeSpan(screen, SPAN_TEXT, 30 + next(40), SCREEN_COLS, row, "middle", 0x1F);
-    writeSpan(screen, SPAN_TEXT, 1, 1 + next(3), row, "ab", 0x4E);
+    writeSpan(screen, SpanMode::Text, 30 + next(40), SCREEN_COLS, row, "middle", 0x1F);
+    writeSpan(screen, SpanMode::Text, 1, 1 + next(3), row, "ab", 0x4E);
     setCursor(screen, next(3) == 0 ? 81 : 1 + next(SCREEN_COLS), 1 + next(SCREEN_ROWS));
     std::string out;
     renderFrame(shadow, screen, o, frame == 0, out);

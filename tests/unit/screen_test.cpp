@@ -15,42 +15,42 @@ std::string rowText(const Screen& s, int row, int first = 1, int last = SCREEN_C
 
 TEST(WriteSpan, ModesAndBounds) {
   Screen s;
-  writeSpan(s, SPAN_TEXT, 5, 7, 2, "abc", 0x1F);
+  writeSpan(s, SpanMode::Text, 5, 7, 2, "abc", 0x1F);
   EXPECT_EQ(rowText(s, 2, 5, 7), "abc");
   EXPECT_EQ(s.cell(2, 6).attr, 0x1F);
 
-  writeSpan(s, SPAN_ATTRIBUTE, 5, 6, 2, "", 0x70);  // attributes only, characters stay
+  writeSpan(s, SpanMode::Attribute, 5, 6, 2, "", 0x70);  // attributes only, characters stay
   EXPECT_EQ(rowText(s, 2, 5, 7), "abc");
   EXPECT_EQ(s.cell(2, 5).attr, 0x70);
   EXPECT_EQ(s.cell(2, 7).attr, 0x1F);
 
   const std::uint8_t attrs[] = {1, 2, 3};
-  writeSpan(s, SPAN_TEXT_ATTRIBUTES, 1, 3, 3, "xyz", attrs);
+  writeSpan(s, SpanMode::TextAttributes, 1, 3, 3, "xyz", attrs);
   EXPECT_EQ(rowText(s, 3, 1, 3), "xyz");
   EXPECT_EQ(s.cell(3, 3).attr, 3);
 
   Screen before = s;
-  writeSpan(s, SPAN_TEXT, 10, 9, 4, "", 0x1F);    // empty span
-  writeSpan(s, SPAN_TEXT, 10, 8, 4, "zz", 0x1F);  // last column too far before the first
-  writeSpan(s, SPAN_TEXT, 1, 81, 4, std::string(81, 'q'), 0x1F);  // longer than a row
-  writeSpan(s, 4, 1, 3, 4, "qqq", 0x1F);                          // unknown mode
+  writeSpan(s, SpanMode::Text, 10, 9, 4, "", 0x1F);    // empty span
+  writeSpan(s, SpanMode::Text, 10, 8, 4, "zz", 0x1F);  // last column too far before the first
+  writeSpan(s, SpanMode::Text, 1, 81, 4, std::string(81, 'q'), 0x1F);  // longer than a row
+  writeSpan(s, static_cast<SpanMode>(4), 1, 3, 4, "qqq", 0x1F);        // a value no mode has
   EXPECT_EQ(s.cells(), before.cells());
 }
 
 TEST(WriteSpan, WrapsIntoNextRowAndDropsPastTheEnd) {
   Screen s;
-  writeSpan(s, SPAN_TEXT, 75, 84, 3, "0123456789", 0x07);
+  writeSpan(s, SpanMode::Text, 75, 84, 3, "0123456789", 0x07);
   EXPECT_EQ(rowText(s, 3, 75, 80), "012345");
   EXPECT_EQ(rowText(s, 4, 1, 4), "6789");
 
-  writeSpan(s, SPAN_TEXT, 78, 83, 25, "ABCDEF", 0x07);
+  writeSpan(s, SpanMode::Text, 78, 83, 25, "ABCDEF", 0x07);
   EXPECT_EQ(rowText(s, 25, 78, 80), "ABC");  // nothing beyond row 25, column 80
   EXPECT_EQ(rowText(s, 1, 1, 3), "   ");
 }
 
 TEST(Scroll, UpDownAndClear) {
   Screen s;
-  for (int r = 1; r <= 5; ++r) writeSpan(s, SPAN_TEXT, 1, 3, r, std::string(3, '0' + r), 0x07);
+  for (int r = 1; r <= 5; ++r) writeSpan(s, SpanMode::Text, 1, 3, r, std::string(3, '0' + r), 0x07);
   scrollUp(s, 1, 2, 80, 4, 1, 0x1E);
   EXPECT_EQ(rowText(s, 2, 1, 3), "333");
   EXPECT_EQ(rowText(s, 3, 1, 3), "444");

@@ -256,8 +256,9 @@ TEST(StateFile, DamagedFileIsSetAsideAndStartIsFresh) {
     EXPECT_FALSE(r.dir.exists("rtrn.tv"));
     EXPECT_EQ(r.dir.read("rtrn.bad"), c.image);
     EXPECT_EQ(r.s.st.level, 1);
-    EXPECT_NE(r.s.startNotice.find("rtrn.bad"), std::string::npos) << r.s.startNotice;
-    EXPECT_LE(r.s.startNotice.size(), 80u) << r.s.startNotice;
+    EXPECT_NE(r.s.thisRun.startNotice.find("rtrn.bad"), std::string::npos)
+        << r.s.thisRun.startNotice;
+    EXPECT_LE(r.s.thisRun.startNotice.size(), 80u) << r.s.thisRun.startNotice;
   }
 }
 
@@ -288,7 +289,8 @@ TEST(StateFile, SpecialOrHugeFileIsMovedAsideUnread) {
     bool found = true;
     restoreSession(r.s, found);
     EXPECT_FALSE(found);
-    EXPECT_NE(r.s.startNotice.find("rtrn.bad"), std::string::npos) << r.s.startNotice;
+    EXPECT_NE(r.s.thisRun.startNotice.find("rtrn.bad"), std::string::npos)
+        << r.s.thisRun.startNotice;
     struct stat aside {};
     ASSERT_EQ(::lstat((r.dir.path() + "/rtrn.bad").c_str(), &aside), 0);
     EXPECT_EQ(aside.st_ino, before.st_ino);  // renamed, not copied
@@ -320,7 +322,7 @@ TEST(StateFile, SaveThenRestoreReadsAndDeletes) {
   next.s.pf.doWhenShown();
   EXPECT_FALSE(next.dir.exists("rtrn.tv"));
   EXPECT_EQ(encodeState(next.s.st), encodeState(saved));
-  EXPECT_TRUE(next.s.startNotice.empty());
+  EXPECT_TRUE(next.s.thisRun.startNotice.empty());
 }
 
 TEST(StateFile, NoFileMeansFreshStartWithoutNotice) {
@@ -328,7 +330,7 @@ TEST(StateFile, NoFileMeansFreshStartWithoutNotice) {
   bool found = true;
   restoreSession(r.s, found);
   EXPECT_FALSE(found);
-  EXPECT_TRUE(r.s.startNotice.empty());
+  EXPECT_TRUE(r.s.thisRun.startNotice.empty());
   EXPECT_FALSE(r.dir.exists("rtrn.bad"));
 }
 
