@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "system/launch_handoff.h"
-#include "system/prefault.h"
 
 namespace tavorin {
 
@@ -116,8 +115,6 @@ GateOutcome waitAtGate(const char* variableValue, GateHandover& handover, std::s
   const int gate = descriptorFromVariable(variableValue);
   struct stat st {};
   if (gate < 0 || ::fstat(gate, &st) != 0 || !S_ISSOCK(st.st_mode)) return GateOutcome::NotWaiting;
-  // Idle until the gate opens: the start that follows should not wait for page faults.
-  prefaultForStart();
 
   GateMessage message{};
   ControlBuffer control{};

@@ -38,8 +38,7 @@ enum class GateOutcome {
 // The menu program's side, at the very start of main: waits at the gate the variable's value
 // names. Opened: standard input, output and error are the wrapper's, the process is in the
 // wrapper's process group, and handover holds the script channel and the lock (close-on-exec).
-// The gate itself is closed in every case but NotWaiting. Before it waits, the run faults in the
-// memory its start will use (prefault.h).
+// The gate itself is closed in every case but NotWaiting.
 GateOutcome waitAtGate(const char* variableValue, GateHandover& handover, std::string& problem);
 
 }  // namespace tavorin
