@@ -89,30 +89,19 @@ bool listKeptForLaunch(Session& s) {
 
 void launchItem(Session& s, int& event, int& listRedraw) {
   event = 0;
-  if (refuseIfReadOnly(s)) {
-    event = ev::Esc;
-    return;
-  }
-  const Item& item = s.st.currentItem();
-  const CommandLayout layout = analyseCommand(item.command);
-  const bool asks = asksForParameters(layout, item.parameters);
-  // The launch is going ahead (unless a file cannot be written): the wrapper may start the next
-  // run of the menu program meanwhile. With a prompt, that is once it has been answered.
-  if (!asks) announceAhead(s.pf.scriptChannel);
-  if (!listKeptForLaunch(s)) {
+  if (refuseIfReadOnly(s) || !listKeptForLaunch(s)) {
     event = ev::Esc;
     return;
   }
   const std::string levelDir = pcFromPosix(s.pf.os.cwd());
   s.run("cd " + std::string(s.st.startDir.view()));
 
+  const Item& item = s.st.currentItem();
+  const CommandLayout layout = analyseCommand(item.command);
   CommandText typed;
-  if (asks) {
-    if (!askParameters(s, typed)) {
-      cancelLaunch(s, levelDir, layout, event, listRedraw);
-      return;
-    }
-    announceAhead(s.pf.scriptChannel);
+  if (asksForParameters(layout, item.parameters) && !askParameters(s, typed)) {
+    cancelLaunch(s, levelDir, layout, event, listRedraw);
+    return;
   }
 
   const std::string script = buildLaunchScript(

@@ -15,7 +15,6 @@
 #include "screens/list_window.h"
 #include "screens/splash.h"
 #include "shell/main_loop.h"
-#include "system/launch_handoff.h"
 #include "system/text_utils.h"
 
 namespace tavorin {
@@ -229,8 +228,6 @@ int startUp(Session& s) {
   } else if (!startFresh(s)) {
     return kStatusFatal;
   }
-  // Once the screen is out, the wrapper may start the run that follows a launch.
-  s.pf.whenShown.push_back([&s] { announceShown(s.pf.scriptChannel); });
   showStartNotice(s);
   int event = 0;
   int listRedraw = -1;

@@ -19,10 +19,6 @@ bool parseNumber(std::string_view& text, unsigned long long& value) {
   return true;
 }
 
-constexpr std::string_view kShownLine = "shown";
-constexpr std::string_view kAheadLine = "ahead";
-constexpr std::string_view kEndLine = "end";
-
 void sendLine(int fd, const std::string& line) {
   if (fd < 0) return;
   std::string_view rest = line;
@@ -72,14 +68,6 @@ int descriptorFromVariable(const char* value) {
   return fd;
 }
 
-Announcement announcementOf(std::string_view line) {
-  if (line == kShownLine) return Announcement::Shown;
-  if (line == kAheadLine) return Announcement::Ahead;
-  if (line == kEndLine) return Announcement::End;
-  FileIdentity id;
-  return parseIdentity(line, id) ? Announcement::Identity : Announcement::Unknown;
-}
-
 int inheritedHandoffFd(const char* value) {
   return handoffChannel(descriptorFromVariable(value));
 }
@@ -95,20 +83,8 @@ int handoffChannel(int fd) {
   return fd;
 }
 
-void announceShown(int fd) {
-  sendLine(fd, std::string(kShownLine) + "\n");
-}
-
-void announceAhead(int fd) {
-  sendLine(fd, std::string(kAheadLine) + "\n");
-}
-
 void announceScript(int fd, const FileIdentity& id) {
   sendLine(fd, formatIdentity(id));
-}
-
-void announceEnd(int fd) {
-  sendLine(fd, std::string(kEndLine) + "\n");
 }
 
 }  // namespace tavorin

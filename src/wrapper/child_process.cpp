@@ -1,7 +1,6 @@
 #include "wrapper/child_process.h"
 
 #include <fcntl.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,18 +62,6 @@ std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
   for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
   out.push_back(nullptr);
   return out;
-}
-
-// In a child: standard input, output and error on /dev/null.
-bool standardToNull() {
-  const int in = ::open("/dev/null", O_RDONLY);
-  const int out = ::open("/dev/null", O_WRONLY);
-  if (in < 0 || out < 0) return false;
-  const bool ok = ::dup2(in, STDIN_FILENO) >= 0 && ::dup2(out, STDOUT_FILENO) >= 0 &&
-                  ::dup2(out, STDERR_FILENO) >= 0;
-  if (in > STDERR_FILENO) ::close(in);
-  if (out > STDERR_FILENO) ::close(out);
-  return ok;
 }
 
 // execvp's search of PATH (search; the default path when it is null) for a name without "/",
@@ -206,7 +193,6 @@ StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std
   const char* dir = directory.c_str();
   const char* search = options.searchPath ? std::getenv("PATH") : nullptr;
   const bool searchPath = options.searchPath;
-  const bool detached = options.detached;
   const int* keep = options.keepOpen.data();
   const std::size_t keepCount = options.keepOpen.size();
   const mode_t extraUmask = options.extraUmask;
@@ -221,9 +207,7 @@ StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std
     restoreInChild();
     if (extraUmask != 0) ::umask(::umask(0) | extraUmask);
     for (std::size_t i = 0; i < keepCount; ++i) ::fcntl(keep[i], F_SETFD, 0);
-    if (detached && (::setpgid(0, 0) != 0 || !standardToNull())) {
-      startError = errno;
-    } else if (::chdir(dir) != 0) {
+    if (::chdir(dir) != 0) {
       startError = errno;
       atDirectory = true;
     } else if (searchPath) {
@@ -250,41 +234,28 @@ StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std
   return child;
 }
 
-ChildSignals::Wake ChildSignals::wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const {
-  // Inside pselect the caught signals get through, and only there: none is missed between the
+void ChildSignals::waitFor(pid_t pid, ChildResult& result) const {
+  // Inside sigsuspend the caught signals get through, and only there: none is missed between the
   // checks and the sleep.
-  if (watchFd >= FD_SETSIZE) watchFd = -1;
-  bool readable = false;
   for (;;) {
     if (const int sig = g_terminationRequest) {
       g_terminationRequest = 0;
       ::kill(pid, sig);
-      forwardedSignal = sig;
+      result.forwardedSignal = sig;
     }
+    int ws = 0;
     const pid_t r = ::waitpid(pid, &ws, WNOHANG);
-    if (r == pid) return Wake::Ended;
-    if (r < 0 && errno != EINTR) return Wake::Lost;
-    if (readable) return Wake::Readable;
-    fd_set ready;
-    FD_ZERO(&ready);
-    if (watchFd >= 0) FD_SET(watchFd, &ready);
-    const int n = ::pselect(watchFd + 1, watchFd >= 0 ? &ready : nullptr, nullptr, nullptr, nullptr,
-                            &duringWait_);
-    readable = n > 0 && FD_ISSET(watchFd, &ready);
+    if (r == pid) {
+      result.status = statusFromWait(ws);
+      return;
+    }
+    if (r < 0 && errno != EINTR) {
+      result.status = 127;
+      return;
+    }
+    ::sigsuspend(&duringWait_);
   }
 }
-
-namespace {
-
-// Waits until pid ends: its status (127 when it cannot be waited for) and any termination request
-// passed on meanwhile.
-void waitToEnd(const ChildSignals& signals, pid_t pid, ChildResult& result) {
-  int ws = 0;
-  const bool ended = signals.wait(pid, -1, ws, result.forwardedSignal) == ChildSignals::Wake::Ended;
-  result.status = ended ? statusFromWait(ws) : 127;
-}
-
-}  // namespace
 
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options) {
@@ -297,14 +268,7 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
     result.status = 127;
     return result;
   }
-  waitToEnd(signals, child.pid, result);
-  return result;
-}
-
-ChildResult finishChild(pid_t pid) {
-  ChildResult result;
-  const ChildSignals signals(true);
-  waitToEnd(signals, pid, result);
+  signals.waitFor(child.pid, result);
   return result;
 }
 

@@ -2,8 +2,7 @@
 // in a given directory with the signal actions and mask the wrapper started with (by vfork and
 // exec, which copy nothing of the wrapper); while it runs, the wrapper passes a termination
 // request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the keyboard signals (SIGINT,
-// SIGQUIT) so that they reach the child alone. A wait may also end when a descriptor the child
-// writes to has something to read, the child still running.
+// SIGQUIT) so that they reach the child alone.
 #pragma once
 
 #include <signal.h>
@@ -26,10 +25,6 @@ struct ChildOptions {
   std::vector<std::string> environment;
   // A program name without "/" is looked up on PATH (execvp); otherwise argv[0] is its path.
   bool searchPath = false;
-  // The child starts in a process group of its own, its standard input, output and error on
-  // /dev/null: it holds no terminal, and the terminal's keyboard and job-control signals do not
-  // reach it.
-  bool detached = false;
 };
 
 struct ChildResult {
@@ -64,11 +59,9 @@ class ChildSignals {
   StartedChild start(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options) const;
 
-  enum class Wake { Ended, Readable, Lost };
-  // Waits until pid ends (Ended, its wait status in ws) or, when watchFd is not negative, until
-  // watchFd can be read (Readable); Lost when pid cannot be waited for. A termination request
-  // arriving meanwhile is passed on to pid and kept in forwardedSignal.
-  Wake wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const;
+  // Waits until pid ends: its status in result (127 when it cannot be waited for). A termination
+  // request arriving meanwhile is passed on to pid and kept in result.forwardedSignal.
+  void waitFor(pid_t pid, ChildResult& result) const;
 
  private:
   void restoreInChild() const;
@@ -88,8 +81,5 @@ int statusFromWait(int ws);
 // Starts the child and waits until it ends.
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options);
-
-// Waits until a child started earlier ends (the keyboard signals ignored meanwhile).
-ChildResult finishChild(pid_t pid);
 
 }  // namespace tavorin
