@@ -157,7 +157,6 @@ struct Terminal::State {
   bool shapeSet = false;
   int rows = SCREEN_ROWS, cols = SCREEN_COLS;
   bool noticeShown = false;
-  bool prepared = false;  // the profile, the mode sequences and the output buffer
   // The terminal was the program's controlling terminal, in the foreground, when it started: so
   // it has been lost once another group holds it.
   bool ownedAtStart = false;
@@ -269,24 +268,6 @@ Terminal::~Terminal() {
   stop();
 }
 
-void Terminal::prepare() {
-  State& s = *st_;
-  if (s.prepared) return;
-  s.prepared = true;
-  std::string codeset, localeName;
-  userLocale(codeset, localeName);
-  s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
-                          envOf("TAVORIN_MOUSE")});
-  s.render.utf8 = s.profile.utf8Glyphs;
-  s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
-  s.render.linuxConsole = s.profile.linuxConsole;
-  s.out.reserve(OUTPUT_RESERVE);
-  s.enter = enterSequence(s.profile);
-  s.restore = restoreSequence(s.profile, false);
-  s.restoreWithShape = restoreSequence(s.profile, true);
-  tty_signals::prepare();  // a pipe that cannot be made is told by start()
-}
-
 bool Terminal::start(std::string& reason) {
   State& s = *st_;
   if (s.phase != Phase::Idle) return true;
@@ -307,7 +288,10 @@ bool Terminal::start(std::string& reason) {
     reason = std::string("cannot read the terminal settings: ") + std::strerror(errno);
     return false;
   }
-  prepare();
+  std::string codeset, localeName;
+  userLocale(codeset, localeName);
+  s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
+                          envOf("TAVORIN_MOUSE")});
   KeyDecoderOptions keys;
   keys.eraseChar = s.cooked.c_cc[VERASE];
   keys.keypad = s.profile.keypad;
@@ -315,6 +299,13 @@ bool Terminal::start(std::string& reason) {
   keys.escTimeoutMs = ESC_TIMEOUT_MS;
   keys.mouse = s.profile.mouse;
   s.decoder.setOptions(keys);
+  s.render.utf8 = s.profile.utf8Glyphs;
+  s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
+  s.render.linuxConsole = s.profile.linuxConsole;
+  s.out.reserve(OUTPUT_RESERVE);
+  s.enter = enterSequence(s.profile);
+  s.restore = restoreSequence(s.profile, false);
+  s.restoreWithShape = restoreSequence(s.profile, true);
   s.raw = rawFrom(s.cooked);
 
   tty_signals::RestoreInfo info;

@@ -18,11 +18,6 @@ class Terminal : public KeyInput, public Display {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Works out from the environment how to drive the terminal (its profile, the mode sequences),
-  // reserves the output buffer and installs the signal handlers (terminal_signals.h): nothing
-  // that needs the terminal itself, so that a run waiting at its start gate can do it before the
-  // gate opens. start() does it when it has not been done.
-  void prepare();
   // Takes over standard input and output. False with a reason when they are not a terminal, or
   // the terminal cannot show a full-screen program.
   bool start(std::string& reason);

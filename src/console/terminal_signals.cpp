@@ -90,7 +90,7 @@ bool keepEnding(int sig) {
 
 void onEndingSignal(int sig) {
   const int savedErrno = errno;
-  if (!g_bridge.raw && g_bridge.info.ttyFd >= 0 && (sig == SIGINT || sig == SIGQUIT)) {
+  if (!g_bridge.raw && (sig == SIGINT || sig == SIGQUIT)) {
     errno = savedErrno;  // meant for the command running in the terminal's normal mode
     return;
   }
@@ -165,10 +165,15 @@ bool makePipe() {
 
 }  // namespace
 
-bool prepare() {
-  if (g_bridge.pipeRead >= 0) return true;
-  g_bridge.info = RestoreInfo{};
+bool install(const RestoreInfo& info) {
+  if (g_bridge.pipeRead >= 0) uninstall();
+  g_bridge.info = info;
   g_bridge.raw = 0;
+  g_bridge.shapeChanged = 0;
+  g_bridge.restoredByStop = 0;
+  g_bridge.woken = 0;
+  g_bridge.pendingEnding = 0;
+  g_bridge.endingSeen = 0;
   if (!makePipe()) return false;
   sigset_t all, saved;
   sigfillset(&all);
@@ -181,22 +186,6 @@ bool prepare() {
   installOne(SIGTSTP, onStop, SA_RESTART);
   installOne(SIGCONT, onContinue, SA_RESTART);
   installOne(SIGWINCH, onResize, SA_RESTART);
-  ::sigprocmask(SIG_SETMASK, &saved, nullptr);
-  return true;
-}
-
-bool install(const RestoreInfo& info) {
-  if (!prepare()) return false;
-  sigset_t all, saved;
-  sigfillset(&all);
-  ::sigprocmask(SIG_BLOCK, &all, &saved);
-  g_bridge.info = info;
-  g_bridge.raw = 0;
-  g_bridge.shapeChanged = 0;
-  g_bridge.restoredByStop = 0;
-  g_bridge.woken = 0;
-  g_bridge.pendingEnding = 0;
-  g_bridge.endingSeen = 0;
   ::sigprocmask(SIG_SETMASK, &saved, nullptr);
   return true;
 }

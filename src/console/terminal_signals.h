@@ -39,12 +39,8 @@ struct RestoreInfo {
   std::size_t restoreWithShapeSize = 0;
 };
 
-// Makes the wake pipe and installs the handlers (a signal that was ignored when the program
-// started stays ignored), with no terminal to restore yet: until install() the handlers end or
-// stop the process as the default actions would. Nothing when done already; false when the pipe
-// cannot be made.
-bool prepare();
-// Prepares (unless done) and gives the handlers the terminal to restore.
+// Installs the handlers (a signal that was ignored when the program started stays ignored) and
+// the wake pipe. False when the pipe cannot be made.
 bool install(const RestoreInfo& info);
 void uninstall();
 // For a process that only exits from here: the handlers stay (with the terminal restored they end
