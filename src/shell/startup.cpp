@@ -210,15 +210,10 @@ void saveListBeforeEnding(Session& s) {
 
 int startUp(Session& s) {
   if (!prepare(s)) return kStatusFatal;
-  // Once the screen is out, stale temporaries of the start directory are looked for, and the
-  // temporaries of the files a launch or QUIT writes there at the end are made: neither then waits
-  // for it.
+  // Stale temporaries of the start directory are looked for once the screen is out, not when a
+  // launch writes its files there.
   const std::string startDir = s.st.stateDir.trimmed();
-  s.pf.whenShown.push_back([&s, startDir] {
-    s.pf.os.sweepTemporaries(startDir);
-    s.pf.os.prepareWrite(stateDirFile(s.st, "rcmd.bat"));
-    s.pf.os.prepareWrite(stateDirFile(s.st, "rtrn.tv"));
-  });
+  s.pf.whenShown.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
   s.clear(1, 25);
   const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
   bool found = false;

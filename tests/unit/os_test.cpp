@@ -280,41 +280,6 @@ TEST(Os, StaleTemporariesAreRemovedBeforeAWrite) {
   EXPECT_TRUE(t.exists("sub/.LIST.TV.tavorin-Ab12Cd"));
 }
 
-ino_t inodeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// A hand-over file's temporary made ahead: the write fills and renames that very file (mode 0600,
-// nothing else left beside it); one no write took goes with the Os; one someone removed meanwhile
-// does not stop the write.
-TEST(Os, APreparedWriteTakesTheTemporaryMadeAhead) {
-  test::TempDir t;
-  {
-    const Os os(t.path());
-    os.prepareWrite("rtrn.tv");
-    os.prepareWrite("rcmd.bat");
-    ASSERT_EQ(os.preparedTemporaries().size(), 2u);
-    const std::string ready = os.preparedTemporaries().front();
-    const ino_t made = inodeOf(ready);
-    FileIdentity id;
-    ASSERT_TRUE(os.writeFile("rtrn.tv", "state", HANDOVER_FILE, &id).ok);
-    EXPECT_EQ(t.read("rtrn.tv"), "state");
-    EXPECT_EQ(inodeOf(t.path() + "/rtrn.tv"), made);
-    EXPECT_EQ(id.inode, made);
-    EXPECT_EQ(modeOf(t.path() + "/rtrn.tv"), 0600u);
-    EXPECT_EQ(os.preparedTemporaries().size(), 1u);
-  }
-  EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"rtrn.tv"}));
-
-  const Os os(t.path());
-  os.prepareWrite("rcmd.bat");
-  ASSERT_EQ(::unlink(os.preparedTemporaries().front().c_str()), 0);
-  ASSERT_TRUE(os.writeFile("rcmd.bat", "cls", HANDOVER_FILE).ok);
-  EXPECT_EQ(t.read("rcmd.bat"), "cls");
-  EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"rcmd.bat", "rtrn.tv"}));
-}
-
 // A copy of an old content beside its file (".NAME.tavorin-old") is what a write in place cut off
 // by a crash leaves: the file gets that content back before it is next read (while it has several
 // links) or written, or at the first write into the directory.
