@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "system/compat.h"
+
 extern char** environ;
 
 namespace tavorin {
@@ -32,10 +34,14 @@ bool spawnAndWait(Platform& pf, const char* shell, const std::string& line, int&
   const char* argv[] = {shell, "-c", line.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addchdir_np(&actions, pf.os.cwd().c_str());
   pid_t pid = 0;
-  const bool started =
-      ::posix_spawnp(&pid, shell, &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
+  bool started = false;
+  {
+    const compat::SpawnDirectory directory(actions, pf.os.cwd());
+    started =
+        directory.error() == 0 && ::posix_spawnp(&pid, shell, &actions, nullptr,
+                                                 const_cast<char* const*>(argv), environ) == 0;
+  }
   ::posix_spawn_file_actions_destroy(&actions);
   if (!started) return false;
   int ws = 0;

@@ -1,11 +1,12 @@
 #include "console/terminal_signals.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iterator>
+
+#include "system/compat.h"
 
 namespace tavorin::tty_signals {
 
@@ -157,7 +158,7 @@ void installOne(int sig, void (*handler)(int), int flags) {
 
 bool makePipe() {
   int fds[2];
-  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  if (!compat::makePipe(fds)) return false;
   g_bridge.pipeRead = fds[0];
   g_bridge.pipeWrite = fds[1];
   return true;

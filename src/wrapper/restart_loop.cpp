@@ -1,6 +1,5 @@
 #include "wrapper/restart_loop.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "system/compat.h"
 #include "system/directory_lock.h"
 #include "system/launch_handoff.h"
 #include "wrapper/child_process.h"
@@ -51,7 +51,7 @@ std::string drain(int fd) {
 bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd, MenuRun& run,
              ScriptHost& host) {
   int channel[2];
-  if (::pipe2(channel, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (!compat::makePipe(channel)) {
     host.note(std::string("tavorin: cannot make a pipe for the menu: ") + std::strerror(errno));
     return false;
   }
