@@ -64,9 +64,9 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
     options.environment.push_back(std::string(LOCK_FD_VARIABLE) + "=" + std::to_string(lockFd));
   }
   const ChildSignals signals(options.shieldKeyboardSignals);
-  const StartedChild child = signals.start({menuProgram}, menuDir, options);
+  const SpawnedChild child = signals.start({menuProgram}, menuDir, options);
   ::close(channel[1]);  // the menu's end is the menu's alone: the channel ends with the menu
-  run.result.startError = child.startError;
+  run.result.startError = child.error;
   if (child.pid > 0) {
     signals.waitFor(child.pid, run.result);
   } else {
