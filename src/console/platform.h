@@ -42,9 +42,6 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void present(const Screen& screen) = 0;
-  // Around a command run in the terminal's normal mode.
-  virtual void suspend() {}
-  virtual void resume() {}
 };
 
 class NullDisplay : public Display {

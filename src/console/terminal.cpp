@@ -141,7 +141,7 @@ void writeAll(const std::string& bytes) {
 
 }  // namespace
 
-enum class Phase { Idle, Running, Suspended };
+enum class Phase { Idle, Running };
 
 struct Terminal::State {
   Phase phase = Phase::Idle;
@@ -357,7 +357,7 @@ bool Terminal::restore() {
     // The shell may have taken the terminal back (the program's parent is gone): the sequence is
     // still written, and the shell keeps its own settings.
     const tty_signals::HeldTtou held;
-    if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
+    writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
     if (tty_signals::ownsTerminal(IN_FD)) ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
   }
   s.phase = Phase::Idle;
@@ -438,26 +438,6 @@ void Terminal::present(const Screen& screen) {
     s.repaintAll = true;
   }
   s.draw(screen);
-}
-
-void Terminal::suspend() {
-  State& s = *st_;
-  if (s.phase != Phase::Running) return;
-  tty_signals::setRaw(false);
-  writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
-  ::tcsetattr(IN_FD, TCSADRAIN, &s.cooked);
-  s.phase = Phase::Suspended;
-}
-
-void Terminal::resume() {
-  State& s = *st_;
-  if (s.phase != Phase::Suspended) return;
-  ::tcsetattr(IN_FD, TCSADRAIN, &s.raw);
-  writeAll(s.enter);
-  tty_signals::setRaw(true);
-  s.phase = Phase::Running;
-  s.shadow.forget();
-  s.querySize();
 }
 
 }  // namespace tavorin

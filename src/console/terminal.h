@@ -42,8 +42,6 @@ class Terminal : public KeyInput, public Display {
   // Writes what changed since the last present. Clears the screen's repaintRequested flag, which
   // asks for a full repaint: the screen passed is the program's own, writable grid.
   void present(const Screen& screen) override;
-  void suspend() override;
-  void resume() override;
 
   // Called when a hang-up or SIGTERM arrives while the program waits for a key, before the
   // terminal is restored and the program ends with that signal: the program keeps its data.

@@ -92,7 +92,7 @@ bool keepEnding(int sig) {
 void onEndingSignal(int sig) {
   const int savedErrno = errno;
   if (!g_bridge.raw && (sig == SIGINT || sig == SIGQUIT)) {
-    errno = savedErrno;  // meant for the command running in the terminal's normal mode
+    errno = savedErrno;  // meant for what runs in the terminal once the program has given it back
     return;
   }
   if (keepEnding(sig)) {

@@ -49,8 +49,9 @@ void uninstall();
 void settleForExit();
 // Read end of the wake pipe, non-blocking; -1 when not installed.
 int wakeFd();
-// Whether the terminal is in raw full-screen mode. While it is not (a command runs in the normal
-// mode), the handlers leave the terminal alone and SIGINT / SIGQUIT do not end the program.
+// Whether the terminal is in raw full-screen mode. While it is not (the program has given it back
+// and is ending), the handlers leave the terminal alone and SIGINT / SIGQUIT do not end the
+// program.
 void setRaw(bool raw);
 // The program has set the cursor shape, so a restore resets it.
 void setCursorShapeChanged();
