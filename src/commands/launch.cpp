@@ -5,12 +5,12 @@
 #include <string>
 
 #include "commands/launch_script.h"
+#include "core/launch_contract.h"
 #include "core/list_file.h"
 #include "core/read_only.h"
 #include "core/state_file.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
-#include "system/launch_handoff.h"
 
 namespace tavorin {
 
@@ -115,7 +115,7 @@ void launchItem(Session& s, int& event, int& listRedraw) {
     showErrorWait(s, scriptNotWritten(s.pf.os.toPosix(scriptPath), written.reason()));
     return;
   }
-  announceScript(s.pf.scriptChannel, identity);
+  sendScriptIdentity(s.handover.scriptChannel, identity);
   event = ev::None;
   s.st.launched = 1;
   s.listSavedByLaunch = true;

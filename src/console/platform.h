@@ -86,10 +86,6 @@ struct Platform {
   // Set before a fatal return; the program prints it after the terminal is restored.
   std::string fatalMessage;
 
-  // The pipe on which the wrapper waits for the identity of each launch script written; -1 when
-  // the program runs without one (system/launch_handoff.h).
-  int scriptChannel = -1;
-
   // Work the screen does not wait for (removing a file that has been read, tidying up): done once
   // the screen has been presented, before the program waits for input, so that it never delays
   // a frame.

@@ -9,6 +9,7 @@
 #include "console/events.h"
 #include "console/platform.h"
 #include "core/help_file.h"
+#include "core/launch_contract.h"
 #include "core/menu_tree.h"
 #include "core/session_state.h"
 
@@ -22,6 +23,8 @@ struct Session {
   Platform& pf;
   SessionState st;
   HelpFile help;
+  // What the wrapper handed this run; nothing when the program runs without it.
+  MenuHandover handover;
   // LIST.TV of the current directory exists but could not be read: saveList leaves it alone so
   // that nothing in it is lost. Not part of the saved state.
   bool listFileUnreadable = false;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "console/terminal.h"
+#include "core/launch_contract.h"
 #include "core/session.h"
 #include "shell/startup.h"
 #include "system/directory_lock.h"
 #include "system/directory_trust.h"
-#include "system/launch_handoff.h"
 #include "tavorin_version.h"
 
 namespace {
@@ -48,6 +48,7 @@ int commandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace tavorin;
   if (const int status = commandLine(argc, argv); status >= 0) return status;
+  const MenuHandover handover = takeMenuHandover();
   std::string cwd;
   int cwdError = 0;
   if (!Os::processDirectory(cwd, cwdError)) {
@@ -63,13 +64,10 @@ int main(int argc, char** argv) {
   }
   std::string reason;
   DirectoryLock lock;
-  if (!lock.acquire(cwd, descriptorFromVariable(std::getenv(LOCK_FD_VARIABLE)), reason)) {
+  if (!lock.acquire(cwd, handover.lockFd, reason)) {
     std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
     return 1;
   }
-  const int scriptChannel = inheritedHandoffFd(std::getenv(SCRIPT_FD_VARIABLE));
-  ::unsetenv(LOCK_FD_VARIABLE);
-  ::unsetenv(SCRIPT_FD_VARIABLE);
   Terminal terminal;
   if (!terminal.start(reason)) {
     std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
@@ -78,8 +76,8 @@ int main(int argc, char** argv) {
   SystemClock clock;
   Platform platform(terminal, terminal, clock, Os(cwd));
   platform.screen.videoMode = terminal.videoMode();
-  platform.scriptChannel = scriptChannel;
   Session session(platform);
+  session.handover = handover;
   terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
   const int status = startUp(session);
   terminal.stopForExit();

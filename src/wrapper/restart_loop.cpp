@@ -7,9 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "core/launch_contract.h"
 #include "system/compat.h"
-#include "system/directory_lock.h"
-#include "system/launch_handoff.h"
 #include "wrapper/child_process.h"
 #include "wrapper/script_runner.h"
 #include "wrapper/trusted_script.h"
@@ -35,18 +34,6 @@ struct MenuRun {
   std::optional<FileIdentity> announced;  // the launch script the menu says it wrote
 };
 
-// Everything the menu sent; its write end is closed by then, so this does not wait.
-std::string drain(int fd) {
-  std::string text;
-  char buf[512];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || text.size() > 65536) return text;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
 // Runs the menu program until it ends. False when not even the channel can be made.
 bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd, MenuRun& run,
              ScriptHost& host) {
@@ -55,14 +42,14 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
     host.note(std::string("tavorin: cannot make a pipe for the menu: ") + std::strerror(errno));
     return false;
   }
+  MenuHandover handover;
+  handover.lockFd = lockFd;
+  handover.scriptChannel = channel[1];
   ChildOptions options;
   options.extraUmask = kMenuUmaskBits;
   options.keepOpen = {channel[1]};
-  options.environment.push_back(std::string(SCRIPT_FD_VARIABLE) + "=" + std::to_string(channel[1]));
-  if (lockFd >= 0) {
-    options.keepOpen.push_back(lockFd);
-    options.environment.push_back(std::string(LOCK_FD_VARIABLE) + "=" + std::to_string(lockFd));
-  }
+  if (lockFd >= 0) options.keepOpen.push_back(lockFd);
+  options.environment = handoverEnvironment(handover);
   const ChildSignals signals(options.shieldKeyboardSignals);
   const SpawnedChild child = signals.start({menuProgram}, menuDir, options);
   ::close(channel[1]);  // the menu's end is the menu's alone: the channel ends with the menu
@@ -73,7 +60,7 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
     run.result.status = 127;
   }
   FileIdentity id;
-  if (parseLastIdentity(drain(channel[0]), id)) run.announced = id;
+  if (receiveScriptIdentity(channel[0], id)) run.announced = id;
   ::close(channel[0]);
   return true;
 }
