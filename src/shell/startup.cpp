@@ -213,7 +213,7 @@ int startUp(Session& s) {
   // Stale temporaries of the start directory are looked for once the screen is out, not when a
   // launch writes its files there.
   const std::string startDir = s.st.stateDir.trimmed();
-  s.pf.whenShown.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
+  s.pf.beforeNextWait.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
   s.clear(1, 25);
   const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
   bool found = false;
@@ -232,7 +232,7 @@ int startUp(Session& s) {
 }
 
 int shutDown(Session& s) {
-  s.pf.doWhenShown();
+  s.pf.runBeforeNextWait();
   // A launch kept the list before it wrote its script, and nothing can change it since.
   if (!s.listSavedByLaunch) saveListInLevelDirectory(s, saveList);
   s.clear(1, 25);
