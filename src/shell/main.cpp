@@ -1,7 +1,6 @@
 // tavorin-menu: the menu program. Runs in the current directory, which holds color.tv and
 // help.tv; a launch writes rcmd.bat there and ends, for the wrapper to run.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "console/terminal.h"
