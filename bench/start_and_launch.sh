@@ -11,8 +11,11 @@
 #     program (/bin/true, started without a shell) and the shell's own ":" (through /bin/sh);
 #   - its parts: the menu's end (Enter to the process gone) and the restart.
 # Own time is a median less the floor's median. The first round is a warm-up and not counted.
+# BASELINE=DIR adds the first frame, memory and round trips of another build (another version's
+# build directory, say the one before a change) to the same rounds, for a before/after in one run.
 # Usage: bash bench/start_and_launch.sh BUILD_DIR     (RUNS=30 rounds unless set)
 RUNS=${RUNS:-30}
+BASELINE=${BASELINE:-}
 source "$(dirname "$0")/pty_common.bash" "$@"
 
 SPLASH="Press any key"
@@ -45,6 +48,10 @@ CASES=(floor menu)
 if have dialog; then CASES+=(dialog); else echo "note: dialog is not installed; its figures and the ratios to it are left out"; fi
 if have whiptail; then CASES+=(whiptail); else echo "note: whiptail is not installed; its figures are left out"; fi
 CASES+=(end1 end10 restart1 restart10 floortrip trip1 trip10 shelltrip1 shelltrip10)
+if [ -n "$BASELINE" ]; then
+  BASELINE=$(cd "$BASELINE" && pwd)
+  CASES+=(base_menu base_trip1 base_trip10)
+fi
 
 # The first-frame arguments of a case, in ARGS.
 case_args() {
@@ -67,6 +74,12 @@ case_args() {
       ;;
     floortrip)
       ARGS=(-m "true at level 10" -k '\r' -m "true at level 10" -- "$WORK/floor-trip")
+      ;;
+    base_menu) ARGS=(-r -C "$fresh" -m "$SPLASH" -- "$BASELINE/tavorin-menu") ;;
+    base_trip*)
+      level=${1#base_trip}
+      ARGS=(-C "$WORK/level$level" -p "cp program.tpl rtrn.tv" -m "true at level $level" -k '\r'
+        -m "true at level $level" -- "$BASELINE/tavorin" "$WORK/level$level")
       ;;
     trip* | shelltrip*)
       level=${1##*trip}
@@ -139,7 +152,7 @@ trip_row trip1 "round trip, level 1, program"
 trip_row trip10 "round trip, level 10, program"
 trip_row shelltrip1 "round trip, level 1, shell built-in"
 trip_row shelltrip10 "round trip, level 10, shell built-in"
-echo "  (target: the round trip <= 0.6 x dialog's first frame; own: less the round trip's floor,"
+echo "  (target: the round trip <= 1.0 x dialog's first frame; own: less the round trip's floor,"
 echo "   the key in, /bin/true started and waited for, the list out, against dialog's own time)"
 echo
 echo "where the program round trip goes (medians of this run; the middle part is the rest)"
@@ -153,3 +166,17 @@ for level in 1 10; do
   part "wrapper: script checked and run, /bin/true, menu started" "$(calc "%.2f" "$trip - $end - $restart")"
   part "menu restart: state read, walk down, list drawn" "$restart"
 done
+
+if [ -n "$BASELINE" ]; then
+  echo
+  echo "this build against the baseline ($BASELINE), in the same rounds"
+  printf '%-42s %9s %9s %8s %10s %10s\n' "" "this" "baseline" "ratio" "this/dlg" "base/dlg"
+  versus() { # LABEL UNIT THIS BASE DIALOG
+    printf '%-42s %6.2f %-2s %6.2f %-2s %8s %10s %10s\n' "$1" "$3" "$2" "$4" "$2" "$(ratio "$3" "$4")" \
+      "$([ -n "$5" ] && ratio "$3" "$5" || echo -)" "$([ -n "$5" ] && ratio "$4" "$5" || echo -)"
+  }
+  versus "first frame, own time" ms "$(own menu)" "$(own base_menu)" "${dialog_own:-}"
+  versus "resident memory after the first frame" kB "$(med menu 2)" "$(med base_menu 2)" "$dialog_kb"
+  versus "round trip, level 1, program" ms "$(med trip1 1)" "$(med base_trip1 1)" "$dialog_ms"
+  versus "round trip, level 10, program" ms "$(med trip10 1)" "$(med base_trip10 1)" "$dialog_ms"
+fi

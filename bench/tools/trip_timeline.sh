@@ -11,7 +11,7 @@
 #      and its exec done
 #   4  the program (/bin/true) from its exec to its exit
 #   5  the program gone -> the wrapper's wait returns
-#   6  the wrapper: the next loop (cls, the stale script removed, the announcement pipe), the menu
+#   6  the wrapper: the next loop (cls, the stale script removed, the script channel), the menu
 #      spawned and its exec done
 #   7  the menu from its exec to its first frame written
 # Not run by make bench: it needs perf (linux-perf) and the rights for system-wide tracepoints.

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "commands/launch_script.h"
+#include "core/launch_contract.h"
 #include "core/list_file.h"
 #include "core/read_only.h"
 #include "core/state_file.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
-#include "system/launch_handoff.h"
 
 namespace tavorin {
 
@@ -89,22 +89,15 @@ bool listKeptForLaunch(Session& s) {
 }  // namespace
 
 LaunchResult launchItem(Session& s) {
-  if (refuseIfReadOnly(s)) return {};
-  const Item& item = s.st.currentItem();
-  const CommandLayout layout = analyseCommand(item.command);
-  const bool asks = asksForParameters(layout, item.parameters);
-  // The launch is going ahead (unless a file cannot be written): the wrapper may start the next
-  // run of the menu program meanwhile. With a prompt, that is once it has been answered.
-  if (!asks) announceAhead(s.pf.scriptChannel);
-  if (!listKeptForLaunch(s)) return {};
+  if (refuseIfReadOnly(s) || !listKeptForLaunch(s)) return {};
   const std::string levelDir = pcFromPosix(s.pf.os.cwd());
   s.pf.os.changeDirectory(s.st.startDir.view());
 
+  const Item& item = s.st.currentItem();
+  const CommandLayout layout = analyseCommand(item.command);
   CommandText typed;
-  if (asks) {
-    if (!askParameters(s, typed)) return cancelLaunch(s, levelDir, layout);
-    announceAhead(s.pf.scriptChannel);
-  }
+  if (asksForParameters(layout, item.parameters) && !askParameters(s, typed))
+    return cancelLaunch(s, levelDir, layout);
 
   const std::string script = buildLaunchScript(
       {item.command, item.parameters, item.pause, typed, s.st.startDrive, s.st.startDir});
@@ -117,7 +110,7 @@ LaunchResult launchItem(Session& s) {
     showErrorWait(s, scriptNotWritten(s.pf.os.toPosix(scriptPath), written.reason()));
     return cancelled;
   }
-  announceScript(s.pf.scriptChannel, identity);
+  sendScriptIdentity(s.handover.scriptChannel, identity);
   s.st.launched = 1;
   s.thisRun.listSavedByLaunch = true;
   showDriveMessage(s, layout.driveLetter);

@@ -1,16 +1,8 @@
 #include "console/command.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <string>
+#include <string_view>
 
 #include "system/text_utils.h"
-
-extern char** environ;
 
 namespace tavorin {
 
@@ -21,39 +13,6 @@ bool startsWithWord(std::string_view s, std::string_view word) {
   for (std::size_t i = 0; i < word.size(); ++i)
     if ((s[i] | 0x20) != word[i]) return false;
   return true;
-}
-
-// Starts shell -c line in the current directory and waits for it; false when it cannot start.
-bool spawnAndWait(Platform& pf, const char* shell, const std::string& line, int& status) {
-  const char* argv[] = {shell, "-c", line.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addchdir_np(&actions, pf.os.cwd().c_str());
-  pid_t pid = 0;
-  const bool started =
-      ::posix_spawnp(&pid, shell, &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (!started) return false;
-  int ws = 0;
-  pid_t waited;
-  while ((waited = ::waitpid(pid, &ws, 0)) < 0 && errno == EINTR) {
-  }
-  // Not waitable (SIGCHLD ignored by whoever started the program): the child was reaped for us.
-  status = waited == pid && WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-  return true;
-}
-
-// $COMSPEC when it is set and can be started, else /bin/sh.
-int runInShell(Platform& pf, const std::string& line) {
-  const char* comspec = std::getenv("COMSPEC");
-  pf.display.suspend();
-  int status = -1;
-  const bool ran =
-      comspec != nullptr && *comspec != '\0' && spawnAndWait(pf, comspec, line, status);
-  if (!ran && !spawnAndWait(pf, "/bin/sh", line, status)) status = -1;
-  pf.display.resume();
-  pf.screen.repaintRequested = true;
-  return status;
 }
 
 }  // namespace
@@ -75,7 +34,7 @@ void runCommand(Platform& pf, std::string_view line, int& status) {
     status = 0;
     return;
   }
-  status = runInShell(pf, std::string(cut));
+  status = -1;
 }
 
 }  // namespace tavorin

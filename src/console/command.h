@@ -1,6 +1,7 @@
-// Running a command line the way the program's screens expect: "cd PATH", "cd.." and "cls" are
-// carried out by the program itself (a child process could not change the program's directory);
-// any other line goes to $COMSPEC, else /bin/sh -c, in the current directory.
+// The command lines the program's screens carry out themselves, as a command interpreter would:
+// "cd PATH", "cd.." and "cls" (a child process could not change the program's directory, and the
+// program's screen is its own). The program starts no other program: what a launch runs is the
+// wrapper's to run.
 #pragma once
 
 #include "console/platform.h"
@@ -10,9 +11,9 @@ namespace tavorin {
 inline constexpr int COMMAND_LINE_LENGTH = 170;
 inline constexpr int COMMAND_PASSED_LENGTH = 121;
 
-// Runs the first 121 characters of line (a command text, normally 170 characters, blank-padded).
-// status is 0 when the command succeeded, the shell's exit status otherwise, -1 when nothing
-// could be run.
+// Carries out the first 121 characters of line (a command text, normally 170 characters,
+// blank-padded). status is 0 when it succeeded, 1 for a directory that cannot be entered, -1 for
+// any other line, which is not run.
 void runCommand(Platform& pf, std::string_view line, int& status);
 
 }  // namespace tavorin

@@ -63,7 +63,7 @@ int msToNextSecond(const TimeOfDay& t) {
 // held: the answer to it is drawn instead, so that a burst of keys costs one frame, not one each.
 void presentBeforeWaiting(Platform& pf) {
   if (!pf.keys.keyTypedAhead()) pf.display.present(pf.screen);
-  pf.doWhenShown();
+  pf.runBeforeNextWait();
 }
 
 }  // namespace

@@ -43,9 +43,6 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void present(Screen& screen) = 0;
-  // Around a command run in the terminal's normal mode.
-  virtual void suspend() {}
-  virtual void resume() {}
 };
 
 class NullDisplay : public Display {
@@ -90,18 +87,14 @@ struct Platform {
   // Set before a fatal return; the program prints it after the terminal is restored.
   std::string fatalMessage;
 
-  // The pipe on which the wrapper waits for the identity of each launch script written; -1 when
-  // the program runs without one (system/launch_handoff.h).
-  int scriptChannel = -1;
-
-  // Work the screen does not wait for (removing a file that has been read, tidying up): done once
-  // the screen has been presented, before the program waits for input, so that it never delays
-  // a frame.
-  std::vector<std::function<void()>> whenShown;
-  void doWhenShown() {
-    if (whenShown.empty()) return;
+  // Work the screen does not wait for (removing a file that has been read, tidying up), so that it
+  // never delays a frame: done when the program next waits for input, after the screen has been
+  // presented (or not, when a key typed ahead is held), and at the run's end at the latest.
+  std::vector<std::function<void()>> beforeNextWait;
+  void runBeforeNextWait() {
+    if (beforeNextWait.empty()) return;
     std::vector<std::function<void()>> work;
-    work.swap(whenShown);
+    work.swap(beforeNextWait);
     for (const auto& w : work) w();
   }
 };

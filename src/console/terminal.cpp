@@ -141,7 +141,7 @@ void writeAll(const std::string& bytes) {
 
 }  // namespace
 
-enum class Phase { Idle, Running, Suspended };
+enum class Phase { Idle, Running };
 
 struct Terminal::State {
   Phase phase = Phase::Idle;
@@ -157,7 +157,6 @@ struct Terminal::State {
   bool shapeSet = false;
   int rows = SCREEN_ROWS, cols = SCREEN_COLS;
   bool noticeShown = false;
-  bool prepared = false;  // the profile, the mode sequences and the output buffer
   // The terminal was the program's controlling terminal, in the foreground, when it started: so
   // it has been lost once another group holds it.
   bool ownedAtStart = false;
@@ -275,24 +274,6 @@ Terminal::~Terminal() {
   stop();
 }
 
-void Terminal::prepare() {
-  State& s = *st_;
-  if (s.prepared) return;
-  s.prepared = true;
-  std::string codeset, localeName;
-  userLocale(codeset, localeName);
-  s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
-                          envOf("TAVORIN_MOUSE"), envOf("STY"), envOf("TMUX")});
-  s.render.charset = s.profile.glyphs;
-  s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
-  s.render.linuxConsole = s.profile.linuxConsole;
-  s.out.reserve(OUTPUT_RESERVE);
-  s.enter = enterSequence(s.profile);
-  s.restore = restoreSequence(s.profile, false);
-  s.restoreWithShape = restoreSequence(s.profile, true);
-  tty_signals::prepare();  // a pipe that cannot be made is told by start()
-}
-
 bool Terminal::start(std::string& reason) {
   State& s = *st_;
   if (s.phase != Phase::Idle) return true;
@@ -313,7 +294,10 @@ bool Terminal::start(std::string& reason) {
     reason = std::string("cannot read the terminal settings: ") + std::strerror(errno);
     return false;
   }
-  prepare();
+  std::string codeset, localeName;
+  userLocale(codeset, localeName);
+  s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
+                          envOf("TAVORIN_MOUSE"), envOf("STY"), envOf("TMUX")});
   KeyDecoderOptions keys;
   keys.eraseChar = s.cooked.c_cc[VERASE];
   keys.keypad = s.profile.keypad;
@@ -321,6 +305,13 @@ bool Terminal::start(std::string& reason) {
   keys.escTimeoutMs = ESC_TIMEOUT_MS;
   keys.mouse = s.profile.mouse;
   s.decoder.setOptions(keys);
+  s.render.charset = s.profile.glyphs;
+  s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
+  s.render.linuxConsole = s.profile.linuxConsole;
+  s.out.reserve(OUTPUT_RESERVE);
+  s.enter = enterSequence(s.profile);
+  s.restore = restoreSequence(s.profile, false);
+  s.restoreWithShape = restoreSequence(s.profile, true);
   s.raw = rawFrom(s.cooked);
 
   tty_signals::RestoreInfo info;
@@ -372,7 +363,7 @@ bool Terminal::restore() {
     // The shell may have taken the terminal back (the program's parent is gone): the sequence is
     // still written, and the shell keeps its own settings.
     const tty_signals::HeldTtou held;
-    if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
+    writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
     if (tty_signals::ownsTerminal(IN_FD)) ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
   }
   s.phase = Phase::Idle;
@@ -458,26 +449,6 @@ void Terminal::present(Screen& screen) {
     s.repaintAll = true;
   }
   s.draw(screen);
-}
-
-void Terminal::suspend() {
-  State& s = *st_;
-  if (s.phase != Phase::Running) return;
-  tty_signals::setRaw(false);
-  writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
-  ::tcsetattr(IN_FD, TCSADRAIN, &s.cooked);
-  s.phase = Phase::Suspended;
-}
-
-void Terminal::resume() {
-  State& s = *st_;
-  if (s.phase != Phase::Suspended) return;
-  ::tcsetattr(IN_FD, TCSADRAIN, &s.raw);
-  writeAll(s.enter);
-  tty_signals::setRaw(true);
-  s.phase = Phase::Running;
-  s.shadow.forget();
-  s.querySize();
 }
 
 }  // namespace tavorin

@@ -18,11 +18,6 @@ class Terminal : public KeyInput, public Display {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Works out from the environment how to drive the terminal (its profile, the mode sequences),
-  // reserves the output buffer and installs the signal handlers (terminal_signals.h): nothing
-  // that needs the terminal itself, so that a run waiting at its start gate can do it before the
-  // gate opens. start() does it when it has not been done.
-  void prepare();
   // Takes over standard input and output. False with a reason when they are not a terminal, or
   // the terminal cannot show a full-screen program.
   bool start(std::string& reason);
@@ -46,8 +41,6 @@ class Terminal : public KeyInput, public Display {
   bool keyTypedAhead() const override;
   // Writes what changed since the last present, everything when the screen asks for a repaint.
   void present(Screen& screen) override;
-  void suspend() override;
-  void resume() override;
 
   // Called when a hang-up or SIGTERM arrives while the program waits for a key, before the
   // terminal is restored and the program ends with that signal: the program keeps its data.

@@ -1,11 +1,12 @@
 #include "console/terminal_signals.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iterator>
+
+#include "system/compat.h"
 
 namespace tavorin::tty_signals {
 
@@ -90,8 +91,8 @@ bool keepEnding(int sig) {
 
 void onEndingSignal(int sig) {
   const int savedErrno = errno;
-  if (!g_bridge.raw && g_bridge.info.ttyFd >= 0 && (sig == SIGINT || sig == SIGQUIT)) {
-    errno = savedErrno;  // meant for the command running in the terminal's normal mode
+  if (!g_bridge.raw && (sig == SIGINT || sig == SIGQUIT)) {
+    errno = savedErrno;  // meant for what runs in the terminal once the program has given it back
     return;
   }
   if (keepEnding(sig)) {
@@ -157,7 +158,7 @@ void installOne(int sig, void (*handler)(int), int flags) {
 
 bool makePipe() {
   int fds[2];
-  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  if (!compat::makePipe(fds)) return false;
   g_bridge.pipeRead = fds[0];
   g_bridge.pipeWrite = fds[1];
   return true;
@@ -165,10 +166,15 @@ bool makePipe() {
 
 }  // namespace
 
-bool prepare() {
-  if (g_bridge.pipeRead >= 0) return true;
-  g_bridge.info = RestoreInfo{};
+bool install(const RestoreInfo& info) {
+  if (g_bridge.pipeRead >= 0) uninstall();
+  g_bridge.info = info;
   g_bridge.raw = 0;
+  g_bridge.shapeChanged = 0;
+  g_bridge.restoredByStop = 0;
+  g_bridge.woken = 0;
+  g_bridge.pendingEnding = 0;
+  g_bridge.endingSeen = 0;
   if (!makePipe()) return false;
   sigset_t all, saved;
   sigfillset(&all);
@@ -181,22 +187,6 @@ bool prepare() {
   installOne(SIGTSTP, onStop, SA_RESTART);
   installOne(SIGCONT, onContinue, SA_RESTART);
   installOne(SIGWINCH, onResize, SA_RESTART);
-  ::sigprocmask(SIG_SETMASK, &saved, nullptr);
-  return true;
-}
-
-bool install(const RestoreInfo& info) {
-  if (!prepare()) return false;
-  sigset_t all, saved;
-  sigfillset(&all);
-  ::sigprocmask(SIG_BLOCK, &all, &saved);
-  g_bridge.info = info;
-  g_bridge.raw = 0;
-  g_bridge.shapeChanged = 0;
-  g_bridge.restoredByStop = 0;
-  g_bridge.woken = 0;
-  g_bridge.pendingEnding = 0;
-  g_bridge.endingSeen = 0;
   ::sigprocmask(SIG_SETMASK, &saved, nullptr);
   return true;
 }

@@ -39,12 +39,8 @@ struct RestoreInfo {
   std::size_t restoreWithShapeSize = 0;
 };
 
-// Makes the wake pipe and installs the handlers (a signal that was ignored when the program
-// started stays ignored), with no terminal to restore yet: until install() the handlers end or
-// stop the process as the default actions would. Nothing when done already; false when the pipe
-// cannot be made.
-bool prepare();
-// Prepares (unless done) and gives the handlers the terminal to restore.
+// Installs the handlers (a signal that was ignored when the program started stays ignored) and
+// the wake pipe. False when the pipe cannot be made.
 bool install(const RestoreInfo& info);
 void uninstall();
 // For a process that only exits from here: the handlers stay (with the terminal restored they end
@@ -53,8 +49,9 @@ void uninstall();
 void settleForExit();
 // Read end of the wake pipe, non-blocking; -1 when not installed.
 int wakeFd();
-// Whether the terminal is in raw full-screen mode. While it is not (a command runs in the normal
-// mode), the handlers leave the terminal alone and SIGINT / SIGQUIT do not end the program.
+// Whether the terminal is in raw full-screen mode. While it is not (the program has given it back
+// and is ending), the handlers leave the terminal alone and SIGINT / SIGQUIT do not end the
+// program.
 void setRaw(bool raw);
 // The program has set the cursor shape, so a restore resets it.
 void setCursorShapeChanged();

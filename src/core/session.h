@@ -10,6 +10,7 @@
 #include "console/events.h"
 #include "console/platform.h"
 #include "core/help_file.h"
+#include "core/launch_contract.h"
 #include "core/menu_tree.h"
 #include "core/session_state.h"
 
@@ -23,6 +24,8 @@ struct Session {
   Platform& pf;
   SessionState st;
   HelpFile help;
+  // What the wrapper handed this run; nothing when the program runs without it.
+  MenuHandover handover;
   // What this run keeps for itself beside the state: none of it is saved in the state file.
   struct RunState {
     // LIST.TV of the current directory exists but could not be read: saveList leaves it alone so

@@ -48,9 +48,9 @@ void restoreSession(Session& s, bool& found) {
     setAside(s, path, "damaged: " + reason);
     return;
   }
-  // Removed once the screen is out, which does not wait for it. A file that cannot be deleted is
-  // replaced by the next save; the resumed run is not affected.
-  s.pf.whenShown.push_back([&s, path] { s.pf.os.removeFile(path); });
+  // Removed when the program next waits, after the screen is out, which does not wait for it. A
+  // file that cannot be deleted is replaced by the next save; the resumed run is not affected.
+  s.pf.beforeNextWait.push_back([&s, path] { s.pf.os.removeFile(path); });
   found = true;
 }
 

@@ -11,8 +11,8 @@ namespace tavorin {
 // waited for on the disk), replacing whatever is there. False when it could not be written; the
 // user has been told on the message row.
 bool saveSession(Session& s);
-// Reads rtrn.tv, and deletes it once the screen has been presented (Platform::whenShown); found
-// is false when there is none. A file that cannot be read (or
+// Reads rtrn.tv, and deletes it when the program next waits for input, after the screen
+// (Platform::beforeNextWait); found is false when there is none. A file that cannot be read (or
 // is no regular file, or is larger than the state), or holds values outside their ranges, is
 // renamed to rtrn.bad, found is false, and s.thisRun.startNotice says so for start-up to show once
 // the frame is drawn.

@@ -1,16 +1,14 @@
 // tavorin-menu: the menu program. Runs in the current directory, which holds color.tv and
 // help.tv; a launch writes rcmd.bat there and ends, for the wrapper to run.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "console/terminal.h"
+#include "core/launch_contract.h"
 #include "core/session.h"
 #include "shell/startup.h"
 #include "system/directory_lock.h"
 #include "system/directory_trust.h"
-#include "system/launch_handoff.h"
-#include "system/start_gate.h"
 #include "tavorin_version.h"
 
 namespace {
@@ -48,21 +46,8 @@ int commandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace tavorin;
-  // What the terminal needs and needs no terminal for is readied first: a run the wrapper started
-  // ahead of its turn then waits here, before it looks at any of the menu's files or the terminal.
-  Terminal terminal;
-  terminal.prepare();
-  GateHandover handover;
-  std::string problem;
-  const GateOutcome gate = waitAtGate(std::getenv(START_GATE_VARIABLE), handover, problem);
-  if (gate == GateOutcome::Closed) return 0;
-  ::unsetenv(START_GATE_VARIABLE);
-  if (gate == GateOutcome::Failed) {
-    std::fprintf(stderr, "tavorin-menu: %s\n", problem.c_str());
-    return 1;
-  }
-  const bool handedOver = gate == GateOutcome::Opened;
   if (const int status = commandLine(argc, argv); status >= 0) return status;
+  const MenuHandover handover = takeMenuHandover();
   std::string cwd;
   int cwdError = 0;
   if (!Os::processDirectory(cwd, cwdError)) {
@@ -78,16 +63,11 @@ int main(int argc, char** argv) {
   }
   std::string reason;
   DirectoryLock lock;
-  const int lockFd =
-      handedOver ? handover.lockFd : descriptorFromVariable(std::getenv(LOCK_FD_VARIABLE));
-  if (!lock.acquire(cwd, lockFd, reason)) {
+  if (!lock.acquire(cwd, handover.lockFd, reason)) {
     std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
     return 1;
   }
-  const int scriptChannel = handedOver ? handoffChannel(handover.scriptFd)
-                                       : inheritedHandoffFd(std::getenv(SCRIPT_FD_VARIABLE));
-  ::unsetenv(LOCK_FD_VARIABLE);
-  ::unsetenv(SCRIPT_FD_VARIABLE);
+  Terminal terminal;
   if (!terminal.start(reason)) {
     std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
     return 2;
@@ -95,8 +75,8 @@ int main(int argc, char** argv) {
   SystemClock clock;
   Platform platform(terminal, terminal, clock, Os(cwd));
   platform.screen.videoMode = terminal.videoMode();
-  platform.scriptChannel = scriptChannel;
   Session session(platform);
+  session.handover = handover;
   terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
   const int status = startUp(session);
   terminal.stopForExit();
@@ -105,10 +85,5 @@ int main(int argc, char** argv) {
     return status;
   }
   std::fputs(" \n", stdout);
-  if (status == 0) {
-    // Nothing is left to do but exit: the wrapper need not wait for the process to be gone.
-    std::fflush(stdout);
-    announceEnd(scriptChannel);
-  }
   return status;
 }

@@ -15,7 +15,6 @@
 #include "screens/list_window.h"
 #include "screens/splash.h"
 #include "shell/main_loop.h"
-#include "system/launch_handoff.h"
 #include "system/text_utils.h"
 
 namespace tavorin {
@@ -211,15 +210,10 @@ void saveListBeforeEnding(Session& s) {
 
 int startUp(Session& s) {
   if (!prepare(s)) return kStatusFatal;
-  // Once the screen is out, stale temporaries of the start directory are looked for, and the
-  // temporaries of the files a launch or QUIT writes there at the end are made: neither then waits
-  // for it.
+  // Stale temporaries of the start directory are looked for once the screen is out, not when a
+  // launch writes its files there.
   const std::string startDir = s.st.stateDir.trimmed();
-  s.pf.whenShown.push_back([&s, startDir] {
-    s.pf.os.sweepTemporaries(startDir);
-    s.pf.os.prepareWrite(stateDirFile(s.st, "rcmd.bat"));
-    s.pf.os.prepareWrite(stateDirFile(s.st, "rtrn.tv"));
-  });
+  s.pf.beforeNextWait.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
   s.clear(1, 25);
   const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
   bool found = false;
@@ -229,8 +223,6 @@ int startUp(Session& s) {
   } else if (!startFresh(s)) {
     return kStatusFatal;
   }
-  // Once the screen is out, the wrapper may start the run that follows a launch.
-  s.pf.whenShown.push_back([&s] { announceShown(s.pf.scriptChannel); });
   showStartNotice(s);
   mainLoop(s);
   const int status = shutDown(s);
@@ -238,7 +230,7 @@ int startUp(Session& s) {
 }
 
 int shutDown(Session& s) {
-  s.pf.doWhenShown();
+  s.pf.runBeforeNextWait();
   // A launch kept the list before it wrote its script, and nothing can change it since.
   if (!s.thisRun.listSavedByLaunch) saveListInLevelDirectory(s, saveList);
   s.clear(1, 25);

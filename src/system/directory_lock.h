@@ -2,7 +2,7 @@
 // would overwrite each other's LIST.TV, rtrn.tv and rcmd.bat. The lock is an exclusive flock on
 // the file .tavorin.lock in the menu directory, so it ends with the process that holds it, however
 // that process ends. The wrapper takes it for its whole session and hands the locked descriptor
-// to each menu run it starts; a menu started on its own takes it itself.
+// to each menu run it starts (core/launch_contract.h); a menu started on its own takes it itself.
 #pragma once
 
 #include <string>
@@ -10,8 +10,6 @@
 namespace tavorin {
 
 inline constexpr const char* LOCK_FILE_NAME = ".tavorin.lock";
-// Names the descriptor of the lock a wrapper hands to the menu program.
-inline constexpr const char* LOCK_FD_VARIABLE = "TAVORIN_LOCK_FD";
 
 class DirectoryLock {
  public:

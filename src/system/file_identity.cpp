@@ -1,5 +1,7 @@
 #include "system/file_identity.h"
 
+#include "system/compat.h"
+
 namespace tavorin {
 
 FileIdentity identityOf(const struct stat& st) {
@@ -8,9 +10,8 @@ FileIdentity identityOf(const struct stat& st) {
 }
 
 FileStamp stampOf(const struct stat& st) {
-  const auto ns = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
   const FileIdentity id = identityOf(st);
-  return {id.device, id.inode, id.size, ns(st.st_mtim), ns(st.st_ctim)};
+  return {id.device, id.inode, id.size, compat::modifiedNs(st), compat::changedNs(st)};
 }
 
 }  // namespace tavorin

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "system/compat.h"
 #include "system/io_result.h"
 #include "system/write_steps.h"
 
@@ -24,7 +25,7 @@ class Steps {
   explicit Steps(WriteFaults* faults) : faults_(faults) {}
 
   int create(std::string& pathTemplate) {
-    return refused(WriteStep::Create) ? -1 : ::mkostemp(pathTemplate.data(), O_CLOEXEC);
+    return refused(WriteStep::Create) ? -1 : compat::makeTemporaryFile(pathTemplate);
   }
   // Before an existing file is opened to be written in place.
   bool mayOpen() { return !refused(WriteStep::Open); }

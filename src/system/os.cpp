@@ -216,28 +216,6 @@ IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const Wri
   return writePosixFile(toPosix(pcPath), data, options, written);
 }
 
-struct PreparedWrites {
-  std::vector<PreparedTemporary> temporaries;
-  PreparedWrites() = default;
-  PreparedWrites(const PreparedWrites&) = delete;
-  PreparedWrites& operator=(const PreparedWrites&) = delete;
-  ~PreparedWrites() {
-    for (PreparedTemporary& t : temporaries) dropPreparedTemporary(t);
-  }
-  std::vector<PreparedTemporary>::iterator find(const std::string& target) {
-    return std::find_if(temporaries.begin(), temporaries.end(),
-                        [&target](const PreparedTemporary& t) { return t.target == target; });
-  }
-  // Takes the temporary prepared for the target out of the list; false when there is none.
-  bool take(const std::string& target, PreparedTemporary& taken) {
-    const auto it = find(target);
-    if (it == temporaries.end()) return false;
-    taken = std::move(*it);
-    temporaries.erase(it);
-    return true;
-  }
-};
-
 IoResult Os::writePosixFile(const std::string& path, std::string_view data,
                             const WriteOptions& options, FileIdentity* written) {
   WriteTarget target;
@@ -248,36 +226,10 @@ IoResult Os::writePosixFile(const std::string& path, std::string_view data,
   if (target.shared && target.exists) r = finishCutOffWrite(steps, target.directory, target.name);
   if (!r.ok) return r;
   FileIdentity identity;
-  PreparedTemporary prepared;
-  if (target.rewriteInPlace) {
-    r = writeInPlace(steps, target, data, options.durability, identity);
-  } else if (!target.shared && prepared_ && prepared_->take(target.path, prepared)) {
-    r = replaceFile(steps, target, data, options.durability, identity, &prepared);
-    // The temporary may have been taken away meanwhile: the usual write has the last word.
-    if (!r.ok) r = replaceFile(steps, target, data, options.durability, identity);
-  } else {
-    r = replaceFile(steps, target, data, options.durability, identity);
-  }
+  r = target.rewriteInPlace ? writeInPlace(steps, target, data, options.durability, identity)
+                            : replaceFile(steps, target, data, options.durability, identity);
   if (r.ok && written != nullptr) *written = identity;
   return r;
-}
-
-std::vector<std::string> Os::preparedTemporaries() const {
-  std::vector<std::string> paths;
-  if (prepared_)
-    for (const PreparedTemporary& t : prepared_->temporaries) paths.push_back(t.path);
-  return paths;
-}
-
-void Os::prepareWrite(std::string_view pcPath) {
-  WriteTarget target;
-  if (!resolveWriteTarget(toPosix(pcPath), FileAccess::Private, target).ok) return;
-  Steps steps(faults_);
-  sweepOnce(steps, sweptDirectories_, target.directory);
-  if (!prepared_) prepared_ = std::make_shared<PreparedWrites>();
-  if (prepared_->find(target.path) != prepared_->temporaries.end()) return;
-  PreparedTemporary made;
-  if (prepareTemporary(steps, target, made).ok) prepared_->temporaries.push_back(std::move(made));
 }
 
 IoResult Os::removeFile(std::string_view pcPath) const {

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +36,7 @@ inline constexpr std::size_t DEFAULT_READ_LIMIT = 1 << 20;
 // Added to a format's largest size: room for a closing end-of-file mark or line end, not more.
 inline constexpr std::size_t READ_MARGIN = 4096;
 
-struct OpenFile;        // file_steps.h
-struct PreparedWrites;  // os.cpp
+struct OpenFile;  // file_steps.h
 
 class Os {
  public:
@@ -108,15 +106,6 @@ class Os {
   // Removes the temporaries a crash left in the directory now, as the first write there would;
   // writes there do not look again.
   void sweepTemporaries(std::string_view pcDir);
-  // Makes now the temporary that a later writeFile of this hand-over file (FileAccess::Private)
-  // fills and renames, so that the write itself, when it comes, is quicker: making a file is the
-  // dearest step of a small write. A temporary that no write takes is removed with the last copy
-  // of this object; one a crash leaves is swept as any other. Clears its directory first, as a
-  // write there would. Nothing when it cannot be made (the write then makes its own).
-  void prepareWrite(std::string_view pcPath);
-  // The POSIX paths of the temporaries prepareWrite holds ready: a picture of a directory tells
-  // them apart from what a write left.
-  std::vector<std::string> preparedTemporaries() const;
 
   // Tests only: every step of a write is shown to faults first. Null (the default): none is.
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
@@ -133,8 +122,6 @@ class Os {
   // Directories cleared by this object of what a crash left in them: a write, which clears its
   // directory first, adds to it, so writing is not const.
   std::vector<std::string> sweptDirectories_;
-  // The temporaries made by prepareWrite and not yet taken, shared by the copies of this object.
-  std::shared_ptr<PreparedWrites> prepared_;
 };
 
 // Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.

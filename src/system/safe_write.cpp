@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <utility>
 
 namespace tavorin {
 
@@ -242,17 +241,6 @@ class Temporary {
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() { discard(); }
 
-  // Gives the open file to prepared, to be taken over later.
-  void handOver(PreparedTemporary& prepared) {
-    prepared.path = std::exchange(path_, std::string());
-    prepared.fd = std::exchange(fd_, -1);
-  }
-  // Takes over the prepared temporary (which is left empty).
-  void adopt(PreparedTemporary& prepared) {
-    path_ = std::move(prepared.path);
-    fd_ = std::exchange(prepared.fd, -1);
-    prepared = PreparedTemporary{};
-  }
   IoResult open(const WriteTarget& t) {
     path_ = temporaryTemplate(t.directory, t.name);
     fd_ = steps_.create(path_);
@@ -333,38 +321,17 @@ class Temporary {
 // it over the file, 5. sync the directory, so that a crash at any point leaves either the old file
 // or the new one under the name. A document whose owner this user cannot give the new file is
 // written in place instead.
-IoResult prepareTemporary(Steps& steps, const WriteTarget& t, PreparedTemporary& prepared) {
-  Temporary temp(steps);
-  IoResult r = temp.open(t);
-  if (r.ok) r = temp.setMode(t.mode);
-  if (!r.ok) return r;
-  prepared.target = t.path;
-  temp.handOver(prepared);
-  return {};
-}
-
-void dropPreparedTemporary(PreparedTemporary& prepared) {
-  if (prepared.fd >= 0) ::close(prepared.fd);
-  if (!prepared.path.empty()) ::unlink(prepared.path.c_str());
-  prepared = PreparedTemporary{};
-}
-
 IoResult replaceFile(Steps& steps, const WriteTarget& t, std::string_view data,
-                     Durability durability, FileIdentity& identity, PreparedTemporary* prepared) {
+                     Durability durability, FileIdentity& identity) {
   const bool synced = durability == Durability::Synced;
   Temporary temp(steps);
-  IoResult r;
-  if (prepared != nullptr) {
-    temp.adopt(*prepared);
-  } else {
-    r = temp.open(t);
-    if (!r.ok) return r;
-    if (t.shared && !temp.takeOwnerOf(t)) {
-      temp.discard();
-      return writeInPlace(steps, t, data, durability, identity);
-    }
-    r = temp.setMode(t.mode);
+  IoResult r = temp.open(t);
+  if (!r.ok) return r;
+  if (t.shared && !temp.takeOwnerOf(t)) {
+    temp.discard();
+    return writeInPlace(steps, t, data, durability, identity);
   }
+  r = temp.setMode(t.mode);
   if (r.ok) r = temp.write(data);
   if (r.ok && synced) r = temp.sync();
   if (r.ok) r = temp.identify(identity);

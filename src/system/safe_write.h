@@ -34,20 +34,9 @@ void sweepOnce(Steps& steps, std::vector<std::string>& swept, const std::string&
 IoResult finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name);
 // The same before a file that may have been written in place is read through file.
 IoResult finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file);
-// A temporary made ahead of the write of a hand-over file (Os::prepareWrite): open, empty and
-// of the file's mode, for the write of target to fill and rename.
-struct PreparedTemporary {
-  std::string target, path;
-  int fd = -1;
-};
-IoResult prepareTemporary(Steps& steps, const WriteTarget& t, PreparedTemporary& prepared);
-// Closes and removes a prepared temporary that no write took.
-void dropPreparedTemporary(PreparedTemporary& prepared);
-// The two ways of writing a resolved target; replaceFile takes the prepared temporary, when
-// given, instead of making one.
+// The two ways of writing a resolved target.
 IoResult replaceFile(Steps& steps, const WriteTarget& t, std::string_view data,
-                     Durability durability, FileIdentity& identity,
-                     PreparedTemporary* prepared = nullptr);
+                     Durability durability, FileIdentity& identity);
 IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
                       Durability durability, FileIdentity& identity);
 

@@ -1,19 +1,8 @@
 #include "wrapper/child_process.h"
 
-#include <fcntl.h>
-#include <sys/select.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
-
-extern char** environ;
 
 namespace tavorin {
 
@@ -39,95 +28,6 @@ void catchUnlessIgnored(int sig, void (*handler)(int), struct sigaction& saved) 
   sigemptyset(&action.sa_mask);
   ::sigaction(sig, &action, &saved);
   if (saved.sa_handler == SIG_IGN) ::sigaction(sig, &saved, nullptr);
-}
-
-// The wrapper's environment with the entries of extra put in (a name given there replaces the
-// wrapper's entry of that name).
-std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view entry(*e);
-    bool replaced = false;
-    for (const std::string& x : extra) {
-      const std::size_t eq = x.find('=');
-      replaced = replaced || entry.substr(0, eq + 1) == std::string_view(x).substr(0, eq + 1);
-    }
-    if (!replaced) env.emplace_back(entry);
-  }
-  env.insert(env.end(), extra.begin(), extra.end());
-  return env;
-}
-
-std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (const std::string& s : strings) out.push_back(const_cast<char*>(s.c_str()));
-  out.push_back(nullptr);
-  return out;
-}
-
-// In a child: standard input, output and error on /dev/null.
-bool standardToNull() {
-  const int in = ::open("/dev/null", O_RDONLY);
-  const int out = ::open("/dev/null", O_WRONLY);
-  if (in < 0 || out < 0) return false;
-  const bool ok = ::dup2(in, STDIN_FILENO) >= 0 && ::dup2(out, STDOUT_FILENO) >= 0 &&
-                  ::dup2(out, STDERR_FILENO) >= 0;
-  if (in > STDERR_FILENO) ::close(in);
-  if (out > STDERR_FILENO) ::close(out);
-  return ok;
-}
-
-// execvp's search of PATH (search; the default path when it is null) for a name without "/",
-// without its fall-back of running a file in no executable format through /bin/sh: that comes
-// back as ENOEXEC for the caller to decide, as with posix_spawnp. Returns the errno of the
-// failure. Stack buffers and system calls only: it runs in a child sharing the wrapper's memory.
-int execSearching(const char* file, char* const* argv, char* const* envp, const char* search) {
-  if (*file == '\0') return ENOENT;
-  if (std::strchr(file, '/') != nullptr) {
-    ::execve(file, argv, envp);
-    return errno;
-  }
-  const std::size_t fileSize = std::strlen(file) + 1;
-  if (fileSize > NAME_MAX + 1) return ENAMETOOLONG;
-  bool denied = false;
-  for (const char* dir = search != nullptr ? search : "/bin:/usr/bin";;) {
-    const char* end = std::strchr(dir, ':');
-    const std::size_t dirSize =
-        end != nullptr ? static_cast<std::size_t>(end - dir) : std::strlen(dir);
-    char path[PATH_MAX];
-    if (dirSize + 1 + fileSize <= sizeof path) {
-      std::memcpy(path, dir, dirSize);
-      std::size_t at = dirSize;
-      if (dirSize > 0) path[at++] = '/';  // an empty entry is the current directory
-      std::memcpy(path + at, file, fileSize);
-      ::execve(path, argv, envp);
-      switch (errno) {
-        case EACCES:
-          denied = true;
-          break;
-        case ENOENT:
-        case ENOTDIR:
-        case ESTALE:
-        case ENODEV:
-        case ETIMEDOUT:
-          break;
-        default:
-          return errno;
-      }
-    }
-    if (end == nullptr) break;
-    dir = end + 1;
-  }
-  return denied ? EACCES : ENOENT;
-}
-
-// The action a child starts with for sig: the one the wrapper found, a handler becoming the
-// default action (as exec would make it).
-void startWith(int sig, const struct sigaction& found) {
-  struct sigaction action {};
-  action.sa_handler = found.sa_handler == SIG_IGN ? SIG_IGN : SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace
@@ -176,135 +76,59 @@ ChildSignals::~ChildSignals() {
   ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
-// In the child: the signal actions and mask the wrapper had before this object.
-void ChildSignals::restoreInChild() const {
-  startWith(SIGCHLD, savedChld_);
-  startWith(SIGTERM, savedTerm_);
-  startWith(SIGHUP, savedHup_);
-  startWith(SIGINT, savedInt_);
-  startWith(SIGQUIT, savedQuit_);
-  ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
-}
-
-// By vfork: nothing of the wrapper is copied, and it waits only until the child's exec. Until
-// then the child shares the wrapper's memory, so everything it needs is made ready first and it
-// makes system calls only, reporting a failure in startError; every signal is held until it has
-// put back the actions the wrapper started with (posix_spawn would visit all of them, two calls
-// each).
-StartedChild ChildSignals::start(const std::vector<std::string>& argv, const std::string& directory,
+SpawnedChild ChildSignals::start(const std::vector<std::string>& argv, const std::string& directory,
                                  const ChildOptions& options) const {
-  StartedChild child;
-  if (argv.empty()) {
-    child.startError = ENOENT;
-    return child;
-  }
-  std::vector<char*> args = pointersTo(argv);
-  const std::vector<std::string> env = childEnvironment(options.environment);
-  std::vector<char*> envp = pointersTo(env);
-  char* const* childArgv = args.data();
-  char* const* childEnvp = envp.data();
-  const char* dir = directory.c_str();
-  const char* search = options.searchPath ? std::getenv("PATH") : nullptr;
-  const bool searchPath = options.searchPath;
-  const bool detached = options.detached;
-  const int* keep = options.keepOpen.data();
-  const std::size_t keepCount = options.keepOpen.size();
-  const mode_t extraUmask = options.extraUmask;
-  volatile int startError = 0;
-  volatile bool atDirectory = false;
-  std::fflush(nullptr);
-  sigset_t all, held;
-  sigfillset(&all);
-  ::sigprocmask(SIG_BLOCK, &all, &held);
-  const pid_t pid = ::vfork();
-  if (pid == 0) {
-    restoreInChild();
-    if (extraUmask != 0) ::umask(::umask(0) | extraUmask);
-    for (std::size_t i = 0; i < keepCount; ++i) ::fcntl(keep[i], F_SETFD, 0);
-    if (detached && (::setpgid(0, 0) != 0 || !standardToNull())) {
-      startError = errno;
-    } else if (::chdir(dir) != 0) {
-      startError = errno;
-      atDirectory = true;
-    } else if (searchPath) {
-      startError = execSearching(childArgv[0], childArgv, childEnvp, search);
-    } else {
-      ::execve(childArgv[0], childArgv, childEnvp);
-      startError = errno;
-    }
-    ::_exit(127);
-  }
-  const int forkError = errno;
-  ::sigprocmask(SIG_SETMASK, &held, nullptr);
-  if (pid < 0) {
-    child.startError = forkError;
-  } else if (startError != 0) {
-    child.startError = startError;
-    child.directoryError = atDirectory;
-    int ws = 0;
-    while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-    }
-  } else {
-    child.pid = pid;
-  }
-  return child;
+  SpawnRequest request;
+  request.argv = argv;
+  request.searchPath = options.searchPath;
+  request.directory = directory;
+  request.environment = options.environment;
+  request.mask = savedMask_;
+  request.keepOpen = options.keepOpen;
+  request.extraUmask = options.extraUmask;
+  // The actions the wrapper was started with: SIGINT and SIGQUIT, ignored here meanwhile, at their
+  // default action unless they were ignored then. A signal the wrapper catches (SIGCHLD always,
+  // SIGTERM and SIGHUP unless it found them ignored) gets its default action at exec anyway.
+  if (savedInt_.sa_handler != SIG_IGN) request.defaultSignals.push_back(SIGINT);
+  if (savedQuit_.sa_handler != SIG_IGN) request.defaultSignals.push_back(SIGQUIT);
+  return spawnChild(request);
 }
 
-ChildSignals::Wake ChildSignals::wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const {
-  // Inside pselect the caught signals get through, and only there: none is missed between the
+void ChildSignals::waitFor(pid_t pid, ChildResult& result) const {
+  // Inside sigsuspend the caught signals get through, and only there: none is missed between the
   // checks and the sleep.
-  if (watchFd >= FD_SETSIZE) watchFd = -1;
-  bool readable = false;
   for (;;) {
     if (const int sig = g_terminationRequest) {
       g_terminationRequest = 0;
       ::kill(pid, sig);
-      forwardedSignal = sig;
+      result.forwardedSignal = sig;
     }
+    int ws = 0;
     const pid_t r = ::waitpid(pid, &ws, WNOHANG);
-    if (r == pid) return Wake::Ended;
-    if (r < 0 && errno != EINTR) return Wake::Lost;
-    if (readable) return Wake::Readable;
-    fd_set ready;
-    FD_ZERO(&ready);
-    if (watchFd >= 0) FD_SET(watchFd, &ready);
-    const int n = ::pselect(watchFd + 1, watchFd >= 0 ? &ready : nullptr, nullptr, nullptr, nullptr,
-                            &duringWait_);
-    readable = n > 0 && FD_ISSET(watchFd, &ready);
+    if (r == pid) {
+      result.status = statusFromWait(ws);
+      return;
+    }
+    if (r < 0 && errno != EINTR) {
+      result.status = 127;
+      return;
+    }
+    ::sigsuspend(&duringWait_);
   }
 }
-
-namespace {
-
-// Waits until pid ends: its status (127 when it cannot be waited for) and any termination request
-// passed on meanwhile.
-void waitToEnd(const ChildSignals& signals, pid_t pid, ChildResult& result) {
-  int ws = 0;
-  const bool ended = signals.wait(pid, -1, ws, result.forwardedSignal) == ChildSignals::Wake::Ended;
-  result.status = ended ? statusFromWait(ws) : 127;
-}
-
-}  // namespace
 
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options) {
   ChildResult result;
   const ChildSignals signals(options.shieldKeyboardSignals);
-  const StartedChild child = signals.start(argv, directory, options);
-  result.startError = child.startError;
+  const SpawnedChild child = signals.start(argv, directory, options);
+  result.startError = child.error;
   result.directoryError = child.directoryError;
   if (child.pid <= 0) {
     result.status = 127;
     return result;
   }
-  waitToEnd(signals, child.pid, result);
-  return result;
-}
-
-ChildResult finishChild(pid_t pid) {
-  ChildResult result;
-  const ChildSignals signals(true);
-  waitToEnd(signals, pid, result);
+  signals.waitFor(child.pid, result);
   return result;
 }
 

@@ -1,9 +1,9 @@
 // Running child programs and waiting for them, the way a command interpreter does: a child starts
-// in a given directory with the signal actions and mask the wrapper started with (by vfork and
-// exec, which copy nothing of the wrapper); while it runs, the wrapper passes a termination
-// request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the keyboard signals (SIGINT,
-// SIGQUIT) so that they reach the child alone. A wait may also end when a descriptor the child
-// writes to has something to read, the child still running.
+// in a given directory with the signal mask the wrapper started with and the signal actions it
+// started with, but for SIGCHLD, which the wrapper catches to learn of the child's end and the
+// child gets at its default action (system/spawn.h); while it runs, the wrapper passes a
+// termination request (SIGTERM, SIGHUP) on to it and, when asked to, ignores the keyboard signals
+// (SIGINT, SIGQUIT) so that they reach the child alone.
 #pragma once
 
 #include <signal.h>
@@ -11,6 +11,8 @@
 
 #include <string>
 #include <vector>
+
+#include "system/spawn.h"
 
 namespace tavorin {
 
@@ -24,29 +26,18 @@ struct ChildOptions {
   std::vector<int> keepOpen;
   // NAME=value entries added to the child's environment, replacing ones of the same names.
   std::vector<std::string> environment;
-  // A program name without "/" is looked up on PATH (execvp); otherwise argv[0] is its path.
+  // A program name without "/" is looked up on PATH; otherwise argv[0] is its path.
   bool searchPath = false;
-  // The child starts in a process group of its own, its standard input, output and error on
-  // /dev/null: it holds no terminal, and the terminal's keyboard and job-control signals do not
-  // reach it.
-  bool detached = false;
 };
 
 struct ChildResult {
   // The exit status; 128 + n for a child ended by signal n; 127 when it could not be started.
   int status = 0;
-  // errno of a failed start (chdir or exec), else 0.
+  // errno of a failed start (the directory or the program), else 0.
   int startError = 0;
   // SIGTERM or SIGHUP when the wrapper was asked to end while the child ran, else 0.
   int forwardedSignal = 0;
   // The start failed at changing to the directory, not at the program.
-  bool directoryError = false;
-};
-
-// A child started and not yet waited for.
-struct StartedChild {
-  pid_t pid = 0;  // 0 when it could not be started
-  int startError = 0;
   bool directoryError = false;
 };
 
@@ -61,18 +52,14 @@ class ChildSignals {
   ChildSignals& operator=(const ChildSignals&) = delete;
 
   // argv[0] is the program's path, or with options.searchPath its name.
-  StartedChild start(const std::vector<std::string>& argv, const std::string& directory,
+  SpawnedChild start(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options) const;
 
-  enum class Wake { Ended, Readable, Lost };
-  // Waits until pid ends (Ended, its wait status in ws) or, when watchFd is not negative, until
-  // watchFd can be read (Readable); Lost when pid cannot be waited for. A termination request
-  // arriving meanwhile is passed on to pid and kept in forwardedSignal.
-  Wake wait(pid_t pid, int watchFd, int& ws, int& forwardedSignal) const;
+  // Waits until pid ends: its status in result (127 when it cannot be waited for). A termination
+  // request arriving meanwhile is passed on to pid and kept in result.forwardedSignal.
+  void waitFor(pid_t pid, ChildResult& result) const;
 
  private:
-  void restoreInChild() const;
-
   sigset_t savedMask_{};
   sigset_t duringWait_{};  // savedMask_ with the caught signals let through
   struct sigaction savedChld_ {};
@@ -88,8 +75,5 @@ int statusFromWait(int ws);
 // Starts the child and waits until it ends.
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
                      const ChildOptions& options);
-
-// Waits until a child started earlier ends (the keyboard signals ignored meanwhile).
-ChildResult finishChild(pid_t pid);
 
 }  // namespace tavorin

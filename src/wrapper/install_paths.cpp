@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "system/compat.h"
+
 // Relative to the directory of the installed wrapper; the build passes the installed layout.
 #ifndef TAVORIN_DATA_FROM_BIN
 #define TAVORIN_DATA_FROM_BIN "../share/tavorin"
@@ -71,7 +73,7 @@ std::string relativeTo(std::string dir, std::string_view rel) {
 }  // namespace
 
 std::string executableDirectory(const char* argv0) {
-  std::string exe = realPath("/proc/self/exe");
+  std::string exe = compat::runningProgramPath();
   if (exe.empty() && argv0 != nullptr && *argv0 != '\0') {
     const std::string given = argv0;
     exe = realPath(given.find('/') != std::string::npos ? given : searchPath(given));

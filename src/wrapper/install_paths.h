@@ -9,8 +9,8 @@
 
 namespace tavorin {
 
-// The directory of the running program: from /proc/self/exe, else argv0 (a path, or a name looked
-// up on PATH). Empty when it cannot be found.
+// The directory of the running program: as the system tells it (system/compat.h), else from argv0
+// (a path, or a name looked up on PATH). Empty when it cannot be found.
 std::string executableDirectory(const char* argv0);
 
 // The directories searched, in order.

@@ -12,7 +12,6 @@
 #include "console/terminal_profile.h"
 #include "system/directory_lock.h"
 #include "system/directory_trust.h"
-#include "system/start_gate.h"
 #include "tavorin_version.h"
 #include "wrapper/install_paths.h"
 #include "wrapper/menu_dir.h"
@@ -130,8 +129,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // The wrapper alone tells a menu run that it was started ahead of its turn.
-  ::unsetenv(START_GATE_VARIABLE);
   // The menu takes no arguments: the choice reaches it, and every later start, in its environment.
   if (args.noMouse) ::setenv("TAVORIN_MOUSE", "0", 1);
 

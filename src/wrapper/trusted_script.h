@@ -1,5 +1,5 @@
 // The trust check on rcmd.bat: the wrapper runs only the launch script that the menu run it just
-// started wrote, as the menu announced it (device, inode and size; see system/launch_handoff.h).
+// started wrote, as the menu announced it (device, inode and size; see core/launch_contract.h).
 // Anyone able to put a file into the menu directory could otherwise have the wrapper run it as
 // the user.
 #pragma once

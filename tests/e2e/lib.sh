@@ -118,16 +118,8 @@ start_wrapper_in_shell() {
 # wrapper_pid: the tavorin started by this pane's shell.
 wrapper_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin; }
 
-# shown_menu WRAPPER: the run of the menu program the wrapper shows, its child in the wrapper's own
-# process group (the run that waits for the next launch sits in a group of its own).
-shown_menu() {
-  local group pid
-  group=$(ps -o pgid= -p "$1" | tr -d ' ')
-  for pid in $(pgrep -P "$1" -x tavorin-menu); do
-    [ "$(ps -o pgid= -p "$pid" | tr -d ' ')" = "$group" ] && echo "$pid"
-  done
-  return 0
-}
+# shown_menu WRAPPER: the run of the menu program the wrapper shows, its child.
+shown_menu() { pgrep -P "$1" -x tavorin-menu; }
 
 # menu_pid: the tavorin-menu started by this pane's shell (other tests may run menus at the same
 # time, so it is found as the pane's child).

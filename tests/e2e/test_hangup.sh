@@ -45,7 +45,6 @@ for how in wrapper menu; do
   send Space
   check "$how: list" wait_for " List "
   edit_first_item "Kept when the pane closed"
-  # With the wrapper, the run waiting for the next launch too.
   pids=$(pgrep -x tavorin-menu -s "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')")
   check "$how: program found" test -n "$pids"
   tmx kill-pane -t "$E2E_SESSION"

@@ -29,6 +29,7 @@ for f in share/tavorin/color.tv share/tavorin/help.tv share/tavorin/starter/LIST
 done
 check "the menu program is not on the PATH" test ! -e "$root/bin/tavorin-menu"
 check "nothing outside the prefix" test "$(ls "$stage")" = opt
+check "no lock file installed" test -z "$(find "$stage" -name .tavorin.lock)"
 
 # A new menu directory, seeded from share/tavorin.
 data="$E2E_TMP/data"

@@ -182,13 +182,10 @@ struct SaveRig : test::BrowseRig {
   }
 
   // The tree with this rig's own path written as "<menus>", so that rigs compare. A second hard
-  // link is left out: that it stays the same file is checked on its own; so are the temporaries
-  // the program holds ready for its launch files, which no write has begun.
+  // link is left out: that it stays the same file is checked on its own.
   Tree picture() const {
     Tree tree = test::pictureOf(dir.path());
     std::erase_if(tree, [](const auto& e) { return e.first.rfind("links", 0) == 0; });
-    for (const std::string& ready : pf.os.preparedTemporaries())
-      tree.erase(fs::path(ready).lexically_relative(dir.path()).string());
     for (auto& [name, bytes] : tree)
       for (const std::string& own : {dir.path(), dir.pcPath()})
         for (std::size_t at = bytes.find(own); at != std::string::npos; at = bytes.find(own, at))

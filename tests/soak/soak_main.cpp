@@ -113,7 +113,6 @@ std::vector<std::string> Soak::environment() const {
           "LANG=C.UTF-8",
           "PATH=/usr/bin:/bin",
           "HOME=" + work_.string(),
-          "COMSPEC=/bin/false",  // nothing the program might hand to a shell runs
           "ASAN_OPTIONS=" + std::string(asan ? asan : "detect_leaks=0") + ":log_path=" + logs,
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=" + logs};
 }

@@ -35,7 +35,7 @@ for program in tavorin tavorin-data; do
   [ ${#words[@]} -gt 0 ] || fail "no options found in $program --help"
   documented "$program.1" "${words[@]}"
 done
-documented tavorin.1 NO_COLOR TERM COLORTERM XDG_DATA_HOME COMSPEC "EXIT STATUS"
+documented tavorin.1 NO_COLOR TERM COLORTERM XDG_DATA_HOME "EXIT STATUS"
 documented tavorin.5 LIST.TV rtrn.tv color.tv help.tv cut.tv cpy.tv bookmark.tv rcmd.bat
 
 [ "$failed" -eq 0 ] && echo "man pages: all checks passed"

@@ -37,6 +37,7 @@ done
 grep -qE '^-rwxr-xr-x root/root .* \./usr/bin/tavorin$' <<<"$contents" ||
   fail "usr/bin/tavorin is not an executable owned by root"
 ! grep -q 'usr/local' <<<"$contents" || fail "files under usr/local"
+! grep -qF '.tavorin.lock' <<<"$contents" || fail "a lock file in the package"
 
 [ "$(dpkg-deb -f "$deb" Package)" = tavorin ] || fail "package name"
 [ "tavorin $(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not the program's"

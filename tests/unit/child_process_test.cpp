@@ -19,9 +19,10 @@ ChildOptions searchPath() {
   return options;
 }
 
-// The child starts with the dispositions the wrapper started with, whichever way it is started
-// (SIGCHLD ignored at the start takes the fork path): SIGINT and SIGQUIT are ignored by the
-// wrapper while the child runs, yet reach the child with their default action.
+// The child starts with the dispositions the wrapper started with: SIGINT and SIGQUIT are ignored
+// by the wrapper while the child runs, yet reach the child with their default action. SIGCHLD,
+// which the wrapper must catch to learn of the child's end, reaches it with its default action
+// even when the wrapper was started with it ignored.
 TEST(ChildProcess, StartsWithTheSignalsTheWrapperStartedWith) {
   struct Case {
     const char* name;
@@ -58,7 +59,7 @@ TEST(ChildProcess, StartsWithTheSignalsTheWrapperStartedWith) {
     const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
     EXPECT_EQ((mask >> (SIGINT - 1)) & 1, c.ignoreInt ? 1u : 0u);
     EXPECT_EQ((mask >> (SIGQUIT - 1)) & 1, 0u);
-    EXPECT_EQ((mask >> (SIGCHLD - 1)) & 1, c.ignoreChld ? 1u : 0u);
+    EXPECT_EQ((mask >> (SIGCHLD - 1)) & 1, 0u);
   }
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "commands/launch_script.h"
+#include "core/launch_contract.h"
 #include "core/state_file.h"
 #include "scenario/shell_fixture.h"
 #include "screens/help.h"
 #include "support/rig.h"
-#include "system/launch_handoff.h"
 
 namespace tavorin {
 namespace {
@@ -152,13 +152,13 @@ TEST(Launch, ScriptAndStateArePrivateAndTheScriptIsAnnounced) {
   r.setItem("ls", 'N', 'N');
   int channel[2];
   ASSERT_EQ(::pipe(channel), 0);
-  r.pf.scriptChannel = channel[1];
+  r.s.handover.scriptChannel = channel[1];
   const mode_t savedMask = ::umask(0);
   launchItem(r.s);
   ::umask(savedMask);
   ::close(channel[1]);
-  char buf[128] = {};
-  const ssize_t n = ::read(channel[0], buf, sizeof buf - 1);
+  FileIdentity announced;
+  const bool received = receiveScriptIdentity(channel[0], announced);
   ::close(channel[0]);
   struct stat script {
   }, state{};
@@ -166,9 +166,7 @@ TEST(Launch, ScriptAndStateArePrivateAndTheScriptIsAnnounced) {
   ASSERT_EQ(::stat((r.dir.path() + "/rtrn.tv").c_str(), &state), 0);
   EXPECT_EQ(script.st_mode & 0777, 0600u);
   EXPECT_EQ(state.st_mode & 0777, 0600u);
-  FileIdentity announced;
-  ASSERT_GT(n, 0);
-  ASSERT_TRUE(parseLastIdentity(std::string_view(buf, static_cast<std::size_t>(n)), announced));
+  ASSERT_TRUE(received);
   EXPECT_EQ(announced, (FileIdentity{script.st_dev, script.st_ino,
                                      static_cast<unsigned long long>(script.st_size)}));
 }

@@ -280,41 +280,6 @@ TEST(Os, StaleTemporariesAreRemovedBeforeAWrite) {
   EXPECT_TRUE(t.exists("sub/.LIST.TV.tavorin-Ab12Cd"));
 }
 
-ino_t inodeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// A hand-over file's temporary made ahead: the write fills and renames that very file (mode 0600,
-// nothing else left beside it); one no write took goes with the Os; one someone removed meanwhile
-// does not stop the write.
-TEST(Os, APreparedWriteTakesTheTemporaryMadeAhead) {
-  test::TempDir t;
-  {
-    Os os(t.path());
-    os.prepareWrite("rtrn.tv");
-    os.prepareWrite("rcmd.bat");
-    ASSERT_EQ(os.preparedTemporaries().size(), 2u);
-    const std::string ready = os.preparedTemporaries().front();
-    const ino_t made = inodeOf(ready);
-    FileIdentity id;
-    ASSERT_TRUE(os.writeFile("rtrn.tv", "state", HANDOVER_FILE, &id).ok);
-    EXPECT_EQ(t.read("rtrn.tv"), "state");
-    EXPECT_EQ(inodeOf(t.path() + "/rtrn.tv"), made);
-    EXPECT_EQ(id.inode, made);
-    EXPECT_EQ(modeOf(t.path() + "/rtrn.tv"), 0600u);
-    EXPECT_EQ(os.preparedTemporaries().size(), 1u);
-  }
-  EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"rtrn.tv"}));
-
-  Os os(t.path());
-  os.prepareWrite("rcmd.bat");
-  ASSERT_EQ(::unlink(os.preparedTemporaries().front().c_str()), 0);
-  ASSERT_TRUE(os.writeFile("rcmd.bat", "cls", HANDOVER_FILE).ok);
-  EXPECT_EQ(t.read("rcmd.bat"), "cls");
-  EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"rcmd.bat", "rtrn.tv"}));
-}
-
 // A copy of an old content beside its file (".NAME.tavorin-old") is what a write in place cut off
 // by a crash leaves: the file gets that content back before it is next read (while it has several
 // links) or written, or at the first write into the directory.
@@ -396,59 +361,16 @@ TEST(RunCommand, CdAndClsInTheProgram) {
   runCommand(r.pf, "cls", status);
   EXPECT_EQ(r.pf.screen.cell(5, 5).ch, ' ');
   EXPECT_TRUE(r.pf.screen.repaintRequested);
-}
-
-TEST(RunCommand, OtherLinesRunInTheCurrentDirectoryCutAt121) {
-  test::Rig r(false);
-  r.dir.mkdir("work");
-  int status = -1;
-  runCommand(r.pf, "cd work", status);
-  runCommand(r.pf, "echo hi > out.txt", status);
+  // Only the first 121 characters count: the last B of these 122 is not passed.
+  const std::string name(117, 'a');
+  for (const char* tail : {"B", "BB"}) r.dir.mkdir(name + tail);
+  runCommand(r.pf, "cd " + name + "BB", status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(r.dir.read("work/out.txt"), "hi\n");
-  // 130 characters: the part past 121 is not passed to the shell.
-  const std::string head = ": " + std::string(109, 'a') + " >";  // 113 characters
-  runCommand(r.pf, head + "cut.txt" + "BB", status);             // 122: the last B is not passed
-  EXPECT_TRUE(r.dir.exists("work/cut.txtB"));
-  EXPECT_FALSE(r.dir.exists("work/cut.txtBB"));
-}
-
-// The interpreter: $COMSPEC when it can be started, else /bin/sh; the run returns also when
-// the program was started with SIGCHLD ignored (the child is then reaped by the system).
-TEST(RunCommand, InterpreterFallbackAndIgnoredChildSignal) {
-  const char* saved = std::getenv("COMSPEC");
-  const std::string savedComspec = saved != nullptr ? saved : "";
-  const struct {
-    const char* name;
-    const char* comspec;
-    bool ignoreChildren;
-  } cases[] = {
-      {"no COMSPEC", nullptr, false},
-      {"COMSPEC cannot be started", "/no/such/interpreter", false},
-      {"SIGCHLD ignored", nullptr, true},
-  };
-  for (const auto& c : cases) {
-    test::Rig r(false);
-    if (c.comspec != nullptr)
-      ::setenv("COMSPEC", c.comspec, 1);
-    else
-      ::unsetenv("COMSPEC");
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    if (c.ignoreChildren) ::sigaction(SIGCHLD, &ignore, &previous);
-    int status = 99;
-    runCommand(r.pf, "echo ran > out.txt", status);
-    if (c.ignoreChildren) ::sigaction(SIGCHLD, &previous, nullptr);
-    EXPECT_EQ(r.dir.read("out.txt"), "ran\n") << c.name;
-    if (!c.ignoreChildren) {
-      EXPECT_EQ(status, 0) << c.name;
-    }
-  }
-  if (saved != nullptr)
-    ::setenv("COMSPEC", savedComspec.c_str(), 1);
-  else
-    ::unsetenv("COMSPEC");
+  EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/" + name + "B");
+  // The program starts nothing: any other line is not run.
+  runCommand(r.pf, "echo ran > out.txt", status);
+  EXPECT_EQ(status, -1);
+  EXPECT_FALSE(r.dir.exists(name + "B/out.txt"));
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ TEST(StateFile, SaveThenRestoreReadsAndDeletes) {
   EXPECT_TRUE(found);
   // Deleted once the screen is out: the first frame does not wait for it.
   EXPECT_TRUE(next.dir.exists("rtrn.tv"));
-  next.s.pf.doWhenShown();
+  next.s.pf.runBeforeNextWait();
   EXPECT_FALSE(next.dir.exists("rtrn.tv"));
   EXPECT_EQ(encodeState(next.s.st), encodeState(saved));
   EXPECT_TRUE(next.s.thisRun.startNotice.empty());

@@ -1,0 +1,119 @@
+#include "core/launch_contract.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+
+namespace tavorin {
+
+namespace {
+
+// Far more than a run sends: its launch scripts' lines.
+constexpr std::size_t kReceiveLimit = 65536;
+
+struct HandoverField {
+  const char* variable;
+  int MenuHandover::*member;
+};
+constexpr HandoverField kFields[] = {
+    {"TAVORIN_LOCK_FD", &MenuHandover::lockFd},
+    {"TAVORIN_SCRIPT_FD", &MenuHandover::scriptChannel},
+};
+
+// A whole non-negative decimal number; -1 otherwise.
+int numberFrom(const char* value) {
+  if (value == nullptr) return -1;
+  const std::string_view text(value);
+  int n = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 0) return -1;
+  return n;
+}
+
+// fd when it is a pipe open for writing, made close-on-exec and non-blocking; -1 otherwise.
+int writablePipe(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  return fd;
+}
+
+bool parseNumber(std::string_view& text, unsigned long long& value) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end == text.data()) return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
+bool parseIdentity(std::string_view line, FileIdentity& id) {
+  FileIdentity parsed;
+  if (!parseNumber(line, parsed.device) || !parseNumber(line, parsed.inode) ||
+      !parseNumber(line, parsed.size))
+    return false;
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  if (!line.empty()) return false;
+  id = parsed;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> handoverEnvironment(const MenuHandover& handover) {
+  std::vector<std::string> entries;
+  for (const HandoverField& f : kFields)
+    if (handover.*f.member >= 0)
+      entries.push_back(std::string(f.variable) + "=" + std::to_string(handover.*f.member));
+  return entries;
+}
+
+MenuHandover takeMenuHandover() {
+  MenuHandover handover;
+  for (const HandoverField& f : kFields) {
+    handover.*f.member = numberFrom(::getenv(f.variable));
+    ::unsetenv(f.variable);
+  }
+  handover.scriptChannel = writablePipe(handover.scriptChannel);
+  return handover;
+}
+
+void sendScriptIdentity(int channel, const FileIdentity& id) {
+  if (channel < 0) return;
+  // As stat -c '%d %i %s' prints them.
+  const std::string line = std::to_string(id.device) + " " + std::to_string(id.inode) + " " +
+                           std::to_string(id.size) + "\n";
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(channel, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool receiveScriptIdentity(int channel, FileIdentity& id) {
+  std::string received;
+  char buf[512];
+  for (;;) {
+    const ssize_t n = ::read(channel, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || received.size() > kReceiveLimit) break;
+    received.append(buf, static_cast<std::size_t>(n));
+  }
+  bool found = false;
+  std::string_view rest = received;
+  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+    found = parseIdentity(rest.substr(0, end), id) || found;  // an incomplete line is not taken
+    rest.remove_prefix(end + 1);
+  }
+  return found;
+}
+
+}  // namespace tavorin
