@@ -76,8 +76,7 @@ struct ListScreen {
     std::string color;
     r.pf.os.readFile("color.tv", color);
     ColorSource source;
-    std::string reason;
-    decodeColorFile(color, source, reason);
+    decodeColorFile(color, source).ok;
     applyColorSource(source, r.s.st);
     drawFrame(r.s, 0);
     for (int i = 1; i <= 40; ++i) {

@@ -195,9 +195,8 @@ int run(const std::string& dir, int rounds) {
   }
   ::setenv("TERM", "xterm-256color", 1);
   Terminal terminal;
-  std::string reason;
-  if (!terminal.start(reason)) {
-    std::fprintf(stderr, "alloc-per-key: %s\n", reason.c_str());
+  if (const Result started = terminal.start(); !started.ok) {
+    std::fprintf(stderr, "alloc-per-key: %s\n", started.reason().c_str());
     return 1;
   }
   TypingKeys keys(terminal, master, rounds);
@@ -205,10 +204,11 @@ int run(const std::string& dir, int rounds) {
   Platform platform(keys, terminal, clock, Os(dir));
   platform.screen.videoMode = terminal.videoMode();
   bool finished = false;
+  Result ran;
   {
     Session session(platform);
     try {
-      startUp(session);
+      ran = startUp(session);
     } catch (const ScriptDone&) {
       finished = true;
     }
@@ -218,7 +218,7 @@ int run(const std::string& dir, int rounds) {
   ::dup2(savedIn, STDIN_FILENO);
   if (!finished) {
     std::fprintf(stderr, "alloc-per-key: the program ended before the keys did (%s)\n",
-                 platform.fatalMessage.c_str());
+                 ran.reason().c_str());
     return 1;
   }
   std::printf("start-up to the first wait for a key: operator new %zu, malloc/calloc/realloc %zu\n",

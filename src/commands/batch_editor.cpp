@@ -188,7 +188,7 @@ class BatchEditor : private ScrollWindowPainter {
   // False, with the reason shown, when the file could not be written.
   bool save() {
     buf_.count = w_.count;
-    const IoResult written = saveBatchFile(s_.pf.os, name_, buf_);
+    const Result written = saveBatchFile(s_.pf.os, name_, buf_);
     if (!written.ok)
       showErrorWait(s_, "Batch file not saved: " + written.reason() + ".  Press any key.");
     return written.ok;

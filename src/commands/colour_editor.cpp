@@ -118,14 +118,13 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   // Reads and checks the whole file (the limits of the tables included); false, with the reason
   // shown, when it cannot be read or is damaged.
   bool readSource(ColorSource& source, bool saving) {
-    const IoResult read = s_.pf.os.readFile(path_, bytes_, COLOR_FILE_MAX_BYTES);
+    const Result read = s_.pf.os.readFile(path_, bytes_, COLOR_FILE_MAX_BYTES);
     if (!read.ok) {
       showFileError(s_, saving ? "not saved" : "cannot be read", read.reason());
       return false;
     }
-    std::string reason;
-    if (!decodeColorFile(bytes_, source, reason)) {
-      showFileError(s_, saving ? "not saved, it is damaged" : "is damaged", reason);
+    if (const Result decoded = decodeColorFile(bytes_, source); !decoded.ok) {
+      showFileError(s_, saving ? "not saved, it is damaged" : "is damaged", decoded.reason());
       return false;
     }
     return true;
@@ -191,14 +190,13 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
       return false;
     }
     std::string patched = bytes_;
-    std::string reason;
-    if (!patchColourAttributes(patched, column_, desiredAttributes(), reason)) {
-      showFileError(s_, "not saved", reason);
+    if (const Result r = patchColourAttributes(patched, column_, desiredAttributes()); !r.ok) {
+      showFileError(s_, "not saved", r.reason());
       return false;
     }
     // The bytes on disk already hold the desired attributes when nothing changed.
     if (patched != bytes_) {
-      const IoResult written = s_.pf.os.writeFile(path_, patched);
+      const Result written = s_.pf.os.writeFile(path_, patched);
       if (!written.ok) {
         showFileError(s_, "not saved", written.reason());
         return false;

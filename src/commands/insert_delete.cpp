@@ -84,8 +84,10 @@ bool confirmDelete(Session& s) {
 // item cannot be deleted); a directory that does not exist is no obstacle.
 bool removeSubMenu(Session& s, int i) {
   const FixedText<3> dir = subMenuDirName(s.st.item(i).number);
-  if (s.pf.os.removeDirectory(dir.view()) != PC_ACCESS_DENIED) return true;
-  return s.pf.os.removeDirectory(dir.view()) != PC_ACCESS_DENIED;
+  const auto removed = [&s, &dir] {
+    return pcErrorOf(s.pf.os.removeDirectory(dir.view())) != PcError::AccessDenied;
+  };
+  return removed() || removed();
 }
 
 // The item in slot i blocks the deletion: show the page that holds it with the bar on it.

@@ -80,10 +80,10 @@ std::string scriptNotWritten(const std::string& path, const std::string& reason)
 // The current list is written before anything else: a launch whose menu cannot be kept is not
 // carried out. False, with the reason shown, when it cannot be.
 bool listKeptForLaunch(Session& s) {
-  std::string failure;
-  if (!s.thisRun.listLoaded || saveList(s, failure)) return true;
-  showErrorWait(s, failure + ". The program is not started.");
-  return false;
+  if (!s.thisRun.listLoaded) return true;
+  const Result saved = saveListQuietly(s);
+  if (!saved.ok) showErrorWait(s, saved.reason() + ". The program is not started.");
+  return saved.ok;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ LaunchResult launchItem(Session& s) {
       {item.command, item.parameters, item.pause, typed, s.st.startDrive, s.st.startDir});
   const std::string scriptPath = stateDirFile(s.st, "rcmd.bat");
   FileIdentity identity;
-  const IoResult written = s.pf.os.writeFile(scriptPath, script, HANDOVER_FILE, &identity);
+  const Result written = s.pf.os.writeFile(scriptPath, script, HANDOVER_FILE, &identity);
   if (!written.ok) {
     // Nothing is run and the state is not saved: the user stays in the menu, told why.
     const LaunchResult cancelled = cancelLaunch(s, levelDir, layout);

@@ -1,5 +1,6 @@
 #include "console/command.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "system/text_utils.h"
@@ -17,24 +18,21 @@ bool startsWithWord(std::string_view s, std::string_view word) {
 
 }  // namespace
 
-void runCommand(Platform& pf, std::string_view line, int& status) {
+Result runCommand(Platform& pf, std::string_view line) {
   const std::string_view passed = trimPadding(line.substr(0, COMMAND_PASSED_LENGTH));
   const std::string_view cut = passed.substr(0, passed.find('\0'));
   if (startsWithWord(cut, "cd..") && trimPadding(cut.substr(4)).empty()) {
-    status = pf.os.changeDirectory("..") ? 0 : 1;
-    return;
+    return pf.os.changeDirectory("..") ? Result{} : Result::fail(ENOENT);
   }
   if (startsWithWord(cut, "cd") && cut.size() > 2 && (cut[2] == ' ' || cut[2] == '\\')) {
-    status = pf.os.changeDirectory(trimPadding(cut.substr(2))) ? 0 : 1;
-    return;
+    return pf.os.changeDirectory(trimPadding(cut.substr(2))) ? Result{} : Result::fail(ENOENT);
   }
   if (startsWithWord(cut, "cls") && trimPadding(cut.substr(3)).empty()) {
     pf.screen.clearAll();
     pf.screen.repaintRequested = true;
-    status = 0;
-    return;
+    return {};
   }
-  status = -1;
+  return Result::fail(ENOEXEC);
 }
 
 }  // namespace tavorin

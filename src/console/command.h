@@ -12,8 +12,8 @@ inline constexpr int COMMAND_LINE_LENGTH = 170;
 inline constexpr int COMMAND_PASSED_LENGTH = 121;
 
 // Carries out the first 121 characters of line (a command text, normally 170 characters,
-// blank-padded). status is 0 when it succeeded, 1 for a directory that cannot be entered, -1 for
-// any other line, which is not run.
-void runCommand(Platform& pf, std::string_view line, int& status);
+// blank-padded). A failure: a directory that cannot be entered (ENOENT), or any other line, which
+// is not run (ENOEXEC).
+Result runCommand(Platform& pf, std::string_view line);
 
 }  // namespace tavorin

@@ -84,9 +84,6 @@ struct Platform {
   PointerMap pointer;
   KeyQueue clickKeys;
 
-  // Set before a fatal return; the program prints it after the terminal is restored.
-  std::string fatalMessage;
-
   // Work the screen does not wait for (removing a file that has been read, tidying up), so that it
   // never delays a frame: done when the program next waits for input, after the screen has been
   // presented (or not, when a key typed ahead is held), and at the run's end at the latest.

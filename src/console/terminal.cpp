@@ -274,26 +274,18 @@ Terminal::~Terminal() {
   stop();
 }
 
-bool Terminal::start(std::string& reason) {
+Result Terminal::start() {
   State& s = *st_;
-  if (s.phase != Phase::Idle) return true;
-  if (!::isatty(IN_FD)) {
-    reason = "standard input is not a terminal; run it in a terminal";
-    return false;
-  }
-  if (!::isatty(OUT_FD)) {
-    reason = "standard output is not a terminal; run it in a terminal";
-    return false;
-  }
+  if (s.phase != Phase::Idle) return {};
+  if (!::isatty(IN_FD))
+    return Result::failure("standard input is not a terminal; run it in a terminal");
+  if (!::isatty(OUT_FD))
+    return Result::failure("standard output is not a terminal; run it in a terminal");
   const char* why = nullptr;
-  if (!fullScreenTerminal(envOf("TERM"), why)) {
-    reason = why;
-    return false;
-  }
-  if (::tcgetattr(IN_FD, &s.cooked) != 0) {
-    reason = std::string("cannot read the terminal settings: ") + std::strerror(errno);
-    return false;
-  }
+  if (!fullScreenTerminal(envOf("TERM"), why)) return Result::failure(why);
+  if (::tcgetattr(IN_FD, &s.cooked) != 0)
+    return Result::failure(std::string("cannot read the terminal settings: ") +
+                           std::strerror(errno));
   std::string codeset, localeName;
   userLocale(codeset, localeName);
   s.profile = profileFor({envOf("TERM"), envOf("COLORTERM"), envOf("NO_COLOR"), codeset, localeName,
@@ -322,14 +314,13 @@ bool Terminal::start(std::string& reason) {
   info.restoreSize = s.restore.size();
   info.restoreWithShape = s.restoreWithShape.data();
   info.restoreWithShapeSize = s.restoreWithShape.size();
-  if (!tty_signals::install(info)) {
-    reason = std::string("cannot set up signal handling: ") + std::strerror(errno);
-    return false;
-  }
+  if (!tty_signals::install(info))
+    return Result::failure(std::string("cannot set up signal handling: ") + std::strerror(errno));
   if (::tcsetattr(IN_FD, TCSAFLUSH, &s.raw) != 0) {
-    reason = std::string("cannot switch the terminal to raw mode: ") + std::strerror(errno);
+    const int err = errno;
     tty_signals::uninstall();
-    return false;
+    return Result::failure(std::string("cannot switch the terminal to raw mode: ") +
+                           std::strerror(err));
   }
   tty_signals::setRaw(true);
   tty_signals::setDeferEnding(true);
@@ -338,7 +329,7 @@ bool Terminal::start(std::string& reason) {
   s.phase = Phase::Running;
   s.shadow.forget();
   s.querySize();
-  return true;
+  return {};
 }
 
 void Terminal::endBySignal(int sig) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "system/result.h"
+
 #include "console/platform.h"
 
 namespace tavorin {
@@ -20,7 +22,7 @@ class Terminal : public KeyInput, public Display {
 
   // Takes over standard input and output. False with a reason when they are not a terminal, or
   // the terminal cannot show a full-screen program.
-  bool start(std::string& reason);
+  Result start();
   // Restores the terminal as it was found. Safe to call twice.
   void stop();
   // The same for a process that only exits afterwards: the signal handlers are not taken down,

@@ -107,7 +107,7 @@ BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf)
   return result;
 }
 
-IoResult saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf) {
+Result saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf) {
   const int records = std::max(buf.saveFloor, buf.count);
   return os.writeFile(name, formatBatchText(buf.lines, records));
 }

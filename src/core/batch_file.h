@@ -53,13 +53,13 @@ enum class BatchLoad {
 
 struct BatchLoadResult {
   BatchLoad outcome = BatchLoad::Loaded;
-  IoResult io;
+  Result io;
   bool readOnly = false;  // loaded, but the user has made it read-only
 };
 
 // The editor's load: reads the file named name (a PC path) into buf, or creates it empty.
 BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf);
 // Writes lines 1..max(saveFloor, count), crash-safe.
-IoResult saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf);
+Result saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf);
 
 }  // namespace tavorin

@@ -12,7 +12,7 @@ constexpr std::string_view kFileName = "bookmark.tv";
 constexpr std::size_t kFileLimit = BOOKMARK_FILE_LENGTH + READ_MARGIN;
 
 // What a read of the file came to; the user is told of a file that cannot be read.
-BookmarkRead outcome(Session& s, const IoResult& read) {
+BookmarkRead outcome(Session& s, const Result& read) {
   if (read.ok) return BookmarkRead::Ok;
   if (read.error == ENOENT) return BookmarkRead::Missing;
   showErrorWait(s, "bookmark.tv cannot be read: " + read.reason() + ". Press a key.");
@@ -40,8 +40,7 @@ BookmarkRead readBookmark(Session& s, int n, Bookmark& b) {
 }
 
 bool writeBookmarkFile(Session& s, const BookmarkFile& file, std::string_view lost) {
-  const IoResult written =
-      s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
+  const Result written = s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
   if (!written.ok)
     showErrorWait(s, "bookmark.tv not written (" + written.reason() + "): " + std::string(lost) +
                          ". Press a key.");

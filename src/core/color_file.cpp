@@ -133,23 +133,27 @@ std::string encodeColorFile(const ColorSource& source) {
   return out;
 }
 
-bool decodeColorFile(std::string_view bytes, ColorSource& out, std::string& reason) {
+Result decodeColorFile(std::string_view bytes, ColorSource& out) {
   out = ColorSource{};
+  std::string reason;  // what the record readers found wrong
   RecordReader in(bytes);
   std::string_view record;
-  if (!in.take(record, reason, "group count")) return false;
+  if (!in.take(record, reason, "group count")) return Result::failure(reason);
   const std::int32_t groupCount = getInt32(record, 4);
-  if (!checkCount(groupCount, PROMPT_GROUPS, 1, "group count", reason)) return false;
-  if (!in.take(record, reason, "colour entry count")) return false;
+  if (!checkCount(groupCount, PROMPT_GROUPS, 1, "group count", reason))
+    return Result::failure(reason);
+  if (!in.take(record, reason, "colour entry count")) return Result::failure(reason);
   const std::int32_t entryCount = getInt32(record, 0);
-  if (!checkCount(entryCount, COLOUR_ENTRIES, 2, "colour entry count", reason)) return false;
-  if (!readEntries(in, entryCount, out, reason)) return false;
-  if (!readGroups(in, groupCount, out, reason)) return false;
-  if (!in.take(record, reason, "message count")) return false;
+  if (!checkCount(entryCount, COLOUR_ENTRIES, 2, "colour entry count", reason))
+    return Result::failure(reason);
+  if (!readEntries(in, entryCount, out, reason)) return Result::failure(reason);
+  if (!readGroups(in, groupCount, out, reason)) return Result::failure(reason);
+  if (!in.take(record, reason, "message count")) return Result::failure(reason);
   const std::int32_t messageCount = getInt32(record, 0);
   if (!checkCount(messageCount, MESSAGE_LINES, in.next() - 1, "message count", reason))
-    return false;
-  return readLines(in, messageCount, "message", out.messages, reason);
+    return Result::failure(reason);
+  if (!readLines(in, messageCount, "message", out.messages, reason)) return Result::failure(reason);
+  return {};
 }
 
 // The tables are cleared first, so entries the file does not name keep attribute bytes 00h and

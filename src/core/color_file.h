@@ -39,8 +39,8 @@ struct ColorSource {
 
 std::string encodeColorFile(const ColorSource& source);
 // Parses and checks a file against the tables it fills (at most 40 entries numbered 1..40, 25
-// groups, 70 lines, 20 messages; no record cut short). False with a reason naming the record.
-bool decodeColorFile(std::string_view bytes, ColorSource& out, std::string& reason);
+// groups, 70 lines, 20 messages; no record cut short). A failure names the record.
+Result decodeColorFile(std::string_view bytes, ColorSource& out);
 // Stores a checked file into the scheme, promptLines, promptGroup and messageLines. The tables are
 // cleared first: entries the file does not name have attribute bytes 00h, and a group without
 // lines (or beyond the file's groups) has promptGroup 0, whose lookups give blank lines.

@@ -8,13 +8,15 @@
 #include <span>
 #include <string>
 
+#include "system/result.h"
+
 namespace tavorin {
 
 // Sets bytes 4 x (displayKind - 1) .. + 3 of colour entry record e (record e + 2) to attrs[e - 1]
 // as a 32-bit little-endian value 0..255, for e = 1 .. C. False, with the image untouched and a
 // reason, when displayKind is not 1..3, when the image does not hold record 2 and the C records it
 // counts, or when C is not the number of attributes given.
-bool patchColourAttributes(std::string& image, int displayKind, std::span<const std::uint8_t> attrs,
-                           std::string& reason);
+Result patchColourAttributes(std::string& image, int displayKind,
+                             std::span<const std::uint8_t> attrs);
 
 }  // namespace tavorin

@@ -54,25 +54,19 @@ std::size_t helpIndexEntryOffset(int k) {
          static_cast<std::size_t>((k - 1) % HELP_INDEX_ENTRIES_PER_RECORD) * 8;
 }
 
-bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
+Result HelpFile::open(const Os& os, std::string pcPath) {
   path_.clear();
   index_.fill(HelpIndexEntry{});
   options_.blank();
   std::string head;
-  const IoResult io = os.readRange(pcPath, 0, kIndexEnd, head);
+  const Result io = os.readRange(pcPath, 0, kIndexEnd, head);
   // The user is told of the file by its POSIX path.
-  if (!io.ok) {
-    reason = "cannot read " + os.toPosix(pcPath) + ": " + io.reason();
-    return false;
-  }
-  if (head.size() < kIndexEnd) {
-    reason = tooShort(os.toPosix(pcPath), head.size());
-    return false;
-  }
+  if (!io.ok) return Result::failure("cannot read " + os.toPosix(pcPath) + ": " + io.reason());
+  if (head.size() < kIndexEnd) return Result::failure(tooShort(os.toPosix(pcPath), head.size()));
   readIndex(head, index_);
   options_.assign(std::string_view(head).substr(0, HELP_RECORD_LENGTH));
   path_ = std::move(pcPath);
-  return true;
+  return {};
 }
 
 bool HelpFile::readRecord(const Os& os, int n, HelpRecord& out) const {
@@ -85,10 +79,10 @@ bool HelpFile::readRecord(const Os& os, int n, HelpRecord& out) const {
   return true;
 }
 
-IoResult HelpFile::writeOptionsRecord(Os& os, const HelpRecord& record) const {
-  if (!isOpen()) return IoResult::fail(EBADF);
+Result HelpFile::writeOptionsRecord(Os& os, const HelpRecord& record) const {
+  if (!isOpen()) return Result::fail(EBADF);
   std::string bytes;
-  const IoResult io = os.readFile(path_, bytes, HELP_FILE_MAX_BYTES);
+  const Result io = os.readFile(path_, bytes, HELP_FILE_MAX_BYTES);
   if (!io.ok) return io;
   if (bytes.size() < static_cast<std::size_t>(HELP_RECORD_LENGTH))
     bytes.resize(HELP_RECORD_LENGTH, '\0');
@@ -96,17 +90,12 @@ IoResult HelpFile::writeOptionsRecord(Os& os, const HelpRecord& record) const {
   return os.writeFile(path_, bytes);
 }
 
-bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& reason) {
-  if (source.topics.size() > static_cast<std::size_t>(kMaxTopics)) {
-    reason = std::to_string(source.topics.size()) + " topics given; the index holds at most " +
-             std::to_string(kMaxTopics);
-    return false;
-  }
+Result encodeHelpFile(const HelpSource& source, std::string& out) {
+  if (source.topics.size() > static_cast<std::size_t>(kMaxTopics))
+    return Result::failure(std::to_string(source.topics.size()) +
+                           " topics given; the index holds at most " + std::to_string(kMaxTopics));
   for (const auto& topic : source.topics) {
-    if (topic.topic == 0) {
-      reason = "a topic numbered 0 would end the index";
-      return false;
-    }
+    if (topic.topic == 0) return Result::failure("a topic numbered 0 would end the index");
   }
   out.assign(source.options.view());
   out.append(2 * HELP_RECORD_LENGTH, ' ');  // records 2 and 3 are not used
@@ -122,15 +111,12 @@ bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& rea
   putInt32(out, helpIndexEntryOffset(k) + 4, next);  // end marker: topic 0
   for (const auto& topic : source.topics)
     for (const auto& line : topic.lines) out.append(line.view());
-  return true;
+  return {};
 }
 
-bool decodeHelpFile(std::string_view bytes, HelpSource& out, std::string& reason) {
+Result decodeHelpFile(std::string_view bytes, HelpSource& out) {
   out = HelpSource{};
-  if (bytes.size() < kIndexEnd) {
-    reason = tooShort("the file", bytes.size());
-    return false;
-  }
+  if (bytes.size() < kIndexEnd) return Result::failure(tooShort("the file", bytes.size()));
   recordOf(bytes, 1, out.options);
   OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES> index;
   readIndex(bytes, index);
@@ -144,7 +130,7 @@ bool decodeHelpFile(std::string_view bytes, HelpSource& out, std::string& reason
       topic.lines.push_back(line);
     out.topics.push_back(std::move(topic));
   }
-  return true;
+  return {};
 }
 
 }  // namespace tavorin

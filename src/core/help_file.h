@@ -34,7 +34,7 @@ struct HelpIndexEntry {
 class HelpFile {
  public:
   // Checks that the file can be read and loads the index. pcPath is an absolute PC path.
-  bool open(const Os& os, std::string pcPath, std::string& reason);
+  Result open(const Os& os, std::string pcPath);
   bool isOpen() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
   const OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES>& index() const { return index_; }
@@ -44,7 +44,7 @@ class HelpFile {
   // Record n (1-based); false and a blank record when it lies past the end of the file.
   bool readRecord(const Os& os, int n, HelpRecord& out) const;
   // Rewrites record 1 crash-safe, keeping every other byte of the file.
-  IoResult writeOptionsRecord(Os& os, const HelpRecord& record) const;
+  Result writeOptionsRecord(Os& os, const HelpRecord& record) const;
 
  private:
   std::string path_;
@@ -64,11 +64,11 @@ struct HelpSource {
 // Builds the binary file: records 1-3, the index (topics in order, then an end marker), the text.
 // False with a reason when more than 95 topics are given or a topic is numbered 0 (the end
 // marker's number).
-bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& reason);
+Result encodeHelpFile(const HelpSource& source, std::string& out);
 // Where index entry k (1..96) starts in the file: its topic number, then its first record, each a
 // 32-bit little-endian integer.
 std::size_t helpIndexEntryOffset(int k);
 // Reads a binary file back into topics; false with a reason when it is not a help file.
-bool decodeHelpFile(std::string_view bytes, HelpSource& out, std::string& reason);
+Result decodeHelpFile(std::string_view bytes, HelpSource& out);
 
 }  // namespace tavorin

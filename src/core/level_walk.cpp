@@ -30,7 +30,7 @@ WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
     below += (below.empty() ? "" : "/") + name.trimmed();
     // A missing directory is made only once it is seen to be missing: most are there.
     bool entered = s.pf.os.changeDirectory(name.view());
-    if (!entered && walk.createMissing && s.pf.os.makeDirectory(name.view()) == PC_OK)
+    if (!entered && walk.createMissing && s.pf.os.makeDirectory(name.view()).ok)
       entered = s.pf.os.changeDirectory(name.view());
     if (!entered) {
       stopAt(s, result, name.trimmed(), below);

@@ -24,10 +24,9 @@ bool loadEnteredList(Session& s, bool& asStored);
 // Writes the list back crash-safe, or removes the file when every slot is empty. False when that
 // failed; the old file is then intact and the user has been told.
 bool saveList(Session& s);
-// The same without a word to the user: false with what went wrong in failure, a phrase for the
-// message row such as "LIST.TV not saved: No space left on device".
-bool saveList(Session& s, std::string& failure);
-// The same without a word to the user, for the program's last moments (the terminal may be gone).
-bool saveListQuietly(Session& s);
+// The same without a word to the user (for a caller that tells it its own way, or the program's
+// last moments, when the terminal may be gone): the failure's reason is a phrase for the message
+// row such as "LIST.TV not saved: No space left on device".
+Result saveListQuietly(Session& s);
 
 }  // namespace tavorin

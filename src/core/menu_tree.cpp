@@ -56,7 +56,7 @@ const MenuTree::List* MenuTree::listOf(const Os& os, const std::string& dir,
     return &cached;
   }
   std::string bytes;
-  const IoResult r = os.readFile(dir + "/LIST.TV", bytes, LIST_FILE_MAX_BYTES);
+  const Result r = os.readFile(dir + "/LIST.TV", bytes, LIST_FILE_MAX_BYTES);
   ++filesRead_;
   if (!r.ok || holdsMoreThanAList(bytes)) {
     cache_.erase(dir);
@@ -76,7 +76,7 @@ void MenuTree::visit(const Os& os, const std::string& dir, int depth, std::uint3
     return;
   }
   FileStamp stamp;
-  const IoResult found = os.fileStamp(dir + "/LIST.TV", stamp);
+  const Result found = os.fileStamp(dir + "/LIST.TV", stamp);
   if (!found.ok && found.error == ENOENT && dir != currentDir_) return;  // a menu not made yet
   if (found.ok && !visited_.insert(identityKey(stamp)).second) return;   // a link back up the tree
   const List* list = nullptr;

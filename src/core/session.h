@@ -77,12 +77,8 @@ struct Session {
   // Rows top..bottom, columns 1..80, to blanks in attribute 00h.
   void clear(int top, int bottom) { clearRows(pf.screen, top, bottom); }
   void hideCursor() { setCursor(pf.screen, 81, 0); }
-  // A command line run as the command interpreter runs it; true when its status is 0.
-  bool run(std::string_view commandLine) {
-    int status = 0;
-    runCommand(pf, commandLine, status);
-    return status == 0;
-  }
+  // A command line run as the command interpreter runs it; true when it succeeded.
+  bool run(std::string_view commandLine) { return runCommand(pf, commandLine).ok; }
   // getEvent, keeping only the event.
   Event nextEvent() { return getEvent(pf).event; }
 };

@@ -325,11 +325,9 @@ std::string encodeState(const SessionState& st) {
   return out;
 }
 
-bool decodeState(std::string_view bytes, SessionState& st, std::string& reason) {
-  if (bytes.size() != static_cast<std::size_t>(STATE_FILE_LENGTH)) {
-    reason = std::to_string(bytes.size()) + " bytes, not 31500";
-    return false;
-  }
+Result decodeState(std::string_view bytes, SessionState& st) {
+  if (bytes.size() != static_cast<std::size_t>(STATE_FILE_LENGTH))
+    return Result::failure(std::to_string(bytes.size()) + " bytes, not 31500");
   const ImageReader r(bytes);
   SessionState restored = st;
   decodeItems(r, restored);
@@ -346,10 +344,11 @@ bool decodeState(std::string_view bytes, SessionState& st, std::string& reason) 
   decodeColours(r, restored);
   decodeLevels(r, restored);
   decodeTexts(r, restored);
-  if (!checkState(restored, reason)) return false;
+  std::string reason;
+  if (!checkState(restored, reason)) return Result::failure(reason);
   blankLineBreaks(restored);
   st = restored;
-  return true;
+  return {};
 }
 
 }  // namespace tavorin

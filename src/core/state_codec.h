@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+
 #include <string_view>
+#include "system/result.h"
 
 #include "core/session_state.h"
 
@@ -15,6 +17,6 @@ inline constexpr int STATE_FILE_LENGTH = 3 * STATE_RECORD_LENGTH;
 std::string encodeState(const SessionState& st);
 // Fills the saved fields of st; false with a reason (and st unchanged) when the image is not
 // 31,500 bytes or a value is outside its range.
-bool decodeState(std::string_view bytes, SessionState& st, std::string& reason);
+Result decodeState(std::string_view bytes, SessionState& st);
 
 }  // namespace tavorin

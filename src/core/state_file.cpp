@@ -23,7 +23,7 @@ void setAside(Session& s, const std::string& path, const std::string& what) {
 
 bool saveSession(Session& s) {
   const std::string path = stateDirFile(s.st, "rtrn.tv");
-  const IoResult written = s.pf.os.writeFile(path, encodeState(s.st), HANDOVER_FILE);
+  const Result written = s.pf.os.writeFile(path, encodeState(s.st), HANDOVER_FILE);
   if (written.ok) return true;
   // An old rtrn.tv that could not be removed at start-up (a read-only start directory) is what
   // the next start resumes.
@@ -33,25 +33,23 @@ bool saveSession(Session& s) {
   return false;
 }
 
-void restoreSession(Session& s, bool& found) {
-  found = false;
+bool restoreSession(Session& s) {
   const std::string path = stateDirFile(s.st, "rtrn.tv");
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(path, bytes, STATE_FILE_LENGTH + READ_MARGIN);
-  if (!read.ok && read.error == ENOENT) return;
+  const Result read = s.pf.os.readFile(path, bytes, STATE_FILE_LENGTH + READ_MARGIN);
+  if (!read.ok && read.error == ENOENT) return false;
   if (!read.ok) {
     setAside(s, path, "unreadable: " + read.reason());
-    return;
+    return false;
   }
-  std::string reason;
-  if (!decodeState(bytes, s.st, reason)) {
-    setAside(s, path, "damaged: " + reason);
-    return;
+  if (const Result decoded = decodeState(bytes, s.st); !decoded.ok) {
+    setAside(s, path, "damaged: " + decoded.reason());
+    return false;
   }
   // Removed when the program next waits, after the screen is out, which does not wait for it. A
   // file that cannot be deleted is replaced by the next save; the resumed run is not affected.
   s.pf.beforeNextWait.push_back([&s, path] { s.pf.os.removeFile(path); });
-  found = true;
+  return true;
 }
 
 }  // namespace tavorin

@@ -12,10 +12,10 @@ namespace tavorin {
 // user has been told on the message row.
 bool saveSession(Session& s);
 // Reads rtrn.tv, and deletes it when the program next waits for input, after the screen
-// (Platform::beforeNextWait); found is false when there is none. A file that cannot be read (or
-// is no regular file, or is larger than the state), or holds values outside their ranges, is
-// renamed to rtrn.bad, found is false, and s.thisRun.startNotice says so for start-up to show once
-// the frame is drawn.
-void restoreSession(Session& s, bool& found);
+// (Platform::beforeNextWait); true when a state was restored, false when there is none. A file
+// that cannot be read (or is no regular file, or is larger than the state), or holds values
+// outside their ranges, is renamed to rtrn.bad, the result is false, and s.thisRun.startNotice
+// says so for start-up to show once the frame is drawn.
+bool restoreSession(Session& s);
 
 }  // namespace tavorin

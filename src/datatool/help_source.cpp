@@ -90,8 +90,8 @@ class HelpParser {
 // of topic 0, and writes blanks into records 2 and 3 and zeros into the rest of the index. A file
 // laid out otherwise shows the same help but cannot come back byte for byte: the notes say where.
 void noteLayout(std::string_view file, const HelpSource& source, DumpNotes& notes) {
-  std::string rebuilt, reason;
-  if (!encodeHelpFile(source, rebuilt, reason)) return;
+  std::string rebuilt;
+  if (!encodeHelpFile(source, rebuilt).ok) return;
   const auto range = [](std::string_view b, int from, int to) {
     return b.substr(static_cast<std::size_t>(from - 1) * HELP_RECORD_LENGTH,
                     static_cast<std::size_t>(to - from + 1) * HELP_RECORD_LENGTH);

@@ -112,8 +112,7 @@ int buildColor(const std::string& src, const std::string& out) {
   warn(src, warnings);
   const std::string bytes = encodeColorFile(source);
   ColorSource check;
-  std::string reason;
-  if (!decodeColorFile(bytes, check, reason)) return fail(src + ": " + reason);
+  if (const Result r = decodeColorFile(bytes, check); !r.ok) return fail(src + ": " + r.reason());
   return writeOutput(out, bytes);
 }
 
@@ -126,8 +125,8 @@ int buildHelp(const std::string& src, const std::string& out) {
   SourceWarnings warnings;
   if (!parseHelpSource(text, source, error, warnings)) return failAt(src, error);
   warn(src, warnings);
-  std::string bytes, reason;
-  if (!encodeHelpFile(source, bytes, reason)) return fail(src + ": " + reason);
+  std::string bytes;
+  if (const Result r = encodeHelpFile(source, bytes); !r.ok) return fail(src + ": " + r.reason());
   return writeOutput(out, bytes);
 }
 
@@ -153,10 +152,12 @@ int buildMenu(const std::string& src, const std::string& dir, bool force) {
   // A tree in use by a run of Tavorin is not built over: the run would write its list and state
   // back over the new tree. Its lock is held until the new tree is complete.
   DirectoryLock lock;
-  std::string reason;
   struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !lock.acquire(dir, -1, reason))
-    return fail(reason + "; nothing was written");
+  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (const Result locked = lock.acquire(dir, -1); !locked.ok)
+      return fail(locked.reason() + "; nothing was written");
+  }
+  std::string reason;
   std::vector<std::vector<int>> existing;
   if (!findMenuFiles(dir, existing, reason)) return fail(reason);
   const std::string state = dir + "/" + kStateFile;
@@ -194,11 +195,11 @@ int printDump(const std::string& text, std::string_view original, std::string_vi
 }
 
 int dumpColor(const std::string& file) {
-  std::string bytes, reason;
+  std::string bytes;
   int status = 0;
   if (!readInput(file, bytes, status)) return status;
   ColorSource source;
-  if (!decodeColorFile(bytes, source, reason)) return fail(file + ": " + reason);
+  if (const Result r = decodeColorFile(bytes, source); !r.ok) return fail(file + ": " + r.reason());
   DumpNotes notes;
   const std::string text = dumpColorSource(bytes, source, notes);
   ColorSource again;
@@ -211,20 +212,22 @@ int dumpColor(const std::string& file) {
 }
 
 int dumpHelp(const std::string& file) {
-  std::string bytes, reason;
+  std::string bytes;
   int status = 0;
   if (!readInput(file, bytes, status)) return status;
   HelpSource source;
-  if (!decodeHelpFile(bytes, source, reason)) return fail(file + ": " + reason);
+  if (const Result r = decodeHelpFile(bytes, source); !r.ok) return fail(file + ": " + r.reason());
   DumpNotes notes;
   const std::string text = dumpHelpSource(bytes, source, notes);
   HelpSource again;
   SourceError error;
   SourceWarnings ignored;
   std::string rebuilt;
-  if (!parseHelpSource(text, again, error, ignored) || !encodeHelpFile(again, rebuilt, reason))
+  if (!parseHelpSource(text, again, error, ignored))
     return fail(file + ": internal error: the dump does not build back: line " +
-                std::to_string(error.line) + ": " + error.text + reason);
+                std::to_string(error.line) + ": " + error.text);
+  if (const Result r = encodeHelpFile(again, rebuilt); !r.ok)
+    return fail(file + ": internal error: the dump does not build back: " + r.reason());
   return printDump(text, bytes, rebuilt, file + ": ", notes);
 }
 

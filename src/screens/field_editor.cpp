@@ -273,7 +273,7 @@ class FieldEdit : public PointerTarget {
       return;
     }
     record.at(kOptionsModeByte) = userMode_ == 1 ? '1' : '0';
-    const IoResult written = s_.help.writeOptionsRecord(s_.pf.os, record);
+    const Result written = s_.help.writeOptionsRecord(s_.pf.os, record);
     if (!written.ok) noteModeNotSaved(written.reason().c_str());
   }
 

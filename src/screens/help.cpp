@@ -229,15 +229,13 @@ void HelpWindow::run(ListMode redrawMode) {
 
 }  // namespace
 
-bool openHelp(Session& s) {
-  std::string reason;
-  if (!s.help.open(s.pf.os, stateDirFile(s.st, "help.tv"), reason)) {
-    s.pf.fatalMessage = reason;  // names the file and what is wrong with it
-    return false;
-  }
+Result openHelp(Session& s) {
+  // The failure names the file and what is wrong with it.
+  if (Result opened = s.help.open(s.pf.os, stateDirFile(s.st, "help.tv")); !opened.ok)
+    return opened;
   const int row = s.st.listBottomRow + 1;
   s.clear(row, row);
-  return true;
+  return {};
 }
 
 int helpTopicOr(const Session& s, int topic, int fallback) {

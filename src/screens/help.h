@@ -6,8 +6,9 @@
 
 namespace tavorin {
 
-// Opens help.tv in the start directory and loads its index. On failure sets pf.fatalMessage.
-bool openHelp(Session& s);
+// Opens help.tv in the start directory and loads its index; a failure names the file and what is
+// wrong with it.
+Result openHelp(Session& s);
 // Shows topic (0: open the file, as at start-up) and, when it closes, redraws the list window with
 // redrawMode.
 void showHelp(Session& s, int topic, ListMode redrawMode);

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   int cwdError = 0;
   if (!Os::processDirectory(cwd, cwdError)) {
     std::fprintf(stderr, "tavorin-menu: cannot read the current directory: %s\n",
-                 IoResult::fail(cwdError).reason().c_str());
+                 Result::fail(cwdError).reason().c_str());
     return 2;
   }
   // Refused before the terminal is taken over, so that the reason stays on the screen.
@@ -61,15 +61,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavorin-menu: %s\n", refusalText(cwd, trust).c_str());
     return 1;
   }
-  std::string reason;
   DirectoryLock lock;
-  if (!lock.acquire(cwd, handover.lockFd, reason)) {
-    std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
+  if (const Result locked = lock.acquire(cwd, handover.lockFd); !locked.ok) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", locked.reason().c_str());
     return 1;
   }
   Terminal terminal;
-  if (!terminal.start(reason)) {
-    std::fprintf(stderr, "tavorin-menu: %s\n", reason.c_str());
+  if (const Result started = terminal.start(); !started.ok) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", started.reason().c_str());
     return 2;
   }
   SystemClock clock;
@@ -78,12 +77,12 @@ int main(int argc, char** argv) {
   Session session(platform);
   session.handover = handover;
   terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
-  const int status = startUp(session);
+  const Result ran = startUp(session);
   terminal.stopForExit();
-  if (!platform.fatalMessage.empty()) {
-    std::fprintf(stderr, "tavorin-menu: %s\n", platform.fatalMessage.c_str());
-    return status;
+  if (!ran.ok) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", ran.reason().c_str());
+    return 1;
   }
   std::fputs(" \n", stdout);
-  return status;
+  return 0;
 }

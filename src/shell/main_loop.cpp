@@ -25,9 +25,9 @@ constexpr int kSlotLevelTitle = slot::LevelTitle;
 bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
   SessionState& st = s.st;
   if (st.level <= 1) return false;
-  std::string failure;
-  if (!saveList(s, failure) && !leaveUnsaved) {
-    showErrorWait(s, failure + ". Esc again leaves without saving.");
+  const Result saved = saveListQuietly(s);
+  if (!saved.ok && !leaveUnsaved) {
+    showErrorWait(s, saved.reason() + ". Esc again leaves without saving.");
     leaveUnsaved = true;
     return true;
   }
@@ -49,9 +49,8 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
 void openSubMenu(Session& s) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
-  std::string failure;
-  if (!saveList(s, failure)) {
-    showErrorWait(s, failure + ". The sub-menu is not opened.");
+  if (const Result saved = saveListQuietly(s); !saved.ok) {
+    showErrorWait(s, saved.reason() + ". The sub-menu is not opened.");
     return;
   }
   const FixedText<3> dir = subMenuDirName(item.number);

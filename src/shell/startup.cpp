@@ -21,7 +21,6 @@ namespace tavorin {
 
 namespace {
 
-constexpr int kStatusFatal = 1;
 constexpr int kSlotLevelTitle = slot::LevelTitle;
 
 // Display kind of a video mode: 0 and 2 black-and-white, 1 and 3 colour, 7 monochrome. False
@@ -44,38 +43,32 @@ bool displayKindOf(int mode, std::int32_t& kind) {
   }
 }
 
-bool setUpDisplay(Session& s) {
+Result setUpDisplay(Session& s) {
   std::uint8_t columns, mode, page;
   getVideoMode(s.screen(), columns, mode, page);
-  if (!displayKindOf(mode, s.st.displayKind)) {
-    s.pf.fatalMessage =
-        "video mode " + std::to_string(mode) + " is not a text mode this program can use";
-    return false;
-  }
+  if (!displayKindOf(mode, s.st.displayKind))
+    return Result::failure("video mode " + std::to_string(mode) +
+                           " is not a text mode this program can use");
   if (s.st.displayKind == DISPLAY_MONO) monoBlinkOff(s.screen());
   setCursorShape(s.screen(), CURSOR_BLOCK);
   s.hideCursor();
-  return true;
+  return {};
 }
 
 // startDrive, startDir and stateDir (startDir with a backslash after it, except for the root).
-bool recordStartLocation(Session& s) {
+Result recordStartLocation(Session& s) {
   SessionState& st = s.st;
   // The backslash form could not tell such a name from two directories.
-  if (s.pf.os.cwd().find('\\') != std::string::npos) {
-    s.pf.fatalMessage =
-        "cannot start in " + s.pf.os.cwd() + ": a directory name on its path holds a backslash";
-    return false;
-  }
-  if (!s.pf.os.getCurrentDirectory(st.startDrive, st.startDir)) {
-    s.pf.fatalMessage =
-        "cannot start in " + s.pf.os.cwd() + ": the start directory may have at most 63 characters";
-    return false;
-  }
+  if (s.pf.os.cwd().find('\\') != std::string::npos)
+    return Result::failure("cannot start in " + s.pf.os.cwd() +
+                           ": a directory name on its path holds a backslash");
+  if (!s.pf.os.getCurrentDirectory(st.startDrive, st.startDir))
+    return Result::failure("cannot start in " + s.pf.os.cwd() +
+                           ": the start directory may have at most 63 characters");
   st.stateDir = st.startDir;
   const int p = lastNonBlank(st.stateDir.kWidth, st.stateDir.data());
   if (p != 1) st.stateDir.at(p + 1) = '\\';
-  return true;
+  return {};
 }
 
 void setFixedFields(SessionState& st) {
@@ -91,33 +84,28 @@ void readInsertMode(Session& s) {
   if (s.help.optionsAtOpen().at(HELP_RECORD_LENGTH) == '1') s.st.insertMode = 1;
 }
 
-bool loadColorFile(Session& s) {
+Result loadColorFile(Session& s) {
   const std::string path = stateDirFile(s.st, "color.tv");
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(path, bytes, COLOR_FILE_MAX_BYTES);
-  if (!read.ok) {
-    s.pf.fatalMessage = "cannot use " + s.pf.os.toPosix(path) + ": " + read.reason();
-    return false;
-  }
+  const Result read = s.pf.os.readFile(path, bytes, COLOR_FILE_MAX_BYTES);
+  if (!read.ok)
+    return Result::failure("cannot use " + s.pf.os.toPosix(path) + ": " + read.reason());
   ColorSource source;
-  std::string reason;
-  if (!decodeColorFile(bytes, source, reason)) {
-    s.pf.fatalMessage = s.pf.os.toPosix(path) + ": " + reason;
-    return false;
-  }
+  if (const Result decoded = decodeColorFile(bytes, source); !decoded.ok)
+    return Result::failure(s.pf.os.toPosix(path) + ": " + decoded.reason());
   applyColorSource(source, s.st);
-  return true;
+  return {};
 }
 
-bool startFresh(Session& s) {
+Result startFresh(Session& s) {
   s.st.menuChoice = 1;
   s.st.level = 1;
   s.st.launched = 0;
-  if (!loadColorFile(s)) return false;
+  if (Result loaded = loadColorFile(s); !loaded.ok) return loaded;
   drawFrame(s, FRAME_SPLASH);
   loadList(s, LOAD_OR_CREATE);
   resetView(s.st);
-  return true;
+  return {};
 }
 
 // Walks down from the start directory into the saved level's directory and draws the titles of
@@ -176,14 +164,14 @@ void showStartNotice(Session& s) {
   s.thisRun.startNotice.clear();
 }
 
-// The steps before the screen is cleared; false on a fatal error.
-bool prepare(Session& s) {
-  if (!setUpDisplay(s)) return false;
-  if (!recordStartLocation(s)) return false;
+// The steps before the screen is cleared; a failure ends the program.
+Result prepare(Session& s) {
+  if (Result r = setUpDisplay(s); !r.ok) return r;
+  if (Result r = recordStartLocation(s); !r.ok) return r;
   setFixedFields(s.st);
-  if (!openHelp(s)) return false;
+  if (Result r = openHelp(s); !r.ok) return r;
   readInsertMode(s);
-  return true;
+  return {};
 }
 
 // The path of the current level's directory: the start directory and levelDir 2..level.
@@ -195,7 +183,8 @@ std::string levelDirectory(const SessionState& st) {
 
 // A launch and QUIT leave the program in the start directory, so the list is written in its own
 // level's directory. A level directory that no longer exists is not written anywhere else.
-void saveListInLevelDirectory(Session& s, bool (*save)(Session&)) {
+template <typename Save>
+void saveListInLevelDirectory(Session& s, Save save) {
   const std::string here = pcFromPosix(s.pf.os.cwd());
   if (!s.pf.os.changeDirectory(levelDirectory(s.st))) return;
   save(s);
@@ -205,38 +194,37 @@ void saveListInLevelDirectory(Session& s, bool (*save)(Session&)) {
 }  // namespace
 
 void saveListBeforeEnding(Session& s) {
-  if (s.thisRun.listLoaded) saveListInLevelDirectory(s, saveListQuietly);
+  if (s.thisRun.listLoaded)
+    saveListInLevelDirectory(s, [](Session& session) { saveListQuietly(session); });
 }
 
-int startUp(Session& s) {
-  if (!prepare(s)) return kStatusFatal;
+Result startUp(Session& s) {
+  if (Result prepared = prepare(s); !prepared.ok) return prepared;
   // Stale temporaries of the start directory are looked for once the screen is out, not when a
   // launch writes its files there.
   const std::string startDir = s.st.stateDir.trimmed();
   s.pf.beforeNextWait.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
   s.clear(1, 25);
   const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
-  bool found = false;
-  restoreSession(s, found);
-  if (found) {
+  if (restoreSession(s)) {
     resume(s, measured);
-  } else if (!startFresh(s)) {
-    return kStatusFatal;
+  } else if (Result started = startFresh(s); !started.ok) {
+    return started;
   }
   showStartNotice(s);
   mainLoop(s);
-  const int status = shutDown(s);
-  return s.pf.fatalMessage.empty() ? status : kStatusFatal;
+  shutDown(s);
+  return {};
 }
 
-int shutDown(Session& s) {
+void shutDown(Session& s) {
   s.pf.runBeforeNextWait();
   // A launch kept the list before it wrote its script, and nothing can change it since.
-  if (!s.thisRun.listSavedByLaunch) saveListInLevelDirectory(s, saveList);
+  if (!s.thisRun.listSavedByLaunch)
+    saveListInLevelDirectory(s, [](Session& session) { saveList(session); });
   s.clear(1, 25);
   s.run("cls");
   setCursorShape(s.screen(), CURSOR_LINE);
-  return 0;
 }
 
 }  // namespace tavorin

@@ -5,11 +5,12 @@
 
 namespace tavorin {
 
-// Runs the program from start to end; returns the exit status. On a fatal error the reason is in
-// pf.fatalMessage and the status is non-zero.
-int startUp(Session& s);
-// Writes the list back, clears the screen and restores the line cursor. Returns the exit status.
-int shutDown(Session& s);
+// Runs the program from start to end. A failure is an error that ended it (help.tv or color.tv
+// that cannot be used, a start directory the program cannot name), for the caller to print once
+// the terminal is restored.
+Result startUp(Session& s);
+// Writes the list back, clears the screen and restores the line cursor.
+void shutDown(Session& s);
 
 // Keeps the current list when the program is told to end (hang-up, SIGTERM) at a wait for a key:
 // writes it into its own menu's directory without a word to the user.

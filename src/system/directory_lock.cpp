@@ -46,31 +46,28 @@ bool DirectoryLock::adopt(const std::string& directory, int inheritedFd) {
   return true;
 }
 
-bool DirectoryLock::acquire(const std::string& directory, int inheritedFd, std::string& problem) {
-  if (adopt(directory, inheritedFd)) return true;
+Result DirectoryLock::acquire(const std::string& directory, int inheritedFd) {
+  if (adopt(directory, inheritedFd)) return {};
   const std::string path = directory + "/" + LOCK_FILE_NAME;
   const int fd = openLockFile(path);
   if (fd < 0) {
-    if (errno == ENOENT || errno == EACCES || errno == EROFS) return true;
-    problem = "cannot open the lock file " + path + ": " + std::strerror(errno);
-    return false;
+    if (errno == ENOENT || errno == EACCES || errno == EROFS) return {};
+    return Result::failure("cannot open the lock file " + path + ": " + std::strerror(errno));
   }
   if (!isRegular(fd)) {
     ::close(fd);
-    problem = path + " is not a regular file; remove it";
-    return false;
+    return Result::failure(path + " is not a regular file; remove it");
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
     // A file system without locks (ENOLCK) leaves the tree unguarded rather than unusable.
-    if (err == ENOLCK) return true;
-    problem = err == EWOULDBLOCK ? lockedText(directory)
-                                 : "cannot lock " + path + ": " + std::strerror(err);
-    return false;
+    if (err == ENOLCK) return {};
+    return Result::failure(err == EWOULDBLOCK ? lockedText(directory)
+                                              : "cannot lock " + path + ": " + std::strerror(err));
   }
   fd_ = fd;
-  return true;
+  return {};
 }
 
 std::string lockedText(const std::string& directory) {

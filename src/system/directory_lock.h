@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "system/result.h"
+
 namespace tavorin {
 
 inline constexpr const char* LOCK_FILE_NAME = ".tavorin.lock";
@@ -22,7 +24,7 @@ class DirectoryLock {
   // the wrapper says holds it already: used when it is that directory's lock file. False with a
   // one-line problem when another run holds the lock. A directory where the lock file neither
   // exists nor can be made (a read-only tree) is used without a lock: nothing can be written there.
-  bool acquire(const std::string& directory, int inheritedFd, std::string& problem);
+  Result acquire(const std::string& directory, int inheritedFd);
   // The locked descriptor, -1 when none is held. Closed on exec.
   int fd() const { return fd_; }
 

@@ -19,17 +19,18 @@
 
 #include "system/file_identity.h"
 #include "system/fixed_text.h"
-#include "system/io_result.h"
+#include "system/result.h"
 #include "system/user_id.h"
 #include "system/write_steps.h"
 
 namespace tavorin {
 
-// PC error codes returned by the directory calls.
-inline constexpr int PC_OK = 0;
-inline constexpr int PC_FILE_NOT_FOUND = 2;
-inline constexpr int PC_PATH_NOT_FOUND = 3;
-inline constexpr int PC_ACCESS_DENIED = 5;
+// The PC error codes that the directory calls' callers test, with the numbers DOS gave them.
+enum class PcError {
+  None = 0,
+  PathNotFound = 3,
+  AccessDenied = 5,  // also: the directory is not empty, or exists already
+};
 
 // What a reader takes at most when its caller names no limit of its format.
 inline constexpr std::size_t DEFAULT_READ_LIMIT = 1 << 20;
@@ -58,8 +59,8 @@ class Os {
   bool getCurrentDirectory(FixedText<2>& drive, FixedText<64>& dir) const;
 
   // Makes a directory that group and others cannot write (0755 less the umask).
-  int makeDirectory(std::string_view pcPath) const;
-  int removeDirectory(std::string_view pcPath) const;
+  Result makeDirectory(std::string_view pcPath) const;
+  Result removeDirectory(std::string_view pcPath) const;
   // True when pcPath is a directory that holds any entry, or one whose entries cannot be listed;
   // false when it is an empty directory or no directory at all.
   bool directoryHoldsEntries(std::string_view pcPath) const;
@@ -74,15 +75,15 @@ class Os {
   // immutable file system).
   bool canWriteIn(std::string_view pcDir) const;
   // The stamp of the file under pcPath (following links); the errno when there is none.
-  IoResult fileStamp(std::string_view pcPath, FileStamp& stamp) const;
+  Result fileStamp(std::string_view pcPath, FileStamp& stamp) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
   // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
-  IoResult readFile(std::string_view pcPath, std::string& out,
-                    std::size_t limit = DEFAULT_READ_LIMIT) const;
+  Result readFile(std::string_view pcPath, std::string& out,
+                  std::size_t limit = DEFAULT_READ_LIMIT) const;
   // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
   // larger than fileLimit is refused with IO_TOO_LARGE, unread, as readFile refuses it.
-  IoResult readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
-                     std::string& out, std::size_t fileLimit = SIZE_MAX) const;
+  Result readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
+                   std::string& out, std::size_t fileLimit = SIZE_MAX) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
   // Synced) and is renamed over it. A file with several hard links is written in place while its
   // old content is kept beside it in .NAME.tavorin-old; a write in place cut off by a crash is
@@ -90,17 +91,17 @@ class Os {
   // several links, or at the first write into its directory. Temporaries are named
   // .NAME.tavorin-XXXXXX; ones left by a crash are removed at the first write into their directory.
   // written, when given, receives the identity of the file now under the name.
-  IoResult writeFile(std::string_view pcPath, std::string_view data,
-                     const WriteOptions& options = {}, FileIdentity* written = nullptr);
+  Result writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options = {},
+                   FileIdentity* written = nullptr);
   // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
   // whose paths come from the command line.
-  IoResult readPosixFile(const std::string& posixPath, std::string& out,
-                         std::size_t limit = DEFAULT_READ_LIMIT) const;
-  IoResult writePosixFile(const std::string& posixPath, std::string_view data,
-                          const WriteOptions& options = {}, FileIdentity* written = nullptr);
-  IoResult removeFile(std::string_view pcPath) const;
+  Result readPosixFile(const std::string& posixPath, std::string& out,
+                       std::size_t limit = DEFAULT_READ_LIMIT) const;
+  Result writePosixFile(const std::string& posixPath, std::string_view data,
+                        const WriteOptions& options = {}, FileIdentity* written = nullptr);
+  Result removeFile(std::string_view pcPath) const;
   // Renames a file, replacing one of the new name.
-  IoResult renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
+  Result renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
   // Whether an existing file would be refused by writeFile as read-only.
   bool isReadOnlyFile(std::string_view pcPath) const;
   // Removes the temporaries a crash left in the directory now, as the first write there would;
@@ -113,7 +114,7 @@ class Os {
  private:
   // Opens a regular file to be read, finishing a cut-off write of it first; IO_TOO_LARGE (and the
   // file left unread) beyond limit bytes.
-  IoResult openToRead(const std::string& path, std::size_t limit, OpenFile& file) const;
+  Result openToRead(const std::string& path, std::size_t limit, OpenFile& file) const;
 
   std::string cwd_;
   bool entered_ = false;
@@ -126,7 +127,7 @@ class Os {
 
 // Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.
 std::string pcFromPosix(std::string_view posixPath);
-// Maps an errno value to the PC error code the directory callers test.
-int pcErrorFromErrno(int err);
+// The PC error code of a directory call's result.
+PcError pcErrorOf(const Result& r);
 
 }  // namespace tavorin

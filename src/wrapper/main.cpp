@@ -23,7 +23,8 @@ namespace {
 using namespace tavorin;
 
 constexpr const char* USAGE =
-    "usage: tavorin [DIR]\n       tavorin --no-mouse [DIR]\n       tavorin -h | --help | --version\n";
+    "usage: tavorin [DIR]\n       tavorin --no-mouse [DIR]\n       tavorin -h | --help | "
+    "--version\n";
 
 constexpr const char* HELP_TEXT =
     "Tavorin: a full-screen menu launcher for the terminal.\n"
@@ -147,16 +148,16 @@ int main(int argc, char** argv) {
     dir = defaultMenuDirectory(std::getenv("XDG_DATA_HOME"), home.empty() ? nullptr : home.c_str());
     if (dir.empty()) return fail("no menu directory given and no home directory known");
   }
-  std::string error;
-  if (!makeMenuDirectory(dir, error)) return fail(error);
+  if (const Result made = makeMenuDirectory(dir); !made.ok) return fail(made.reason());
   const DirectoryTrust trust = examineDirectory(dir);
   if (!trust.trusted) return fail(refusalText(dir, trust));
   DirectoryLock lock;
-  if (!lock.acquire(dir, -1, error)) return fail(error);
+  if (const Result locked = lock.acquire(dir, -1); !locked.ok) return fail(locked.reason());
   const DefaultFiles defaults{findInstalled(dirs, "color.tv", InstalledKind::File),
                               findInstalled(dirs, "help.tv", InstalledKind::File),
                               findInstalled(dirs, "starter", InstalledKind::Directory)};
-  if (!seedMenuDirectory(dir, defaults, error)) return fail(error);
+  if (const Result seeded = seedMenuDirectory(dir, defaults); !seeded.ok)
+    return fail(seeded.reason());
 
   SystemHost host;
   const int status = runRestartLoop(menuProgram, dir, host, lock.fd());

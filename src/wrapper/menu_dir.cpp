@@ -57,28 +57,24 @@ bool isNewMenuDirectory(const std::string& dir) {
   return !ec;
 }
 
-bool copyFile(const std::string& from, const std::string& to, std::string& error) {
+Result copyFile(const std::string& from, const std::string& to) {
   Os os("/");
   std::string bytes;
-  IoResult r = os.readFile(from, bytes);
+  Result r = os.readFile(from, bytes);
   if (r.ok) r = os.writeFile(to, bytes);
-  if (!r.ok) error = "cannot copy " + from + " to " + to + ": " + r.reason();
-  return r.ok;
+  return r.ok ? r : Result::failure("cannot copy " + from + " to " + to + ": " + r.reason());
 }
 
-bool copyIfMissing(const std::string& from, const std::string& dir, const std::string& name,
-                   std::string& error) {
+Result copyIfMissing(const std::string& from, const std::string& dir, const std::string& name) {
   const std::string to = dir + "/" + name;
-  if (exists(to)) return true;
-  if (from.empty()) {
-    error = "no " + name + " in " + dir + " and no default one installed";
-    return false;
-  }
-  return copyFile(from, to, error);
+  if (exists(to)) return {};
+  if (from.empty())
+    return Result::failure("no " + name + " in " + dir + " and no default one installed");
+  return copyFile(from, to);
 }
 
 // Copies the tree under from into dir, leaving whatever already exists there.
-bool copyTree(const std::string& from, const std::string& dir, std::string& error) {
+Result copyTree(const std::string& from, const std::string& dir) {
   std::error_code ec;
   for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string rel = fs::relative(it->path(), from, ec).string();
@@ -86,16 +82,14 @@ bool copyTree(const std::string& from, const std::string& dir, std::string& erro
     const std::string to = dir + "/" + rel;
     if (exists(to)) continue;
     if (it->is_directory(ec)) {
-      if (::mkdir(to.c_str(), 0700) != 0) {
-        error = "cannot create " + to + ": " + std::strerror(errno);
-        return false;
-      }
-    } else if (it->is_regular_file(ec) && !copyFile(it->path().string(), to, error)) {
-      return false;
+      if (::mkdir(to.c_str(), 0700) != 0)
+        return Result::failure("cannot create " + to + ": " + std::strerror(errno));
+    } else if (it->is_regular_file(ec)) {
+      if (const Result copied = copyFile(it->path().string(), to); !copied.ok) return copied;
     }
   }
-  if (ec) error = "cannot copy the starter menu from " + from + ": " + ec.message();
-  return !ec;
+  if (ec) return Result::failure("cannot copy the starter menu from " + from + ": " + ec.message());
+  return {};
 }
 
 }  // namespace
@@ -106,34 +100,27 @@ std::string defaultMenuDirectory(const char* xdgDataHome, const char* home) {
   return {};
 }
 
-bool makeMenuDirectory(std::string& dir, std::string& error) {
+Result makeMenuDirectory(std::string& dir) {
   const std::string path = absolute(dir);
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-    error = dir + " is not a directory";
-    return false;
-  }
+  if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+    return Result::failure(dir + " is not a directory");
   int err = 0;
-  if (!makeDirectories(path, err)) {
-    error = "cannot create the menu directory " + dir + ": " + std::strerror(err);
-    return false;
-  }
+  if (!makeDirectories(path, err))
+    return Result::failure("cannot create the menu directory " + dir + ": " + std::strerror(err));
   char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) {
-    error = "cannot use the menu directory " + dir + ": " + std::strerror(errno);
-    return false;
-  }
+  if (::realpath(path.c_str(), buf) == nullptr)
+    return Result::failure("cannot use the menu directory " + dir + ": " + std::strerror(errno));
   dir = buf;
-  return true;
+  return {};
 }
 
-bool seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults, std::string& error) {
+Result seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults) {
   const bool isNew = isNewMenuDirectory(dir);
-  if (!copyIfMissing(defaults.colorTv, dir, "color.tv", error) ||
-      !copyIfMissing(defaults.helpTv, dir, "help.tv", error))
-    return false;
-  if (isNew && !defaults.starterMenu.empty()) return copyTree(defaults.starterMenu, dir, error);
-  return true;
+  if (Result r = copyIfMissing(defaults.colorTv, dir, "color.tv"); !r.ok) return r;
+  if (Result r = copyIfMissing(defaults.helpTv, dir, "help.tv"); !r.ok) return r;
+  if (isNew && !defaults.starterMenu.empty()) return copyTree(defaults.starterMenu, dir);
+  return {};
 }
 
 }  // namespace tavorin

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "system/result.h"
+
 namespace tavorin {
 
 // The default files copied into a menu directory; an empty path when not installed.
@@ -18,11 +20,11 @@ std::string defaultMenuDirectory(const char* xdgDataHome, const char* home);
 
 // Makes dir an existing directory (creating missing ones, mode 0700, as a private data
 // directory) and its absolute, symlink-free path. False with a one-line message otherwise.
-bool makeMenuDirectory(std::string& dir, std::string& error);
+Result makeMenuDirectory(std::string& dir);
 
 // Copies color.tv and help.tv into dir where missing, and the starter menu when dir is new (holds
 // nothing but those two files). Never overwrites a file. False with a one-line message when a
 // file cannot be copied or a needed default is not installed.
-bool seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults, std::string& error);
+Result seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults);
 
 }  // namespace tavorin

@@ -50,9 +50,8 @@ void checkDump(std::string_view bytes, const ColorSource& source) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ColorSource source;
-  std::string reason;
-  if (!decodeColorFile(fuzz::bytesOf(data, size), source, reason)) {
-    FUZZ_CHECK(!reason.empty(), "a file was refused without a reason");
+  if (const Result decoded = decodeColorFile(fuzz::bytesOf(data, size), source); !decoded.ok) {
+    FUZZ_CHECK(!decoded.text.empty(), "a file was refused without a reason");
     return 0;
   }
   checkTables(source);
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   drawFrame(f.s, 0);
   const std::string encoded = encodeColorFile(source);
   ColorSource again;
-  FUZZ_CHECK(decodeColorFile(encoded, again, reason), "the encoding of a read file is refused");
+  FUZZ_CHECK(decodeColorFile(encoded, again).ok, "the encoding of a read file is refused");
   FUZZ_CHECK(encodeColorFile(again) == encoded, "a file read back from its encoding changed");
   checkDump(fuzz::bytesOf(data, size), source);
   return 0;

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> attrs(count);
   for (std::size_t i = 0; i < count; ++i) attrs[i] = static_cast<std::uint8_t>(i * 37 + data[0]);
   std::string image = original;
-  std::string reason;
-  if (!patchColourAttributes(image, kind, attrs, reason)) {
+  if (!patchColourAttributes(image, kind, attrs).ok) {
     FUZZ_CHECK(image == original, "a refused patch changed the image");
     return 0;
   }

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string bytes = encodeColorFile(source);
-  std::string reason;
-  FUZZ_CHECK(decodeColorFile(bytes, decoded, reason), "a built color.tv is refused by the program");
+  FUZZ_CHECK(decodeColorFile(bytes, decoded).ok, "a built color.tv is refused by the program");
   data::DumpNotes notes;
   FUZZ_CHECK(data::parseColorSource(data::dumpColorSource(bytes, decoded, notes), rebuilt, error,
                                     warnings),

@@ -39,9 +39,9 @@ class HelpDirectory {
 
 void checkDecoder(std::string_view bytes) {
   HelpSource source;
-  std::string reason, encoded, rebuilt;
-  if (!decodeHelpFile(bytes, source, reason)) {
-    FUZZ_CHECK(!reason.empty(), "a file was refused without a reason");
+  std::string encoded, rebuilt;
+  if (const Result decoded = decodeHelpFile(bytes, source); !decoded.ok) {
+    FUZZ_CHECK(!decoded.text.empty(), "a file was refused without a reason");
     return;
   }
   data::DumpNotes notes;
@@ -51,13 +51,13 @@ void checkDecoder(std::string_view bytes) {
   data::SourceWarnings warnings;
   const bool ok = data::parseHelpSource(text, parsed, error, warnings);
   if (!ok) std::fprintf(stderr, "line %d: %s\n", error.line, error.text.c_str());
-  FUZZ_CHECK(ok && encodeHelpFile(parsed, rebuilt, reason),
+  FUZZ_CHECK(ok && encodeHelpFile(parsed, rebuilt).ok,
              "the data tool's dump of a help file does not build");
   FUZZ_CHECK(!notes.empty() || rebuilt == bytes,
              "the dump builds another help file and no note says why");
   HelpSource again;
   std::string reencoded;
-  FUZZ_CHECK(decodeHelpFile(rebuilt, again, reason) && encodeHelpFile(again, reencoded, reason) &&
+  FUZZ_CHECK(decodeHelpFile(rebuilt, again).ok && encodeHelpFile(again, reencoded).ok &&
                  reencoded == rebuilt,
              "a built help file does not read back the same");
 }
@@ -71,9 +71,8 @@ void checkProgramReader(std::string_view bytes) {
   static fuzz::FuzzSession f(dir.path());
   dir.write(bytes);
   f.s.st.stateDir.assign(pcFromPosix(dir.path()) + "\\");
-  if (!openHelp(f.s)) {
-    FUZZ_CHECK(!f.pf.fatalMessage.empty(), "help.tv refused without a reason");
-    f.pf.fatalMessage.clear();
+  if (const Result opened = openHelp(f.s); !opened.ok) {
+    FUZZ_CHECK(!opened.text.empty(), "help.tv refused without a reason");
     return;
   }
   HelpRecord options;

@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "a refusal does not name a line of the source");
     return 0;
   }
-  std::string bytes, reason, again;
-  FUZZ_CHECK(encodeHelpFile(source, bytes, reason), "an accepted source does not encode");
-  FUZZ_CHECK(decodeHelpFile(bytes, decoded, reason), "a built help.tv is refused");
+  std::string bytes, again;
+  FUZZ_CHECK(encodeHelpFile(source, bytes).ok, "an accepted source does not encode");
+  FUZZ_CHECK(decodeHelpFile(bytes, decoded).ok, "a built help.tv is refused");
   FUZZ_CHECK(decoded.topics.size() == source.topics.size(), "a built help.tv has other topics");
   data::DumpNotes notes;
   FUZZ_CHECK(
       data::parseHelpSource(data::dumpHelpSource(bytes, decoded, notes), rebuilt, error, warnings),
       "the dump of a built help.tv does not build");
-  FUZZ_CHECK(encodeHelpFile(rebuilt, again, reason) && again == bytes,
+  FUZZ_CHECK(encodeHelpFile(rebuilt, again).ok && again == bytes,
              "the dump builds a different help.tv");
   return 0;
 }

@@ -58,9 +58,8 @@ void check(std::string_view image) {
   static fuzz::FuzzSession f;
   f.s.st = SessionState{};
   const std::string before = encodeState(f.s.st);
-  std::string reason;
-  if (!decodeState(image, f.s.st, reason)) {
-    FUZZ_CHECK(!reason.empty(), "an image was refused without a reason");
+  if (const Result decoded = decodeState(image, f.s.st); !decoded.ok) {
+    FUZZ_CHECK(!decoded.text.empty(), "an image was refused without a reason");
     FUZZ_CHECK(encodeState(f.s.st) == before, "a refused image changed the state");
     return;
   }
@@ -68,7 +67,7 @@ void check(std::string_view image) {
   drawResumed(f);
   const std::string saved = encodeState(f.s.st);
   const auto again = std::make_unique<SessionState>();
-  FUZZ_CHECK(decodeState(saved, *again, reason), "the image of a restored state was refused");
+  FUZZ_CHECK(decodeState(saved, *again).ok, "the image of a restored state was refused");
   FUZZ_CHECK(encodeState(*again) == saved, "a restored state restores differently");
 }
 

@@ -12,6 +12,7 @@
 
 #include "scenario/shell_fixture.h"
 #include "screens/help.h"
+#include "support/result_check.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -264,7 +265,7 @@ TEST(BatchEditor, HelpOfItsOwn) {
     std::vector<HelpTopic> topics = {test::numberedTopic(1001, 2)};
     if (own) topics.push_back(test::numberedTopic(1002, 2));
     r.dir.write("help.tv", test::fixtureHelpTv('0', topics));
-    ASSERT_TRUE(openHelp(r.s));
+    ASSERT_OK(openHelp(r.s));
     r.keys.type({key::F1});
     r.editUntilKeysRunOut("go.bat");
     EXPECT_EQ(r.text(17, 1, 6), " Help ");

@@ -17,6 +17,7 @@
 #include "scenario/shell_fixture.h"
 #include "screens/frame.h"
 #include "screens/help.h"
+#include "support/result_check.h"
 
 namespace tavorin {
 namespace {
@@ -93,14 +94,13 @@ struct ColourRig : Rig {
     s.st.stateDir.assign(dir.pcPath() + "\\");
     s.st.displayKind = kind;
     ColorSource source;
-    std::string reason;
-    if (decodeColorFile(file, source, reason)) applyColorSource(source, s.st);
+    if (decodeColorFile(file, source).ok) applyColorSource(source, s.st);
     s.st.level = 2;
     s.st.levelTitle[1].assign("Upper menu");
     s.clear(1, 25);
     s.text(2, 79, 3, s.st.levelTitle[1].view(), slot::LevelTitle);
     drawFrame(s, 0);
-    EXPECT_TRUE(openHelp(s)) << pf.fatalMessage;
+    EXPECT_OK(openHelp(s));
   }
   // Runs the editor; false when the script ran out first (the screen is left as it was then).
   bool edit(std::vector<std::uint16_t> k = {}) {
@@ -386,7 +386,7 @@ struct HookedSession {
         platform(keys, r.display, r.clock, Os(r.dir.path())),
         s(platform) {
     s.st = r.s.st;
-    EXPECT_TRUE(openHelp(s));
+    EXPECT_OK(openHelp(s));
   }
   std::string row24() const {
     std::string shown;

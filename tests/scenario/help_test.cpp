@@ -32,13 +32,13 @@ struct HelpRig : Rig {
   explicit HelpRig(const std::string& helpBytes) {
     test::writeFixtures(*this);
     dir.write("help.tv", helpBytes);
-    std::string bytes = test::fixtureColorTv(), reason;
+    std::string bytes = test::fixtureColorTv();
     ColorSource src;
-    decodeColorFile(bytes, src, reason);
+    decodeColorFile(bytes, src);
     applyColorSource(src, s.st);
     s.st.stateDir.assign(dir.pcPath() + "\\");
     drawFrame(s, 0);
-    opened = openHelp(s);
+    opened = openHelp(s).ok;
   }
   // Shows topic with keys typed; true when the window closed before the script ran out.
   bool show(int topic, std::vector<std::uint16_t> k, ListMode redrawMode = ListMode::Browse) {

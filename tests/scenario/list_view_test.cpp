@@ -8,6 +8,7 @@
 #include "scenario/list_rig.h"
 #include "screens/help.h"
 #include "screens/list_window.h"
+#include "support/result_check.h"
 
 namespace tavorin {
 namespace {
@@ -249,7 +250,7 @@ TEST(ListView, BrowsingHandlesTheEventInHandFirst) {
 TEST(ListView, F1WhileBrowsingShowsListHelpThenTheListAgain) {
   auto helpRig = [](ListRig& r) {
     r.s.st.stateDir.assign(r.dir.pcPath() + "\\");
-    ASSERT_TRUE(openHelp(r.s)) << r.pf.fatalMessage;
+    ASSERT_OK(openHelp(r.s));
     r.view(30, 35);
   };
   {

@@ -7,6 +7,7 @@
 
 #include "scenario/shell_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/result_check.h"
 
 namespace tavorin {
 namespace {
@@ -311,14 +312,13 @@ TEST(MainLoop, QuitSavesTheStateAndTheNextStartResumesIt) {
   r.keys.type({ch('x')});
   r.keys.type(downTo(7, key::Enter));
   r.keys.type({key::Down, key::Down, key::AltQ});
-  EXPECT_EQ(startUp(r.s), 0);
+  EXPECT_OK(startUp(r.s));
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
   EXPECT_EQ(r.dir.read("LIST.TV"), top);
   EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
   const std::string saved = r.dir.read("rtrn.tv");
   SessionState st;
-  std::string reason;
-  ASSERT_TRUE(decodeState(saved, st, reason)) << reason;
+  ASSERT_OK(decodeState(saved, st));
   EXPECT_EQ(st.launched, 0);
   EXPECT_EQ(st.level, 2);
   EXPECT_EQ(st.current, 3);
@@ -365,13 +365,11 @@ TEST(MainLoop, LaunchWritesTheListBackInItsOwnDirectory) {
       r.keys.type({ch('x')});  // the message
       r.keys.type({key::AltQ});
     }
-    EXPECT_EQ(startUp(r.s), 0);
-    EXPECT_TRUE(r.pf.fatalMessage.empty()) << r.pf.fatalMessage;
+    EXPECT_OK(startUp(r.s));
     EXPECT_EQ(r.dir.read("LIST.TV"), top);
     EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));
     SessionState saved;
-    std::string reason;
-    ASSERT_TRUE(decodeState(r.dir.read("rtrn.tv"), saved, reason)) << reason;
+    ASSERT_OK(decodeState(r.dir.read("rtrn.tv"), saved));
     EXPECT_EQ(saved.launched, scriptWritable ? 1 : 0);  // QUIT saved it the second time
     EXPECT_EQ(saved.level, 2);
   }

@@ -7,6 +7,7 @@
 #include "core/bookmark_codec.h"
 #include "core/color_file.h"
 #include "scenario/shell_fixture.h"
+#include "support/result_check.h"
 
 namespace tavorin {
 namespace {
@@ -223,7 +224,7 @@ TEST(Mouse, UtilityAndColourEditorTakeClicks) {
   ASSERT_TRUE(r.run(keys({key::AltU}) + click(10, 22) + click(15, 18) + click(40, 18)));
   std::string bytes = r.dir.read("color.tv"), reason;
   ColorSource saved;
-  ASSERT_TRUE(decodeColorFile(bytes, saved, reason)) << reason;
+  ASSERT_OK(decodeColorFile(bytes, saved));
   EXPECT_NE(saved.entries[0].attr[2], test::fixtureAttr(1, DISPLAY_COLOUR));
   EXPECT_EQ(saved.entries[1].attr[2], test::fixtureAttr(2, DISPLAY_COLOUR));
   EXPECT_EQ(trimmed(r.text(17, 1, 10)), "");  // the editor has closed

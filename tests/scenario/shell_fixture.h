@@ -61,8 +61,8 @@ inline std::string fixtureHelpTv(char insertFlag = '0', std::vector<HelpTopic> t
   if (topics.empty())
     for (int topic = 101; topic <= 1301; topic += 100) topics.push_back(numberedTopic(topic, 3));
   src.topics = std::move(topics);
-  std::string out, reason;
-  encodeHelpFile(src, out, reason);
+  std::string out;
+  encodeHelpFile(src, out);
   return out;
 }
 
@@ -86,8 +86,8 @@ inline void writeFixtures(Rig& r) {
   r.dir.write("help.tv", fixtureHelpTv());
 }
 
-// Runs start-up; the status, or nothing when the key script ran out first.
-inline std::optional<int> runStartUp(Rig& r) {
+// Runs start-up; how it ended, or nothing when the key script ran out first.
+inline std::optional<Result> runStartUp(Rig& r) {
   try {
     return startUp(r.s);
   } catch (const ScriptExhausted&) {

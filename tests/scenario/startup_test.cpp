@@ -8,6 +8,7 @@
 
 #include "scenario/shell_fixture.h"
 #include "screens/frame.h"
+#include "support/result_check.h"
 
 namespace tavorin {
 namespace {
@@ -134,7 +135,7 @@ TEST(StartUp, StartLocationAndStateDirectory) {
   // In the root both are a single backslash (no help.tv there, so start-up stops after them).
   Rig root(false);
   root.pf.os = Os("/");
-  EXPECT_EQ(startUp(root.s), 1);
+  EXPECT_FALSE(startUp(root.s).ok);
   EXPECT_EQ(root.s.st.startDir.trimmed(), "\\");
   EXPECT_EQ(root.s.st.stateDir.trimmed(), "\\");
 }
@@ -211,14 +212,14 @@ TEST(StartUp, UnusableStartRefusedWithAReport) {
     StartRig r;
     c.setUp(r);
     writeSpan(r.screen(), SpanMode::Text, 1, 1, 12, "#", std::uint8_t{7});
-    EXPECT_EQ(startUp(r.s), 1) << c.name;
+    const Result ran = startUp(r.s);
+    EXPECT_FALSE(ran.ok) << c.name;
     // Paths are told as POSIX paths: {dir} stands for the start directory's.
     for (std::string part : c.reportHas) {
       if (part.rfind("{dir}", 0) == 0) part.replace(0, 5, r.dir.path());
-      EXPECT_NE(r.pf.fatalMessage.find(part), std::string::npos)
-          << c.name << ": " << r.pf.fatalMessage;
+      EXPECT_NE(ran.reason().find(part), std::string::npos) << c.name << ": " << ran.reason();
     }
-    EXPECT_EQ(r.pf.fatalMessage.find(r.dir.pcPath()), std::string::npos) << c.name;
+    EXPECT_EQ(ran.reason().find(r.dir.pcPath()), std::string::npos) << c.name;
     EXPECT_EQ(r.screen().cell(12, 1).ch == ' ', c.cleared) << c.name;
     EXPECT_FALSE(r.dir.exists("LIST.TV")) << c.name;
   }
@@ -312,7 +313,7 @@ TEST(StartUp, ResumeStopsAboveADirectoryThatIsGone) {
     r.keys.type({ch('x')});
     r.keys.type({key::Esc, key::AltQ});
     EXPECT_TRUE(test::continueMainLoop(r));
-    EXPECT_EQ(shutDown(r.s), 0);
+    shutDown(r.s);
     EXPECT_EQ(r.dir.read("LIST.TV"), top);
     if (*c.made != '\0') {
       EXPECT_EQ(r.dir.read("007/LIST.TV"), tools);
@@ -350,8 +351,7 @@ TEST(StartUp, ShutDownWritesTheListAndRestoresTheLineCursor) {
   r.dir.write("LIST.TV", test::listFile({{3, "Games", ""}}));
   r.keys.type({ch('x')});
   r.keys.type({key::AltQ});
-  EXPECT_EQ(startUp(r.s), 0);
-  EXPECT_TRUE(r.pf.fatalMessage.empty());
+  EXPECT_OK(startUp(r.s));
   EXPECT_EQ(r.dir.read("LIST.TV"), test::listFile({{3, "Games", ""}}));
   EXPECT_EQ(r.screen().cursorShape, CURSOR_LINE);
   for (int row = 1; row <= 25; ++row) ASSERT_EQ(trimmed(r.row(row)), "") << row;

@@ -9,6 +9,7 @@
 #include "scenario/shell_fixture.h"
 #include "screens/frame.h"
 #include "screens/help.h"
+#include "support/result_check.h"
 
 namespace tavorin {
 namespace {
@@ -22,8 +23,7 @@ using test::trimmed;
 // The shell fixture's files, with the three lines UTILITY takes in group 17.
 std::string utilityColorTv() {
   ColorSource src;
-  std::string reason;
-  EXPECT_TRUE(decodeColorFile(test::fixtureColorTv(), src, reason)) << reason;
+  EXPECT_OK(decodeColorFile(test::fixtureColorTv(), src));
   src.groups[16].emplace_back(groupLine(17, 3));
   return encodeColorFile(src);
 }
@@ -34,11 +34,10 @@ struct UtilityRig : Rig {
     dir.write("help.tv", test::fixtureHelpTv());
     s.st.stateDir.assign(dir.pcPath() + "\\");
     ColorSource src;
-    std::string reason;
-    EXPECT_TRUE(decodeColorFile(dir.read("color.tv"), src, reason)) << reason;
+    EXPECT_OK(decodeColorFile(dir.read("color.tv"), src));
     applyColorSource(src, s.st);
     drawFrame(s, 0);
-    EXPECT_TRUE(openHelp(s)) << pf.fatalMessage;
+    EXPECT_OK(openHelp(s));
   }
   // True when UTILITY returned before the keys ran out.
   bool run(std::vector<std::uint16_t> k) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/result_check.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -62,8 +63,7 @@ TEST(ColorFile, EncodesRecordsAtTheirOffsetsLittleEndianPadded) {
 TEST(ColorFile, DecodesWhatItEncodes) {
   const std::string bytes = encodeColorFile(smallSource());
   ColorSource decoded;
-  std::string reason;
-  ASSERT_TRUE(decodeColorFile(bytes, decoded, reason)) << reason;
+  ASSERT_OK(decodeColorFile(bytes, decoded));
   ASSERT_EQ(decoded.entries.size(), 1u);
   EXPECT_EQ(decoded.entries[0].number, 7);
   EXPECT_EQ(decoded.entries[0].attr[2], 0x1F2E3D4C);
@@ -117,9 +117,9 @@ TEST(ColorFile, RefusesFilesBeyondItsTablesNamingTheRecord) {
   };
   for (const auto& c : cases) {
     ColorSource out;
-    std::string reason;
-    EXPECT_FALSE(decodeColorFile(c.bytes, out, reason)) << c.what;
-    EXPECT_EQ(reason.rfind(c.record, 0), 0u) << c.what << ": " << reason;
+    const Result decoded = decodeColorFile(c.bytes, out);
+    EXPECT_FALSE(decoded.ok) << c.what;
+    EXPECT_EQ(decoded.reason().rfind(c.record, 0), 0u) << c.what << ": " << decoded.reason();
   }
 }
 
@@ -160,8 +160,7 @@ constexpr int kGroupLines[17] = {2, 11, 2, 3, 3, 3, 2, 1, 6, 1, 1, 1, 4, 1, 3, 3
 
 TEST(ColorFile, ShippedFileHasEveryEntryGroupAndMessage) {
   ColorSource source;
-  std::string reason;
-  ASSERT_TRUE(decodeColorFile(test::defaultColorTv(), source, reason)) << reason;
+  ASSERT_OK(decodeColorFile(test::defaultColorTv(), source));
   const std::set<int> bwCycle = {0x00, 0x01, 0x07, 0x09, 0x0F, 0x70, 0x78};
   const std::set<int> monoCycle = {0x00, 0x01, 0x07, 0x09, 0x0F, 0x70, 0xF8};
   std::set<int> numbers;
@@ -188,8 +187,7 @@ TEST(ColorFile, ShippedFileHasEveryEntryGroupAndMessage) {
 // prompt names help.
 TEST(ColorFile, ShippedHintsNameTheKeysOfTheirScreen) {
   ColorSource source;
-  std::string reason;
-  ASSERT_TRUE(decodeColorFile(test::defaultColorTv(), source, reason)) << reason;
+  ASSERT_OK(decodeColorFile(test::defaultColorTv(), source));
   ASSERT_GE(source.groups.size(), 15u);
   const struct {
     int group, line;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/color_file.h"
+#include "support/result_check.h"
 
 namespace tavorin {
 namespace {
@@ -52,8 +53,7 @@ TEST(ColorPatch, ChangesOnlyTheFourBytesOfTheKindInEachEntryRecord) {
   const std::array<std::uint8_t, 3> attrs{0x4E, 0x00, 0xFF};
   for (int kind = 1; kind <= 3; ++kind) {
     std::string image = before;
-    std::string reason;
-    ASSERT_TRUE(patchColourAttributes(image, kind, attrs, reason)) << reason;
+    ASSERT_OK(patchColourAttributes(image, kind, attrs));
     std::string expected = before;
     for (int e = 1; e <= 3; ++e)
       expected.replace(attributeOffset(e, kind), 4,
@@ -84,9 +84,9 @@ TEST(ColorPatch, RefusesAnImageItCannotPatchAndLeavesItAlone) {
   };
   for (Case& c : cases) {
     const std::string before = c.image;
-    std::string reason;
-    EXPECT_FALSE(patchColourAttributes(c.image, c.kind, c.attrs, reason)) << c.name;
-    EXPECT_FALSE(reason.empty()) << c.name;
+    const Result patched = patchColourAttributes(c.image, c.kind, c.attrs);
+    EXPECT_FALSE(patched.ok) << c.name;
+    EXPECT_FALSE(patched.reason().empty()) << c.name;
     EXPECT_EQ(c.image, before) << c.name;
   }
 }
@@ -106,8 +106,7 @@ TEST(ColorPatch, DamagedImagesNeverChangeOtherBytes) {
     }
   for (const std::string& before : images) {
     std::string image = before;
-    std::string reason;
-    if (!patchColourAttributes(image, 2, attrs, reason)) {
+    if (!patchColourAttributes(image, 2, attrs).ok) {
       EXPECT_EQ(image, before);
       continue;
     }

@@ -17,6 +17,7 @@
 #include "core/item_list.h"
 #include "core/list_codec.h"
 #include "support/file_bytes.h"
+#include "support/result_check.h"
 #include "support/rig.h"
 #include "system/directory_lock.h"
 
@@ -104,8 +105,7 @@ TEST(DataTool, EscapesUtf8AndBackslashesSurviveARoundTrip) {
             "|\n");
   ASSERT_EQ(runTool(dir, "build-color c.txt c.tv").status, 0);
   ColorSource decoded;
-  std::string reason;
-  ASSERT_TRUE(decodeColorFile(dir.read("c.tv"), decoded, reason)) << reason;
+  ASSERT_OK(decodeColorFile(dir.read("c.tv"), decoded));
   EXPECT_EQ(decoded.entries[0].name.trimmed(), "Arrow \x18 here");
   EXPECT_EQ(decoded.groups[0][0].trimmed(),
             " C:\\UTIL\\WP.EXE and \\x41 and \x19 Men\x81 \x18 \xC4");
@@ -268,14 +268,12 @@ TEST(DataTool, EveryFileOfTheCorpusBuildsBackOrTheDumpSaysWhatItDrops) {
       {"color_file", "dump-color", "build-color",
        [](const std::string& b) {
          ColorSource s;
-         std::string r;
-         return decodeColorFile(b, s, r);
+         return decodeColorFile(b, s).ok;
        }},
       {"help_file", "dump-help", "build-help",
        [](const std::string& b) {
          HelpSource s;
-         std::string r;
-         return decodeHelpFile(b, s, r);
+         return decodeHelpFile(b, s).ok;
        }},
       {"list_file", "dump-menu", "build-menu", [](const std::string&) { return true; }},
   };
@@ -324,8 +322,7 @@ TEST(DataTool, AnExistingTreeIsReplacedOnlyWithForce) {
 
   {
     DirectoryLock running;  // a run of Tavorin on the tree
-    std::string problem;
-    ASSERT_TRUE(running.acquire(dir.path() + "/menus", -1, problem)) << problem;
+    ASSERT_OK(running.acquire(dir.path() + "/menus", -1));
     const ToolRun inUse = runTool(dir, "build-menu --force new.txt menus");
     EXPECT_EQ(inUse.status, 1);
     EXPECT_NE(inUse.err.find("in use"), std::string::npos) << inUse.err;

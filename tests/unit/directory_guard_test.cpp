@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/result_check.h"
 #include "support/rig.h"
 #include "system/directory_lock.h"
 #include "system/directory_trust.h"
@@ -80,26 +81,26 @@ TEST(DirectoryTrust, ShortRefusalFitsTheMessageRow) {
 
 TEST(DirectoryLock, OneRunAtATime) {
   test::TempDir t;
-  std::string problem;
   {
     DirectoryLock first;
-    ASSERT_TRUE(first.acquire(t.path(), -1, problem)) << problem;
+    ASSERT_OK(first.acquire(t.path(), -1));
     EXPECT_GE(first.fd(), 0);
     DirectoryLock second;
-    EXPECT_FALSE(second.acquire(t.path(), -1, problem));
-    EXPECT_EQ(problem, lockedText(t.path()));
-    EXPECT_TRUE(contains(problem, t.path()));
+    const Result refused = second.acquire(t.path(), -1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.reason(), lockedText(t.path()));
+    EXPECT_TRUE(contains(refused.reason(), t.path()));
 
     // The lock the wrapper hands on is taken as held; any other descriptor is not.
     DirectoryLock handedOn;
-    EXPECT_TRUE(handedOn.acquire(t.path(), ::dup(first.fd()), problem)) << problem;
+    EXPECT_OK(handedOn.acquire(t.path(), ::dup(first.fd())));
     const int other = ::open((t.path() + "/" + LOCK_FILE_NAME).c_str(), O_RDONLY | O_CLOEXEC);
     DirectoryLock impostor;
-    EXPECT_FALSE(impostor.acquire(t.path(), other, problem));
+    EXPECT_FALSE(impostor.acquire(t.path(), other).ok);
     ::close(other);
   }
   DirectoryLock afterwards;  // the lock went with the descriptors that held it
-  EXPECT_TRUE(afterwards.acquire(t.path(), -1, problem)) << problem;
+  EXPECT_OK(afterwards.acquire(t.path(), -1));
   EXPECT_EQ(modeOfLockFile(t), 0600u);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/result_check.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -288,10 +289,9 @@ struct HelpFixture {
     topic.topic = 101;
     topic.lines.emplace_back("A line of help.");
     source.topics.push_back(topic);
-    std::string reason;
-    EXPECT_TRUE(encodeHelpFile(source, original, reason)) << reason;
+    EXPECT_OK(encodeHelpFile(source, original));
     r.dir.write("help.tv", original);
-    EXPECT_TRUE(r.s.help.open(r.pf.os, r.dir.pcPath() + "\\help.tv", reason)) << reason;
+    EXPECT_OK(r.s.help.open(r.pf.os, r.dir.pcPath() + "\\help.tv"));
     setSlots(r.s);
   }
   std::string file() const { return r.dir.read("help.tv"); }

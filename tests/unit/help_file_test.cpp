@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/result_check.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -35,8 +36,8 @@ HelpSource smallSource() {
 }
 
 std::string encoded(const HelpSource& source) {
-  std::string bytes, reason;
-  EXPECT_TRUE(encodeHelpFile(source, bytes, reason)) << reason;
+  std::string bytes;
+  EXPECT_OK(encodeHelpFile(source, bytes));
   return bytes;
 }
 
@@ -60,8 +61,7 @@ TEST(HelpFile, EncodesOptionsIndexAndTextAtTheirRecords) {
 TEST(HelpFile, DecodesWhatItEncodes) {
   const std::string bytes = encoded(smallSource());
   HelpSource decoded;
-  std::string reason;
-  ASSERT_TRUE(decodeHelpFile(bytes, decoded, reason)) << reason;
+  ASSERT_OK(decodeHelpFile(bytes, decoded));
   EXPECT_EQ(decoded.options, smallSource().options);
   ASSERT_EQ(decoded.topics.size(), 2u);
   EXPECT_EQ(decoded.topics[0].topic, 101);
@@ -73,10 +73,10 @@ TEST(HelpFile, DecodesWhatItEncodes) {
 TEST(HelpFile, RefusesMoreTopicsThanTheIndexHolds) {
   HelpSource source;
   for (int t = 1; t <= 96; ++t) source.topics.push_back({t, {}});
-  std::string bytes, reason;
-  EXPECT_FALSE(encodeHelpFile(source, bytes, reason));
+  std::string bytes;
+  EXPECT_FALSE(encodeHelpFile(source, bytes).ok);
   source.topics.pop_back();
-  EXPECT_TRUE(encodeHelpFile(source, bytes, reason)) << reason;
+  EXPECT_OK(encodeHelpFile(source, bytes));
 }
 
 // A damaged index shows the lines that exist and nothing else.
@@ -99,8 +99,7 @@ TEST(HelpFile, DamagedIndexGivesOnlyLinesThatExist) {
   };
   for (const auto& c : cases) {
     HelpSource decoded;
-    std::string reason;
-    ASSERT_TRUE(decodeHelpFile(c.bytes, decoded, reason)) << c.what;
+    ASSERT_TRUE(decodeHelpFile(c.bytes, decoded).ok) << c.what;
     ASSERT_EQ(decoded.topics.size(), 2u) << c.what;
     EXPECT_EQ(decoded.topics[0].lines.size(), c.lines101) << c.what;
     EXPECT_EQ(decoded.topics[1].lines.size(), c.lines201) << c.what;
@@ -119,8 +118,7 @@ struct OpenHelp {
 TEST(HelpFile, OpensTheIndexAndReadsRecordsFresh) {
   OpenHelp f(encoded(smallSource()));
   HelpFile help;
-  std::string reason;
-  ASSERT_TRUE(help.open(f.r.pf.os, f.path(), reason)) << reason;
+  ASSERT_OK(help.open(f.r.pf.os, f.path()));
   EXPECT_TRUE(help.isOpen());
   EXPECT_EQ(help.index()[1], (HelpIndexEntry{101, 16}));
   EXPECT_EQ(help.index()[2], (HelpIndexEntry{201, 18}));
@@ -142,19 +140,19 @@ TEST(HelpFile, OpensTheIndexAndReadsRecordsFresh) {
 TEST(HelpFile, RefusesMissingOrTooShortFiles) {
   OpenHelp f(encoded(smallSource()).substr(0, offsetOf(16) - 1));
   HelpFile help;
-  std::string reason;
-  EXPECT_FALSE(help.open(f.r.pf.os, f.path(), reason));
+  const Result tooShort = help.open(f.r.pf.os, f.path());
+  EXPECT_FALSE(tooShort.ok);
   EXPECT_FALSE(help.isOpen());
-  EXPECT_NE(reason.find("too short"), std::string::npos) << reason;
-  EXPECT_FALSE(help.open(f.r.pf.os, f.r.dir.pcPath() + "\\none.tv", reason));
-  EXPECT_NE(reason.find("none.tv"), std::string::npos) << reason;
+  EXPECT_NE(tooShort.reason().find("too short"), std::string::npos) << tooShort.reason();
+  const Result missing = help.open(f.r.pf.os, f.r.dir.pcPath() + "\\none.tv");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.reason().find("none.tv"), std::string::npos) << missing.reason();
 }
 
 TEST(HelpFile, WritingTheOptionsRecordKeepsEveryOtherByte) {
   OpenHelp f(encoded(smallSource()) + "tail");
   HelpFile help;
-  std::string reason;
-  ASSERT_TRUE(help.open(f.r.pf.os, f.path(), reason)) << reason;
+  ASSERT_OK(help.open(f.r.pf.os, f.path()));
   HelpRecord options;
   ASSERT_TRUE(help.readRecord(f.r.pf.os, 1, options));
   options.at(HELP_RECORD_LENGTH) = '0';
@@ -167,8 +165,7 @@ TEST(HelpFile, WritingTheOptionsRecordKeepsEveryOtherByte) {
 
 TEST(HelpFile, ShippedFileHasEveryTopicAndStartsInInsertMode) {
   HelpSource source;
-  std::string reason;
-  ASSERT_TRUE(decodeHelpFile(test::defaultHelpTv(), source, reason)) << reason;
+  ASSERT_OK(decodeHelpFile(test::defaultHelpTv(), source));
   EXPECT_EQ(source.options.at(HELP_RECORD_LENGTH), '1');
   for (int t : {101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1101, 1201, 1301}) {
     const HelpTopic* found = nullptr;

@@ -12,6 +12,7 @@
 
 #include "console/command.h"
 #include "support/file_size_limit.h"
+#include "support/result_check.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -56,11 +57,11 @@ TEST(Os, CurrentDirectoryInPcForm) {
 TEST(Os, DirectoryErrorsAsPcCodes) {
   test::TempDir t;
   Os os(t.path());
-  EXPECT_EQ(os.makeDirectory("007"), PC_OK);
-  EXPECT_NE(os.makeDirectory("007"), PC_OK);  // exists
+  EXPECT_TRUE(os.makeDirectory("007").ok);
+  EXPECT_EQ(pcErrorOf(os.makeDirectory("007")), PcError::AccessDenied);  // exists
   t.write("007/LIST.TV", "x");
-  EXPECT_EQ(os.removeDirectory("007"), PC_ACCESS_DENIED);  // not empty
-  EXPECT_EQ(os.removeDirectory("missing\\dir"), PC_PATH_NOT_FOUND);
+  EXPECT_EQ(pcErrorOf(os.removeDirectory("007")), PcError::AccessDenied);  // not empty
+  EXPECT_EQ(pcErrorOf(os.removeDirectory("missing\\dir")), PcError::PathNotFound);
 }
 
 TEST(Os, DirectoryHoldsEntries) {
@@ -132,15 +133,15 @@ TEST(Os, ReadsOnlyRegularFilesWithinTheLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
     std::string got = "stale";
-    const IoResult r = os.readFile(c.name, got, c.limit);
+    const Result r = os.readFile(c.name, got, c.limit);
     EXPECT_EQ(r.ok, c.error == 0);
     EXPECT_EQ(r.error, c.error) << r.reason();
     EXPECT_EQ(got, c.error == 0 ? "0123456789" : "");
-    const IoResult range = os.readRange(c.name, 0, 4, got);
+    const Result range = os.readRange(c.name, 0, 4, got);
     EXPECT_EQ(range.ok, c.error == 0 || c.error == IO_TOO_LARGE);
   }
-  EXPECT_EQ(IoResult::fail(IO_TOO_LARGE).reason(), "too large");
-  EXPECT_EQ(IoResult::fail(IO_NOT_REGULAR_FILE).reason(), "not a regular file");
+  EXPECT_EQ(Result::fail(IO_TOO_LARGE).reason(), "too large");
+  EXPECT_EQ(Result::fail(IO_NOT_REGULAR_FILE).reason(), "not a regular file");
 }
 
 // A file is read as large as it is when opened, in one read; one whose size is given as 0, as
@@ -199,7 +200,7 @@ TEST(Os, WriteKeepsTheFilesOwnModeAndRefusesReadOnlyFiles) {
     test::TempDir t;
     c.setUp(t);
     const mode_t saved = ::umask(c.umask);
-    const IoResult r = Os(t.path()).writeFile("f", "new", c.options);
+    const Result r = Os(t.path()).writeFile("f", "new", c.options);
     ::umask(saved);
     EXPECT_EQ(r.error, c.error) << r.reason();
     EXPECT_EQ(modeOf(t.path() + "/f"), c.mode);
@@ -255,7 +256,7 @@ TEST(Os, HardLinkedFileIsWrittenInPlace) {
   EXPECT_EQ(written.inode, st.st_ino);
   EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"a", "b"}));
 
-  IoResult failed;
+  Result failed;
   {
     test::FileSizeLimit limit(100);
     failed = os.writeFile("a", std::string(200, 'x'));
@@ -349,27 +350,24 @@ TEST(RunCommand, CdAndClsInTheProgram) {
   test::Rig r(false);
   r.dir.mkdir("sub/007");
   r.pf.screen.cell(5, 5).ch = 'x';
-  int status = -1;
-  runCommand(r.pf, "cd sub\\007", status);
+  runCommand(r.pf, "cd sub\\007");
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/sub/007");
-  runCommand(r.pf, "cd..", status);
+  runCommand(r.pf, "cd..");
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/sub");
-  runCommand(r.pf, "cd " + r.dir.pcPath() + "          ", status);
+  runCommand(r.pf, "cd " + r.dir.pcPath() + "          ");
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
-  runCommand(r.pf, "cd nowhere", status);
+  EXPECT_EQ(runCommand(r.pf, "cd nowhere").error, ENOENT);
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path());
-  runCommand(r.pf, "cls", status);
+  runCommand(r.pf, "cls");
   EXPECT_EQ(r.pf.screen.cell(5, 5).ch, ' ');
   EXPECT_TRUE(r.pf.screen.repaintRequested);
   // Only the first 121 characters count: the last B of these 122 is not passed.
   const std::string name(117, 'a');
   for (const char* tail : {"B", "BB"}) r.dir.mkdir(name + tail);
-  runCommand(r.pf, "cd " + name + "BB", status);
-  EXPECT_EQ(status, 0);
+  EXPECT_OK(runCommand(r.pf, "cd " + name + "BB"));
   EXPECT_EQ(r.pf.os.cwd(), r.dir.path() + "/" + name + "B");
   // The program starts nothing: any other line is not run.
-  runCommand(r.pf, "echo ran > out.txt", status);
-  EXPECT_EQ(status, -1);
+  EXPECT_EQ(runCommand(r.pf, "echo ran > out.txt").error, ENOEXEC);
   EXPECT_FALSE(r.dir.exists(name + "B/out.txt"));
 }
 

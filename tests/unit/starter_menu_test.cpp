@@ -44,11 +44,11 @@ class StarterMenuTest : public ::testing::Test {
   StarterMenuTest() : menu(dir.path() + "/menu") {
     dir.mkdir("menu");
     dir.mkdir("bin");
-    std::string error;
     const DefaultFiles defaults{TAVORIN_BUILD_DIR "/color.tv", TAVORIN_BUILD_DIR "/help.tv",
                                 TAVORIN_BUILD_DIR "/starter"};
-    seeded = seedMenuDirectory(menu, defaults, error);
-    EXPECT_TRUE(seeded) << error;
+    const Result seed = seedMenuDirectory(menu, defaults);
+    seeded = seed.ok;
+    EXPECT_TRUE(seeded) << seed.reason();
     dir.write(std::string("menu/") + kFileArgument, std::string(kFileText) + "\n");
     dir.write("answers", "\n\n\n");  // Enter, wherever something waits for one
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "support/result_check.h"
 #include "support/rig.h"
 
 namespace tavorin {
@@ -83,8 +84,7 @@ TEST(StateFile, RoundTripKeepsEveryField) {
   SessionState restored;
   restored.displayKind = DISPLAY_MONO;
   restored.markFrom = 9;
-  std::string reason;
-  ASSERT_TRUE(decodeState(image, restored, reason)) << reason;
+  ASSERT_OK(decodeState(image, restored));
   EXPECT_EQ(encodeState(restored), image);
   EXPECT_EQ(restored.items, original.items);
   EXPECT_EQ(restored.levels, original.levels);
@@ -209,9 +209,9 @@ std::vector<DamageCase> damagedImages() {
 TEST(StateFile, DecodeRefusesValuesOutsideTheirRanges) {
   for (const auto& c : damagedImages()) {
     SessionState st;
-    std::string reason;
-    EXPECT_FALSE(decodeState(c.image, st, reason)) << c.name;
-    EXPECT_FALSE(reason.empty()) << c.name;
+    const Result decoded = decodeState(c.image, st);
+    EXPECT_FALSE(decoded.ok) << c.name;
+    EXPECT_FALSE(decoded.reason().empty()) << c.name;
     EXPECT_EQ(st.level, 1) << c.name;  // left unchanged
     EXPECT_EQ(st.items[1].number, 1) << c.name;
   }
@@ -227,8 +227,7 @@ TEST(StateFile, DecodeBlanksLineBreaksInItemTextsAndTitles) {
   st.items[4].pause = '\n';
   st.levelTitle[2].assign("title\nhere");
   SessionState restored;
-  std::string reason;
-  ASSERT_TRUE(decodeState(encodeState(st), restored, reason)) << reason;
+  ASSERT_OK(decodeState(encodeState(st), restored));
   EXPECT_EQ(restored.items[4].description.trimmed(), "two  lines");
   EXPECT_EQ(restored.items[4].command.trimmed(), "ls -l");
   EXPECT_TRUE(restored.items[4].reserved.isBlank());
@@ -250,8 +249,7 @@ TEST(StateFile, DamagedFileIsSetAsideAndStartIsFresh) {
     StateRig r;
     r.dir.write("rtrn.bad", "an older one");
     r.dir.write("rtrn.tv", c.image);
-    bool found = true;
-    restoreSession(r.s, found);
+    const bool found = restoreSession(r.s);
     EXPECT_FALSE(found);
     EXPECT_FALSE(r.dir.exists("rtrn.tv"));
     EXPECT_EQ(r.dir.read("rtrn.bad"), c.image);
@@ -286,8 +284,7 @@ TEST(StateFile, SpecialOrHugeFileIsMovedAsideUnread) {
     c.make(r.dir.path() + "/rtrn.tv");
     struct stat before {};
     ASSERT_EQ(::lstat((r.dir.path() + "/rtrn.tv").c_str(), &before), 0);
-    bool found = true;
-    restoreSession(r.s, found);
+    const bool found = restoreSession(r.s);
     EXPECT_FALSE(found);
     EXPECT_NE(r.s.thisRun.startNotice.find("rtrn.bad"), std::string::npos)
         << r.s.thisRun.startNotice;
@@ -314,8 +311,7 @@ TEST(StateFile, SaveThenRestoreReadsAndDeletes) {
 
   StateRig next;
   next.dir.write("rtrn.tv", r.dir.read("rtrn.tv"));
-  bool found = false;
-  restoreSession(next.s, found);
+  const bool found = restoreSession(next.s);
   EXPECT_TRUE(found);
   // Deleted once the screen is out: the first frame does not wait for it.
   EXPECT_TRUE(next.dir.exists("rtrn.tv"));
@@ -327,8 +323,7 @@ TEST(StateFile, SaveThenRestoreReadsAndDeletes) {
 
 TEST(StateFile, NoFileMeansFreshStartWithoutNotice) {
   StateRig r;
-  bool found = true;
-  restoreSession(r.s, found);
+  const bool found = restoreSession(r.s);
   EXPECT_FALSE(found);
   EXPECT_TRUE(r.s.thisRun.startNotice.empty());
   EXPECT_FALSE(r.dir.exists("rtrn.bad"));

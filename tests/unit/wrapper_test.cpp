@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/result_check.h"
 #include "support/rig.h"
 #include "system/directory_lock.h"
 #include "wrapper/install_paths.h"
@@ -51,18 +52,19 @@ TEST(MenuDirectory, DefaultsToTheDataHome) {
 TEST(MenuDirectory, IsCreatedWithParentsOrRefused) {
   test::TempDir tmp;
   tmp.write("file", "x");
-  std::string error;
   std::string dir = tmp.path() + "/a/b/menus";
-  ASSERT_TRUE(makeMenuDirectory(dir, error)) << error;
+  ASSERT_OK(makeMenuDirectory(dir));
   EXPECT_TRUE(tmp.exists("a/b/menus"));
   EXPECT_EQ(dir.front(), '/');
 
   std::string notDir = tmp.path() + "/file";
-  EXPECT_FALSE(makeMenuDirectory(notDir, error));
-  EXPECT_NE(error.find("is not a directory"), std::string::npos) << error;
+  const Result notMade = makeMenuDirectory(notDir);
+  EXPECT_FALSE(notMade.ok);
+  EXPECT_NE(notMade.reason().find("is not a directory"), std::string::npos) << notMade.reason();
   std::string underFile = tmp.path() + "/file/menus";
-  EXPECT_FALSE(makeMenuDirectory(underFile, error));
-  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+  const Result notUnder = makeMenuDirectory(underFile);
+  EXPECT_FALSE(notUnder.ok);
+  EXPECT_NE(notUnder.reason().find("Not a directory"), std::string::npos) << notUnder.reason();
 }
 
 TEST(InstallPaths, BesideTheProgramThenShareThenLibexec) {
@@ -93,14 +95,13 @@ class SeedTest : public ::testing::Test {
     defaults = {tmp.path() + "/defaults/color.tv", tmp.path() + "/defaults/help.tv",
                 tmp.path() + "/defaults/starter"};
   }
-  bool seed() { return seedMenuDirectory(tmp.path() + "/menus", defaults, error); }
+  Result seed() { return seedMenuDirectory(tmp.path() + "/menus", defaults); }
   test::TempDir tmp;
   DefaultFiles defaults;
-  std::string error;
 };
 
 TEST_F(SeedTest, NewDirectoryGetsDefaultsAndStarterMenu) {
-  ASSERT_TRUE(seed()) << error;
+  ASSERT_OK(seed());
   EXPECT_EQ(tmp.read("menus/color.tv"), "default colours");
   EXPECT_EQ(tmp.read("menus/help.tv"), "default help");
   EXPECT_EQ(tmp.read("menus/LIST.TV"), "top menu");
@@ -111,7 +112,7 @@ TEST_F(SeedTest, UsedDirectoryKeepsItsFiles) {
   // A directory in use: its own colours, a saved session, no LIST.TV (the menu was emptied).
   tmp.write("menus/color.tv", "my colours");
   tmp.write("menus/rtrn.tv", "state");
-  ASSERT_TRUE(seed()) << error;
+  ASSERT_OK(seed());
   EXPECT_EQ(tmp.read("menus/color.tv"), "my colours");
   EXPECT_EQ(tmp.read("menus/help.tv"), "default help");
   EXPECT_FALSE(tmp.exists("menus/LIST.TV"));
@@ -119,8 +120,9 @@ TEST_F(SeedTest, UsedDirectoryKeepsItsFiles) {
 
 TEST_F(SeedTest, MissingDefaultIsAnError) {
   defaults.helpTv.clear();
-  EXPECT_FALSE(seed());
-  EXPECT_NE(error.find("help.tv"), std::string::npos) << error;
+  const Result seeded = seed();
+  EXPECT_FALSE(seeded.ok);
+  EXPECT_NE(seeded.reason().find("help.tv"), std::string::npos) << seeded.reason();
 }
 
 FileIdentity identityOf(const std::string& path) {
@@ -290,8 +292,7 @@ TEST_F(RestartLoopTest, ScriptTheRunDidNotAnnounceIsRemovedUnrun) {
 
 TEST_F(RestartLoopTest, TheMenuGetsTheLockAndScriptCommandsDoNot) {
   DirectoryLock lock;
-  std::string problem;
-  ASSERT_TRUE(lock.acquire(menuDir(), -1, problem)) << problem;
+  ASSERT_OK(lock.acquire(menuDir(), -1));
   const std::string fd = std::to_string(lock.fd());
   const int status = runRestartLoop(fakeMenu("if [ $n = 1 ]; then\n"
                                              "  [ \"$TAVORIN_LOCK_FD\" = " +

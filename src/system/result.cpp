@@ -1,0 +1,29 @@
+#include "system/result.h"
+
+#include <cstring>
+
+namespace tavorin {
+
+std::string Result::reason() const {
+  std::string words = this->text;
+  switch (error) {
+    case 0:
+      if (words.empty()) words = ok ? "ok" : "failed";
+      break;
+    case IO_NOT_REGULAR_FILE:
+      words = "not a regular file";
+      break;
+    case IO_TOO_LARGE:
+      words = "too large";
+      break;
+    case IO_READ_ONLY:
+      words = "the file is read-only";
+      break;
+    default:
+      words = std::strerror(error);
+  }
+  if (!keptCopy.empty()) words += "; its old content is kept in " + keptCopy;
+  return words;
+}
+
+}  // namespace tavorin
