@@ -19,7 +19,7 @@ bool startsWithWord(std::string_view s, std::string_view word) {
 }  // namespace
 
 Result runCommand(Platform& pf, std::string_view line) {
-  const std::string_view passed = trimPadding(line.substr(0, COMMAND_PASSED_LENGTH));
+  const std::string_view passed = trimPadding(line.substr(0, kCommandPassedLength));
   const std::string_view cut = passed.substr(0, passed.find('\0'));
   if (startsWithWord(cut, "cd..") && trimPadding(cut.substr(4)).empty()) {
     return pf.os.changeDirectory("..") ? Result{} : Result::fail(ENOENT);

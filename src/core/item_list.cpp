@@ -147,7 +147,7 @@ Result writeClipboard(Session& s, Clipboard which) {
 
 Result pasteClipboard(Session& s, Clipboard which, int from, int to) {
   std::string bytes;
-  const Result r = s.pf.os.readFile(clipboardFile(s.st, which), bytes, LIST_FILE_MAX_BYTES);
+  const Result r = s.pf.os.readFile(clipboardFile(s.st, which), bytes, kListFileMaxBytes);
   if (r.ok) pasteItems(s.st, which, decodeClipboard(bytes, to - from + 1), from, to);
   return r;
 }
@@ -155,7 +155,7 @@ Result pasteClipboard(Session& s, Clipboard which, int from, int to) {
 Result insertFromCut(Session& s, int n) {
   SessionState& st = s.st;
   std::string bytes;
-  const Result r = s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes, LIST_FILE_MAX_BYTES);
+  const Result r = s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes, kListFileMaxBytes);
   n = roomFrom(st, n);
   if (!r.ok || n == 0) return r;
   shiftDown(st, n);

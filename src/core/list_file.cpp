@@ -74,7 +74,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   s.thisRun.listFileUnreadable = false;
   if (!directoryIsTrusted(s, trust)) return false;
   std::string bytes;
-  const Result r = s.pf.os.readFile(kFileName, bytes, LIST_FILE_MAX_BYTES);
+  const Result r = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes);
   if (r.ok && decodeStoredList(bytes, s.st)) {
     if (asStored != nullptr) *asStored = true;
     return true;
@@ -86,7 +86,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   }
   if (r.error == ENOENT) return createList(s);
   keepFileUnread(s);
-  if (r.ok || r.error == IO_TOO_LARGE)
+  if (r.ok || r.error == kIoTooLarge)
     showErrorWait(s, "LIST.TV holds more than 100 items: not read, kept as it is. Press a key.");
   else
     reportError(s, "Cannot read LIST.TV", r);
@@ -97,7 +97,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
 
 bool loadList(Session& s, int mode) {
   s.thisRun.menuReadOnly = isReadOnlyMenu(s);
-  if (mode == LOAD_OR_CREATE) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
+  if (mode == kLoadOrCreate) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
   s.thisRun.listLoaded = true;
   s.thisRun.listFileUnreadable = false;
   return reopenList(s);
@@ -119,14 +119,14 @@ Result writeBack(Session& s, const char*& failed) {
   if (isListEmpty(s.st)) {
     failed = "LIST.TV not removed";
     // A read-only file is the user's word that this menu stays as it is.
-    if (s.pf.os.isReadOnlyFile(kFileName)) return Result::fail(IO_READ_ONLY);
+    if (s.pf.os.isReadOnlyFile(kFileName)) return Result::fail(kIoReadOnly);
     const Result r = s.pf.os.removeFile(kFileName);
     return r.error == ENOENT ? Result{} : r;
   }
   // A list that did not change is not written again: browsing costs no disk writes, and a menu
   // tree on a read-only disk can be browsed without complaints.
   std::string onDisk;
-  if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && isStoredForm(s.st, onDisk))
+  if (s.pf.os.readFile(kFileName, onDisk, kListFileMaxBytes).ok && isStoredForm(s.st, onDisk))
     return {};
   failed = "LIST.TV not saved";
   return s.pf.os.writeFile(kFileName, encodeList(s.st));

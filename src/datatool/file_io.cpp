@@ -48,9 +48,9 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
   if (path == "-") return readStandardInput(out, reason);
   const Result r = Os::fromProcess().readPosixFile(absolute(path), out, kMaxInputBytes);
   if (r.ok) return true;
-  if (r.error == IO_NOT_REGULAR_FILE) {
+  if (r.error == kIoNotRegularFile) {
     reason = path + " is not a regular file";
-  } else if (r.error == IO_TOO_LARGE) {
+  } else if (r.error == kIoTooLarge) {
     reason = path + " is larger than the " + std::to_string(kMaxInputBytes >> 20) +
              " MiB any Tavorin file or source can be";
   } else {

@@ -29,14 +29,14 @@ bool displayKindOf(int mode, std::int32_t& kind) {
   switch (mode) {
     case 0:
     case 2:
-      kind = DISPLAY_BW;
+      kind = kDisplayBw;
       return true;
     case 1:
     case 3:
-      kind = DISPLAY_COLOUR;
+      kind = kDisplayColour;
       return true;
     case 7:
-      kind = DISPLAY_MONO;
+      kind = kDisplayMono;
       return true;
     default:
       return false;
@@ -49,8 +49,8 @@ Result setUpDisplay(Session& s) {
   if (!displayKindOf(mode, s.st.displayKind))
     return Result::failure("video mode " + std::to_string(mode) +
                            " is not a text mode this program can use");
-  if (s.st.displayKind == DISPLAY_MONO) monoBlinkOff(s.screen());
-  setCursorShape(s.screen(), CURSOR_BLOCK);
+  if (s.st.displayKind == kDisplayMono) monoBlinkOff(s.screen());
+  setCursorShape(s.screen(), kCursorBlock);
   s.hideCursor();
   return {};
 }
@@ -81,13 +81,13 @@ void setFixedFields(SessionState& st) {
 
 // Character 78 of the options record of help.tv: "1" starts the field editor in insert mode.
 void readInsertMode(Session& s) {
-  if (s.help.optionsAtOpen().at(HELP_RECORD_LENGTH) == '1') s.st.insertMode = 1;
+  if (s.help.optionsAtOpen().at(kHelpRecordLength) == '1') s.st.insertMode = 1;
 }
 
 Result loadColorFile(Session& s) {
   const std::string path = stateDirFile(s.st, "color.tv");
   std::string bytes;
-  const Result read = s.pf.os.readFile(path, bytes, COLOR_FILE_MAX_BYTES);
+  const Result read = s.pf.os.readFile(path, bytes, kColorFileMaxBytes);
   if (!read.ok)
     return Result::failure("cannot use " + s.pf.os.toPosix(path) + ": " + read.reason());
   ColorSource source;
@@ -102,8 +102,8 @@ Result startFresh(Session& s) {
   s.st.level = 1;
   s.st.launched = 0;
   if (Result loaded = loadColorFile(s); !loaded.ok) return loaded;
-  drawFrame(s, FRAME_SPLASH);
-  loadList(s, LOAD_OR_CREATE);
+  drawFrame(s, kFrameSplash);
+  loadList(s, kLoadOrCreate);
   resetView(s.st);
   return {};
 }
@@ -128,7 +128,7 @@ void walkDownToLevel(Session& s) {
 // Esc from the level below would have left it. The saved items belonged to the level that is
 // gone and are not written here.
 void stopAboveMissingLevel(Session& s) {
-  loadList(s, LOAD_OR_CREATE);
+  loadList(s, kLoadOrCreate);
   restoreView(s.st, s.st.level);
 }
 
@@ -150,7 +150,7 @@ void resume(Session& s, const StartLocation& measured) {
   walkDownToLevel(s);
   drawTitleAndMenuBars(s);
   if (s.st.level == savedLevel) {
-    loadList(s, REOPEN);
+    loadList(s, kReopen);
   } else {
     stopAboveMissingLevel(s);
   }
@@ -224,7 +224,7 @@ void shutDown(Session& s) {
     saveListInLevelDirectory(s, [](Session& session) { saveList(session); });
   s.clear(1, 25);
   s.run("cls");
-  setCursorShape(s.screen(), CURSOR_LINE);
+  setCursorShape(s.screen(), kCursorLine);
 }
 
 }  // namespace tavorin

@@ -98,7 +98,7 @@ struct OpenFile {
     if (fd < 0) return Result::fail(errno);
     if (::fstat(fd, &st) != 0) return Result::fail(errno);
     if (S_ISDIR(st.st_mode)) return Result::fail(EISDIR);
-    if (!S_ISREG(st.st_mode)) return Result::fail(IO_NOT_REGULAR_FILE);
+    if (!S_ISREG(st.st_mode)) return Result::fail(kIoNotRegularFile);
     return {};
   }
 };

@@ -178,7 +178,7 @@ Result Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file
   Result r = file.openRegular(path, O_RDONLY);
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
   if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
-    r = Result::fail(IO_TOO_LARGE);
+    r = Result::fail(kIoTooLarge);
   return r;
 }
 
@@ -195,7 +195,7 @@ Result Os::readPosixFile(const std::string& path, std::string& out, std::size_t 
   r = readUpTo(reads, file.fd, 0, limit + 1, out, size > 0 ? size : SIZE_MAX);
   if (r.ok && out.size() > limit) {
     out.clear();
-    return Result::fail(IO_TOO_LARGE);
+    return Result::fail(kIoTooLarge);
   }
   return r;
 }
@@ -249,7 +249,7 @@ void Os::sweepTemporaries(std::string_view pcDir) {
 bool Os::isReadOnlyFile(std::string_view pcPath) const {
   WriteTarget target;
   const Result r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);
-  return !r.ok && r.error == IO_READ_ONLY;
+  return !r.ok && r.error == kIoReadOnly;
 }
 
 }  // namespace tavorin

@@ -33,9 +33,9 @@ enum class PcError {
 };
 
 // What a reader takes at most when its caller names no limit of its format.
-inline constexpr std::size_t DEFAULT_READ_LIMIT = 1 << 20;
+inline constexpr std::size_t kDefaultReadLimit = 1 << 20;
 // Added to a format's largest size: room for a closing end-of-file mark or line end, not more.
-inline constexpr std::size_t READ_MARGIN = 4096;
+inline constexpr std::size_t kReadMargin = 4096;
 
 struct OpenFile;  // file_steps.h
 
@@ -77,11 +77,11 @@ class Os {
   // The stamp of the file under pcPath (following links); the errno when there is none.
   Result fileStamp(std::string_view pcPath, FileStamp& stamp) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
-  // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
+  // without waiting (a FIFO, a device), and a larger file with kIoTooLarge, unread.
   Result readFile(std::string_view pcPath, std::string& out,
-                  std::size_t limit = DEFAULT_READ_LIMIT) const;
+                  std::size_t limit = kDefaultReadLimit) const;
   // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
-  // larger than fileLimit is refused with IO_TOO_LARGE, unread, as readFile refuses it.
+  // larger than fileLimit is refused with kIoTooLarge, unread, as readFile refuses it.
   Result readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                    std::string& out, std::size_t fileLimit = SIZE_MAX) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
@@ -96,7 +96,7 @@ class Os {
   // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
   // whose paths come from the command line.
   Result readPosixFile(const std::string& posixPath, std::string& out,
-                       std::size_t limit = DEFAULT_READ_LIMIT) const;
+                       std::size_t limit = kDefaultReadLimit) const;
   Result writePosixFile(const std::string& posixPath, std::string_view data,
                         const WriteOptions& options = {}, FileIdentity* written = nullptr);
   Result removeFile(std::string_view pcPath) const;
@@ -112,7 +112,7 @@ class Os {
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
 
  private:
-  // Opens a regular file to be read, finishing a cut-off write of it first; IO_TOO_LARGE (and the
+  // Opens a regular file to be read, finishing a cut-off write of it first; kIoTooLarge (and the
   // file left unread) beyond limit bytes.
   Result openToRead(const std::string& path, std::size_t limit, OpenFile& file) const;
 

@@ -10,13 +10,13 @@ std::string Result::reason() const {
     case 0:
       if (words.empty()) words = ok ? "ok" : "failed";
       break;
-    case IO_NOT_REGULAR_FILE:
+    case kIoNotRegularFile:
       words = "not a regular file";
       break;
-    case IO_TOO_LARGE:
+    case kIoTooLarge:
       words = "too large";
       break;
-    case IO_READ_ONLY:
+    case kIoReadOnly:
       words = "the file is read-only";
       break;
     default:

@@ -23,8 +23,8 @@ struct Result {
 };
 
 // Reasons of the program's own, beside errno values.
-inline constexpr int IO_NOT_REGULAR_FILE = -1;  // a FIFO, device or socket where a file belongs
-inline constexpr int IO_TOO_LARGE = -2;         // more than the file's format can hold
-inline constexpr int IO_READ_ONLY = -3;         // the user made the file read-only
+inline constexpr int kIoNotRegularFile = -1;  // a FIFO, device or socket where a file belongs
+inline constexpr int kIoTooLarge = -2;        // more than the file's format can hold
+inline constexpr int kIoReadOnly = -3;        // the user made the file read-only
 
 }  // namespace tavorin

@@ -220,8 +220,8 @@ Result resolveWriteTarget(const std::string& posixPath, FileAccess access, Write
     const Result r = followLinks(posixPath, t.path, t.exists, t.st);
     if (!r.ok) return r;
     if (t.exists && S_ISDIR(t.st.st_mode)) return Result::fail(EISDIR);
-    if (t.exists && !S_ISREG(t.st.st_mode)) return Result::fail(IO_NOT_REGULAR_FILE);
-    if (t.exists && isReadOnly(t.path, t.st)) return Result::fail(IO_READ_ONLY);
+    if (t.exists && !S_ISREG(t.st.st_mode)) return Result::fail(kIoNotRegularFile);
+    if (t.exists && isReadOnly(t.path, t.st)) return Result::fail(kIoReadOnly);
     t.shared = true;
     t.mode = t.exists ? (t.st.st_mode & 07777) : newFileMode();
     t.rewriteInPlace = t.exists && t.st.st_nlink > 1;

@@ -19,7 +19,7 @@ using test::trimmed;
 constexpr int kHeaderRow = 17, kTopRow = 18, kBottomRow = 23;
 
 std::uint8_t slotAttr(int entry) {
-  return fixtureAttr(entry, DISPLAY_COLOUR);
+  return fixtureAttr(entry, kDisplayColour);
 }
 
 // Topic 301 has 3 lines, 302 has 8, 303 has 10.
