@@ -78,7 +78,7 @@ struct ListScreen {
     ColorSource source;
     decodeColorFile(color, source).ok;
     applyColorSource(source, r.s.st);
-    drawFrame(r.s, 0);
+    drawFrame(r.s, FrameMode::Plain);
     for (int i = 1; i <= 40; ++i) {
       char text[64];
       r.s.st.items[i].description.assign(kDescriptions[i % 20]);

@@ -204,7 +204,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     }
     for (int e = 1; e <= w_.count; ++e)
       s_.st.colourScheme[entries_[e].number].attr[column_] = entries_[e].desired;
-    drawFrame(s_, kFrameRecolour);
+    drawFrame(s_, FrameMode::Recolour);
     return true;
   }
 

@@ -95,9 +95,9 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
 
 }  // namespace
 
-bool loadList(Session& s, int mode) {
+bool loadList(Session& s, ListLoad mode) {
   s.thisRun.menuReadOnly = isReadOnlyMenu(s);
-  if (mode == kLoadOrCreate) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
+  if (mode == ListLoad::OrCreate) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
   s.thisRun.listLoaded = true;
   s.thisRun.listFileUnreadable = false;
   return reopenList(s);

@@ -6,20 +6,21 @@
 
 namespace tavorin {
 
-inline constexpr int kLoadOrCreate = 1;
-inline constexpr int kReopen = 2;
+enum class ListLoad {
+  OrCreate = 1,  // read LIST.TV of the current directory, or start a fresh list
+  Reopen = 2,    // the items are in memory already (a resumed state)
+};
 
-// Mode 1: load LIST.TV of the current directory, or create a fresh list. Other modes: reopen (the
-// items are already in memory). False when the file could not be read or created; the reason has
-// then been shown to the user.
-bool loadList(Session& s, int mode);
-// Loads, as mode 1 does, the list of a level that a walk down the tree has just entered: what the
-// walk's change of directory saw of it serves its trust check, and the read-only notice is left to
-// the caller, which works it out for the level it stops at (the levels passed through are not
-// shown).
-// asStored tells whether the list now in memory is byte for byte what LIST.TV holds (nothing
-// repaired, no file created), so that a saveList right after it would write nothing and need not
-// run.
+// ListLoad::OrCreate: load LIST.TV of the current directory, or create a fresh list;
+// ListLoad::Reopen: the items are already in memory. False when the file could not be read or
+// created; the reason has then been shown to the user.
+bool loadList(Session& s, ListLoad mode);
+// Loads, as ListLoad::OrCreate does, the list of a level that a walk down the tree has just
+// entered: what the walk's change of directory saw of it serves its trust check, and the read-only
+// notice is left to the caller, which works it out for the level it stops at (the levels passed
+// through are not shown). asStored tells whether the list now in memory is byte for byte what
+// LIST.TV holds (nothing repaired, no file created), so that a saveList right after it would write
+// nothing and need not run.
 bool loadEnteredList(Session& s, bool& asStored);
 // Writes the list back crash-safe, or removes the file when every slot is empty. False when that
 // failed; the old file is then intact and the user has been told.

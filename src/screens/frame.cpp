@@ -41,11 +41,11 @@ void drawTitleAndMenuBars(Session& s) {
   s.pf.lastClockSecond = -1;
 }
 
-void drawFrame(Session& s, int frameMode) {
+void drawFrame(Session& s, FrameMode frameMode) {
   applyScheme(s.st);
-  if (frameMode == kFrameSplash) showSplash(s);
+  if (frameMode == FrameMode::Splash) showSplash(s);
   drawTitleAndMenuBars(s);
-  if (frameMode == kFrameRecolour)
+  if (frameMode == FrameMode::Recolour)
     for (int row = 3; row <= s.st.level + 2; ++row) s.recolour(1, 80, row, kSlotLevelTitle);
 }
 

@@ -5,8 +5,11 @@
 
 namespace tavorin {
 
-inline constexpr int kFrameSplash = 1;    // show the splash first (fresh start)
-inline constexpr int kFrameRecolour = 2;  // also recolour the level title rows
+enum class FrameMode {
+  Plain = 0,
+  Splash = 1,    // show the splash first (fresh start)
+  Recolour = 2,  // also recolour the level title rows
+};
 
 // The 80-column menu bar text.
 extern const char* const kMenuBarText;
@@ -15,9 +18,10 @@ extern const char* const kMenuBarText;
 // outside them (taken over from an unknown video mode) reads as colour.
 int schemeColumn(int displayKind);
 
-// Fills the attribute slots from the colour scheme (showing the splash first for kFrameSplash),
-// then draws the title and menu bars; kFrameRecolour also recolours the level title rows.
-void drawFrame(Session& s, int frameMode);
+// Fills the attribute slots from the colour scheme (showing the splash first for
+// FrameMode::Splash), then draws the title and menu bars; FrameMode::Recolour also recolours the
+// level title rows.
+void drawFrame(Session& s, FrameMode frameMode);
 
 // "Tavorin" and blanks over row 1 in slot 1 (the clock is drawn into it at the next wait), the
 // menu bar text over row 2 in slot 2.

@@ -38,7 +38,7 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
   }
   --st.level;
   restoreView(st, st.level);
-  loadList(s, kLoadOrCreate);
+  loadList(s, ListLoad::OrCreate);
   return true;
 }
 
@@ -69,7 +69,7 @@ void openSubMenu(Session& s) {
   ++st.level;
   st.levelDir[st.level] = dir;
   s.text(2, 79, st.level + 1, st.levelTitle[st.level - 1].view(), kSlotLevelTitle);
-  loadList(s, kLoadOrCreate);
+  loadList(s, ListLoad::OrCreate);
   resetView(st);
 }
 

@@ -102,8 +102,8 @@ Result startFresh(Session& s) {
   s.st.level = 1;
   s.st.launched = 0;
   if (Result loaded = loadColorFile(s); !loaded.ok) return loaded;
-  drawFrame(s, kFrameSplash);
-  loadList(s, kLoadOrCreate);
+  drawFrame(s, FrameMode::Splash);
+  loadList(s, ListLoad::OrCreate);
   resetView(s.st);
   return {};
 }
@@ -128,7 +128,7 @@ void walkDownToLevel(Session& s) {
 // Esc from the level below would have left it. The saved items belonged to the level that is
 // gone and are not written here.
 void stopAboveMissingLevel(Session& s) {
-  loadList(s, kLoadOrCreate);
+  loadList(s, ListLoad::OrCreate);
   restoreView(s.st, s.st.level);
 }
 
@@ -150,7 +150,7 @@ void resume(Session& s, const StartLocation& measured) {
   walkDownToLevel(s);
   drawTitleAndMenuBars(s);
   if (s.st.level == savedLevel) {
-    loadList(s, kReopen);
+    loadList(s, ListLoad::Reopen);
   } else {
     stopAboveMissingLevel(s);
   }

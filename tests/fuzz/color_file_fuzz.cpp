@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::FuzzSession f;
   applyColorSource(source, f.s.st);
   useTexts(f.s.st);
-  drawFrame(f.s, 0);
+  drawFrame(f.s, FrameMode::Plain);
   const std::string encoded = encodeColorFile(source);
   ColorSource again;
   FUZZ_CHECK(decodeColorFile(encoded, again).ok, "the encoding of a read file is refused");

@@ -50,7 +50,7 @@ void drawResumed(fuzz::FuzzSession& f) {
   Session& s = f.s;
   for (int i = 1; i < s.st.level; ++i)
     s.text(2, 79, i + 2, s.st.levelTitle[i].view(), slot::LevelTitle);
-  drawFrame(s, kFrameRecolour);
+  drawFrame(s, FrameMode::Recolour);
   drawListWindow(s, ListMode::Browse);
 }
 

@@ -99,7 +99,7 @@ struct ColourRig : Rig {
     s.st.levelTitle[1].assign("Upper menu");
     s.clear(1, 25);
     s.text(2, 79, 3, s.st.levelTitle[1].view(), slot::LevelTitle);
-    drawFrame(s, 0);
+    drawFrame(s, FrameMode::Plain);
     EXPECT_OK(openHelp(s));
   }
   // Runs the editor; false when the script ran out first (the screen is left as it was then).
@@ -159,7 +159,7 @@ TEST(ColourEditor, CurrentIsTheFilesAttributeWhateverTheSlotsInUse) {
   ColourRig r(colourFile(3));
   // As if the state image had been made with another file.
   for (int k = 1; k <= kColourEntries; ++k) r.s.st.colourScheme[k].attr[kDisplayColour] = 0x4F;
-  drawFrame(r.s, 0);
+  drawFrame(r.s, FrameMode::Plain);
   EXPECT_FALSE(r.edit({key::Right, key::Right}));
   EXPECT_EQ(r.attr(18, 2), 0x11);
   EXPECT_EQ(r.attr(18, 13), 0x13);

@@ -37,7 +37,7 @@ struct HelpRig : Rig {
     decodeColorFile(bytes, src);
     applyColorSource(src, s.st);
     s.st.stateDir.assign(dir.pcPath() + "\\");
-    drawFrame(s, 0);
+    drawFrame(s, FrameMode::Plain);
     opened = openHelp(s).ok;
   }
   // Shows topic with keys typed; true when the window closed before the script ran out.

@@ -36,7 +36,7 @@ struct UtilityRig : Rig {
     ColorSource src;
     EXPECT_OK(decodeColorFile(dir.read("color.tv"), src));
     applyColorSource(src, s.st);
-    drawFrame(s, 0);
+    drawFrame(s, FrameMode::Plain);
     EXPECT_OK(openHelp(s));
   }
   // True when UTILITY returned before the keys ran out.
