@@ -67,8 +67,9 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
 
 }  // namespace
 
-int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
+int runRestartLoop(const std::string& menuProgram, const ScriptPlaces& places, ScriptHost& host,
                    int lockFd) {
+  const std::string& menuDir = places.startDirectory;
   const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
   for (;;) {
     if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
@@ -94,7 +95,7 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
       host.note(UNTRUSTED_SCRIPT_NOTE);
       return 0;
     }
-    const int signal = ScriptRunner(host, menuDir).run(text);
+    const int signal = ScriptRunner(host, places).run(text);
     if (signal != 0) return 128 + signal;
   }
 }

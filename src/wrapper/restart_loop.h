@@ -5,6 +5,7 @@
 #include <string>
 
 #include "wrapper/script_host.h"
+#include "wrapper/script_runner.h"
 
 namespace tavorin {
 
@@ -12,12 +13,13 @@ inline constexpr const char* LAUNCH_SCRIPT_NAME = "rcmd.bat";
 inline constexpr const char* UNTRUSTED_SCRIPT_NOTE =
     "tavorin: removed rcmd.bat that this session did not write; it was not run.";
 
-// menuProgram: the path of the menu program; menuDir: an absolute POSIX path; lockFd: the
-// descriptor holding the menu directory's lock, handed to every menu run (-1: none). Returns the
+// menuProgram: the path of the menu program; places.startDirectory: the menu directory, where the
+// menu runs; lockFd: the descriptor holding the menu directory's lock, handed to every menu run
+// (-1: none). Returns the
 // wrapper's exit status: 0 after QUIT, the menu's status when it is not 0 (128 + n when it ended
 // by signal n), 127 when it cannot be started, 128 + n when the wrapper was asked to end by
 // signal n.
-int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
+int runRestartLoop(const std::string& menuProgram, const ScriptPlaces& places, ScriptHost& host,
                    int lockFd = -1);
 
 }  // namespace tavorin

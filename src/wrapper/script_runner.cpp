@@ -1,8 +1,12 @@
 #include "wrapper/script_runner.h"
 
+#include <cstring>
+#include <utility>
+
 #include "system/text_utils.h"
 #include "wrapper/item_command.h"
 #include "wrapper/script_text.h"
+#include "wrapper/user_directory.h"
 
 namespace tavorin {
 
@@ -31,8 +35,8 @@ std::string_view argumentOf(std::string_view line, std::size_t wordLength) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(ScriptHost& host, const std::string& startDirectory)
-    : host_(host), os_(startDirectory) {}
+ScriptRunner::ScriptRunner(ScriptHost& host, ScriptPlaces places)
+    : host_(host), places_(std::move(places)), os_(places_.startDirectory) {}
 
 int ScriptRunner::run(std::string_view script) {
   for (std::string_view line : splitLines(script))
@@ -69,12 +73,21 @@ void ScriptRunner::echo(std::string_view text) {
 
 void ScriptRunner::changeDirectory(std::string_view path) {
   if (path.empty()) {
-    host_.print(os_.cwd());
+    host_.print(atStart_ ? places_.userDirectory : os_.cwd());
     return;
   }
-  if (!os_.changeDirectory(path))
-    host_.note("tavorin: cannot change to directory " + std::string(path) + "; staying in " +
-               os_.cwd());
+  const Os start(places_.startDirectory);
+  if (pastCommand_ && start.toPosix(path) == places_.startDirectory) {
+    os_ = start;
+    atStart_ = true;
+    return;
+  }
+  if (!os_.changeDirectory(path)) {
+    note("cannot change to directory " + std::string(path) + "; staying in " +
+         (atStart_ ? places_.userDirectory : os_.cwd()));
+    return;
+  }
+  atStart_ = false;
 }
 
 void ScriptRunner::pause(std::string_view text) {
@@ -82,12 +95,33 @@ void ScriptRunner::pause(std::string_view text) {
 }
 
 void ScriptRunner::runCommandLine(std::string_view command) {
+  pastCommand_ = true;
   if (command.empty()) return;
-  std::string note;
-  const std::string line = shellLineFor(command, os_, note);
-  if (!note.empty()) host_.note(note);
+  const std::string directory = commandDirectory();
+  std::string problem;
+  const std::string line = shellLineFor(command, os_, directory, problem);
+  if (!problem.empty()) note(problem);
   if (line.empty()) return;
-  forwardedSignal_ = host_.runShell(os_.cwd(), line).forwardedSignal;
+  forwardedSignal_ = host_.runShell(directory, line, {"TAVORIN_MENU_DIR=" + places_.startDirectory})
+                         .forwardedSignal;
+}
+
+std::string ScriptRunner::commandDirectory() {
+  if (!atStart_) return os_.cwd();
+  int error = 0;
+  if (canEnterDirectory(places_.userDirectory, error)) return places_.userDirectory;
+  int fallbackError = 0;
+  const std::string& instead = !places_.fallbackDirectory.empty() &&
+                                       canEnterDirectory(places_.fallbackDirectory, fallbackError)
+                                   ? places_.fallbackDirectory
+                                   : places_.startDirectory;
+  note("the command runs in " + instead + ": cannot enter " + places_.userDirectory + " (" +
+       std::strerror(error) + ")");
+  return instead;
+}
+
+void ScriptRunner::note(const std::string& text) {
+  host_.note("tavorin: " + text);
 }
 
 }  // namespace tavorin

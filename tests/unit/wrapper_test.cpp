@@ -221,11 +221,16 @@ class RestartLoopTest : public ::testing::Test {
     chmodIn(tmp, "bin/menu", 0755);
     return tmp.path() + "/bin/menu";
   }
-  int loop(const std::string& body) { return runRestartLoop(fakeMenu(body), menuDir(), host); }
+  int loop(const std::string& body) { return runRestartLoop(fakeMenu(body), places(), host); }
   std::string menuDir() const { return tmp.path() + "/menus"; }
+  // Commands without a directory of their own run in "user", where tavorin was started.
+  ScriptPlaces places() const { return {menuDir(), tmp.path() + "/user", ""}; }
   std::string runs() { return tmp.read("menus/runs"); }
 
-  RestartLoopTest() { tmp.mkdir("menus/sub"); }
+  RestartLoopTest() {
+    tmp.mkdir("menus/sub");
+    tmp.mkdir("user");
+  }
   test::TempDir tmp;
   NoteHost host;
 };
@@ -302,10 +307,10 @@ TEST_F(RestartLoopTest, TheMenuGetsTheLockAndScriptCommandsDoNot) {
                                              fd +
                                              " || echo none > free.txt\\r\\n"
                                              "' > rcmd.bat; announce\nfi"),
-                                    menuDir(), host, lock.fd());
+                                    places(), host, lock.fd());
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tmp.read("menus/held.txt"), "menu\n");
-  EXPECT_EQ(tmp.read("menus/free.txt"), "none\n");
+  EXPECT_EQ(tmp.read("user/free.txt"), "none\n");
 }
 
 TEST_F(RestartLoopTest, MenuFilesAreNotGroupWritable) {
@@ -315,11 +320,11 @@ TEST_F(RestartLoopTest, MenuFilesAreNotGroupWritable) {
       "if [ $n = 1 ]; then printf 'command/c echo ok > ok.txt\\r\\n' > rcmd.bat; announce; fi");
   ::umask(saved);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(tmp.read("menus/ok.txt"), "ok\n");
+  EXPECT_EQ(tmp.read("user/ok.txt"), "ok\n");
 }
 
 TEST_F(RestartLoopTest, MissingMenuProgram) {
-  EXPECT_EQ(runRestartLoop(tmp.path() + "/no-such-menu", menuDir(), host), 127);
+  EXPECT_EQ(runRestartLoop(tmp.path() + "/no-such-menu", places(), host), 127);
   ASSERT_EQ(host.notes.size(), 1u);
   EXPECT_NE(host.notes[0].find("no-such-menu"), std::string::npos);
 }
