@@ -1,5 +1,6 @@
 // The wrapper's main loop: run the menu program in the menu directory; when it leaves a launch
-// script, run the script and start the menu again; when it ends without one (QUIT), stop.
+// script, run the script and start the menu again, handing it how the script's command ended;
+// when it ends without one (QUIT), stop.
 #pragma once
 
 #include <string>

@@ -44,6 +44,10 @@ int ScriptRunner::run(std::string_view script) {
   return forwardedSignal_;
 }
 
+LaunchReport ScriptRunner::untold() const {
+  return toldAtPause_ ? LaunchReport{} : report_;
+}
+
 bool ScriptRunner::runLine(std::string_view raw) {
   std::string_view line = trimSpacesAndTabs(raw);
   if (!line.empty() && line.front() == '@') line = trimSpacesAndTabs(line.substr(1));
@@ -91,7 +95,13 @@ void ScriptRunner::changeDirectory(std::string_view path) {
 }
 
 void ScriptRunner::pause(std::string_view text) {
-  host_.pause(pausePrompt(text));
+  std::string prompt(pausePrompt(text));
+  if (pastCommand_) {
+    if (const std::string failure = commandFailure(report_); !failure.empty())
+      prompt = failure + "; " + prompt;
+    toldAtPause_ = true;
+  }
+  host_.pause(prompt);
 }
 
 void ScriptRunner::runCommandLine(std::string_view command) {
@@ -102,8 +112,11 @@ void ScriptRunner::runCommandLine(std::string_view command) {
   const std::string line = shellLineFor(command, os_, directory, problem);
   if (!problem.empty()) note(problem);
   if (line.empty()) return;
-  forwardedSignal_ = host_.runShell(directory, line, {"TAVORIN_MENU_DIR=" + places_.startDirectory})
-                         .forwardedSignal;
+  const ShellResult r =
+      host_.runShell(directory, line, {"TAVORIN_MENU_DIR=" + places_.startDirectory});
+  forwardedSignal_ = r.forwardedSignal;
+  report_.command = command;
+  report_.status = r.status;
 }
 
 std::string ScriptRunner::commandDirectory() {
@@ -122,6 +135,7 @@ std::string ScriptRunner::commandDirectory() {
 
 void ScriptRunner::note(const std::string& text) {
   host_.note("tavorin: " + text);
+  report_.note += (report_.note.empty() ? "" : "; ") + text;
 }
 
 }  // namespace tavorin

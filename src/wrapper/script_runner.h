@@ -10,7 +10,8 @@
 //                       command, a cd to the start directory is the script's way back to it.
 //   command/c LINE      runs LINE (see item_command.h) in the current directory, or while the
 //                       script is in its start directory, in the user's directory
-//   pause TEXT          shows TEXT (without its quotes) and waits for a key
+//   pause TEXT          shows TEXT (without its quotes) and waits for a key; after a command that
+//                       failed, the text says how (core/launch_report.h)
 //   cls                 clears the terminal
 //   exit                ends the script
 //   rem ...             a comment
@@ -22,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/launch_report.h"
 #include "system/os.h"
 #include "wrapper/script_host.h"
 
@@ -50,6 +52,9 @@ class ScriptRunner {
 
   // The current directory as the script names its directories.
   const std::string& directory() const { return os_.cwd(); }
+  // How the last command ended and what was noted, for the next menu run to tell; nothing when a
+  // pause after the command showed it all on the terminal.
+  LaunchReport untold() const;
 
  private:
   // False when the script ends here.
@@ -60,7 +65,7 @@ class ScriptRunner {
   void runCommandLine(std::string_view command);
   // Where a command runs now: the current directory, or the user's directory at the start.
   std::string commandDirectory();
-  // A line of the wrapper's on the terminal.
+  // A line of the wrapper's on the terminal, kept for the report.
   void note(const std::string& text);
 
   ScriptHost& host_;
@@ -68,7 +73,9 @@ class ScriptRunner {
   Os os_;
   bool atStart_ = true;       // no cd of the item's has moved the script from its start directory
   bool pastCommand_ = false;  // the command line has come: a cd to the start directory goes back
+  bool toldAtPause_ = false;  // a pause after the command has shown what there was to see
   int forwardedSignal_ = 0;
+  LaunchReport report_;
 };
 
 }  // namespace tavorin

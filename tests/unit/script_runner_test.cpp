@@ -154,6 +154,41 @@ TEST_F(ScriptRunnerTest, AUserDirectoryThatIsGoneIsSaidAndTheCommandRunsElsewher
     const std::string said = "the command runs in " + ranIn + ": cannot enter " + dir.path() +
                              "/gone (No such file or directory)";
     EXPECT_EQ(host.notes, std::vector<std::string>{"tavorin: " + said});
+    EXPECT_EQ(runner.untold().note, said);
+  }
+}
+
+// What the next menu run is to tell: how the command ended and what was noted, unless a pause
+// after the command showed it (the pause saying how a failed command ended).
+TEST_F(ScriptRunnerTest, HowTheCommandEndedIsToldOnceThePauseOrTheMenu) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> pauses;
+    LaunchReport untold;
+  } cases[] = {
+      {"command/c exit 3\r\ncls\r\nexit\r\n", {}, {"exit 3", 3, ""}},
+      {"command/c nosuch-program-anywhere\r\n", {}, {"nosuch-program-anywhere", 127, ""}},
+      {"command/c true\r\n", {}, {"true", 0, ""}},
+      {"command/c exit 3\r\npause 'strike a key'\r\n", {"exit 3: exit status 3; strike a key"}, {}},
+      {"command/c kill -TERM $$\r\npause\r\n",
+       {"kill -TERM $$: ended by SIGTERM; Press any key to continue . . ."},
+       {}},
+      {"command/c true\r\npause 'strike a key'\r\n", {"strike a key"}, {}},
+      {"pause 'before'\r\ncommand/c exit 5\r\n", {"before"}, {"exit 5", 5, ""}},
+      {"command/c NOPE.BAT\r\n",
+       {},
+       {"", -1, "cannot run batch file NOPE.BAT: No such file or directory"}},
+      {"cd \\no\\such\\dir\r\ncommand/c true\r\n",
+       {},
+       {"true", 0, "cannot change to directory \\no\\such\\dir; staying in " + dir.path()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    host.pauses.clear();
+    ScriptRunner runner(host, {dir.path(), dir.path(), ""});
+    runner.run(c.script);
+    EXPECT_EQ(host.pauses, c.pauses);
+    EXPECT_EQ(runner.untold(), c.untold);
   }
 }
 

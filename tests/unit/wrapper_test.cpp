@@ -246,6 +246,25 @@ TEST_F(RestartLoopTest, RunsTheScriptAndStartsTheMenuAgain) {
   EXPECT_TRUE(host.notes.empty());
 }
 
+// Each menu run hears how the command of the launch before it ended, unless a pause showed it;
+// the commands themselves hear nothing of it, only where the menu directory is.
+TEST_F(RestartLoopTest, TheNextMenuRunIsToldHowTheCommandEnded) {
+  const int status = loop(
+      "env | grep ^TAVORIN_LAST_ | sort > told$n.txt\n"
+      "case $n in\n"
+      "1) printf 'command/c exit 3\\r\\n' > rcmd.bat; announce;;\n"
+      "2) printf 'command/c env | grep ^TAVORIN_ > seen.txt\\r\\n' > rcmd.bat; announce;;\n"
+      "3) printf 'command/c exit 4\\r\\npause\\r\\n' > rcmd.bat; announce;;\n"
+      "esac");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tmp.read("menus/told1.txt"), "");
+  EXPECT_EQ(tmp.read("menus/told2.txt"), "TAVORIN_LAST_COMMAND=exit 3\nTAVORIN_LAST_STATUS=3\n");
+  EXPECT_EQ(tmp.read("user/seen.txt"), "TAVORIN_MENU_DIR=" + menuDir() + "\n");
+  EXPECT_EQ(tmp.read("menus/told3.txt"),
+            "TAVORIN_LAST_COMMAND=env | grep ^TAVORIN_ > seen.txt\nTAVORIN_LAST_STATUS=0\n");
+  EXPECT_EQ(tmp.read("menus/told4.txt"), "");
+}
+
 TEST_F(RestartLoopTest, MenuStatusEndsTheLoop) {
   struct Case {
     const char* body;
