@@ -94,7 +94,7 @@ MenuHandover takeMenuHandover() {
   }
   for (const auto& [variable, value] : textFields(handover)) {
     const char* given = ::getenv(variable);
-    if (given != nullptr) *value = std::string_view(given).substr(0, HANDOVER_TEXT_LIMIT);
+    if (given != nullptr) *value = std::string_view(given).substr(0, kHandoverTextLimit);
     ::unsetenv(variable);
   }
   handover.scriptChannel = writablePipe(handover.scriptChannel);

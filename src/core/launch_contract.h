@@ -19,7 +19,7 @@
 
 namespace tavorin {
 
-inline constexpr std::size_t HANDOVER_TEXT_LIMIT = 1024;
+inline constexpr std::size_t kHandoverTextLimit = 1024;
 
 struct MenuHandover {
   // TAVORIN_LOCK_FD: the descriptor that holds the menu directory's lock (system/directory_lock.h).
@@ -37,7 +37,7 @@ std::vector<std::string> handoverEnvironment(const MenuHandover& handover);
 
 // The menu's side: the handover as the environment gives it, the variables then removed so that
 // nothing the run starts sees them. A value that is no number gives -1; so does a script channel
-// that is not a pipe open for writing. A text is taken up to HANDOVER_TEXT_LIMIT bytes. The channel
+// that is not a pipe open for writing. A text is taken up to kHandoverTextLimit bytes. The channel
 // is made close-on-exec and non-blocking: a wrapper that does not read must not stop the menu.
 MenuHandover takeMenuHandover();
 

@@ -72,10 +72,10 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
 int runRestartLoop(const std::string& menuProgram, const ScriptPlaces& places, ScriptHost& host,
                    int lockFd) {
   const std::string& menuDir = places.startDirectory;
-  const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
+  const std::string script = menuDir + "/" + kLaunchScriptName;
   LaunchReport lastLaunch;
   for (;;) {
-    if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
+    if (removeScript(script, host)) host.note(kUntrustedScriptNote);
     MenuRun run;
     if (!runMenu(menuProgram, menuDir, lockFd, lastLaunch, run, host)) return 127;
     const ChildResult& menu = run.result;
@@ -95,7 +95,7 @@ int runRestartLoop(const std::string& menuProgram, const ScriptPlaces& places, S
     if (check == ScriptCheck::Absent) return 0;
     removeScript(script, host);
     if (check == ScriptCheck::Untrusted) {
-      host.note(UNTRUSTED_SCRIPT_NOTE);
+      host.note(kUntrustedScriptNote);
       return 0;
     }
     ScriptRunner runner(host, places);

@@ -62,7 +62,7 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   EXPECT_EQ(takeMenuHandover(), MenuHandover{});
   // A text no wrapper would send is taken only in part.
   ::setenv("TAVORIN_LAST_NOTE", std::string(5000, 'n').c_str(), 1);
-  EXPECT_EQ(takeMenuHandover().lastLaunch.note, std::string(HANDOVER_TEXT_LIMIT, 'n'));
+  EXPECT_EQ(takeMenuHandover().lastLaunch.note, std::string(kHandoverTextLimit, 'n'));
   ::close(lock);
 }
 

@@ -287,7 +287,7 @@ TEST_F(RestartLoopTest, StaleScriptIsRemovedUnrun) {
   EXPECT_EQ(loop("exit 0"), 0);
   EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
   EXPECT_FALSE(tmp.exists("menus/planted.txt"));
-  EXPECT_EQ(host.notes, std::vector<std::string>{UNTRUSTED_SCRIPT_NOTE});
+  EXPECT_EQ(host.notes, std::vector<std::string>{kUntrustedScriptNote});
   EXPECT_EQ(runs(), "1\n");
 }
 
@@ -307,7 +307,7 @@ TEST_F(RestartLoopTest, ScriptTheRunDidNotAnnounceIsRemovedUnrun) {
     EXPECT_EQ(loop(body), 0);
     EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
     EXPECT_FALSE(tmp.exists("menus/planted.txt"));
-    EXPECT_EQ(host.notes, std::vector<std::string>{UNTRUSTED_SCRIPT_NOTE});
+    EXPECT_EQ(host.notes, std::vector<std::string>{kUntrustedScriptNote});
     EXPECT_EQ(runs(), "1\n");
   }
 }
