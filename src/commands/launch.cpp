@@ -86,7 +86,23 @@ bool listKeptForLaunch(Session& s) {
   return saved.ok;
 }
 
+constexpr std::string_view kPressAKey = ". Press a key.";
+
+// text with its first letter a capital, and what the key does after it where the row has room.
+std::string messageLine(std::string text) {
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') text.front() -= 'a' - 'A';
+  return text.size() + kPressAKey.size() <= kScreenCols ? text + std::string(kPressAKey) : text;
+}
+
 }  // namespace
+
+std::vector<std::string> lastLaunchNotices(const LaunchReport& report) {
+  std::vector<std::string> lines;
+  if (!report.note.empty()) lines.push_back(messageLine(report.note));
+  const std::string failure = commandFailure(report, kScreenCols - kPressAKey.size());
+  if (!failure.empty()) lines.push_back(failure + std::string(kPressAKey));
+  return lines;
+}
 
 LaunchResult launchItem(Session& s) {
   if (refuseIfReadOnly(s) || !listKeptForLaunch(s)) return {};

@@ -1,6 +1,10 @@
 // Launching a program item: write rcmd.bat, save the state and let the program end.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "core/launch_report.h"
 #include "core/session.h"
 
 namespace tavorin {
@@ -14,5 +18,10 @@ struct LaunchResult {
 };
 
 LaunchResult launchItem(Session& s);
+
+// The message row lines that tell how the last launch went, as the wrapper handed it over: what
+// the wrapper noted (a directory it could not enter), then how the command failed. None when all
+// went well, or when a pause showed it on the terminal.
+std::vector<std::string> lastLaunchNotices(const LaunchReport& report);
 
 }  // namespace tavorin

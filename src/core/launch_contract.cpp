@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <utility>
 
 namespace tavorin {
 
@@ -15,14 +17,23 @@ namespace {
 // Far more than a run sends: its launch scripts' lines.
 constexpr std::size_t kReceiveLimit = 65536;
 
-struct HandoverField {
-  const char* variable;
-  int MenuHandover::*member;
-};
-constexpr HandoverField kFields[] = {
-    {"TAVORIN_LOCK_FD", &MenuHandover::lockFd},
-    {"TAVORIN_SCRIPT_FD", &MenuHandover::scriptChannel},
-};
+// The fields of a handover and their variables, for both sides: Handover is MenuHandover or
+// const MenuHandover.
+template <typename Handover>
+auto numberFields(Handover& h) {
+  return std::array{
+      std::pair{"TAVORIN_LOCK_FD", &h.lockFd},
+      std::pair{"TAVORIN_SCRIPT_FD", &h.scriptChannel},
+      std::pair{"TAVORIN_LAST_STATUS", &h.lastLaunch.status},
+  };
+}
+template <typename Handover>
+auto textFields(Handover& h) {
+  return std::array{
+      std::pair{"TAVORIN_LAST_COMMAND", &h.lastLaunch.command},
+      std::pair{"TAVORIN_LAST_NOTE", &h.lastLaunch.note},
+  };
+}
 
 // A whole non-negative decimal number; -1 otherwise.
 int numberFrom(const char* value) {
@@ -68,17 +79,23 @@ bool parseIdentity(std::string_view line, FileIdentity& id) {
 
 std::vector<std::string> handoverEnvironment(const MenuHandover& handover) {
   std::vector<std::string> entries;
-  for (const HandoverField& f : kFields)
-    if (handover.*f.member >= 0)
-      entries.push_back(std::string(f.variable) + "=" + std::to_string(handover.*f.member));
+  for (const auto& [variable, value] : numberFields(handover))
+    if (*value >= 0) entries.push_back(std::string(variable) + "=" + std::to_string(*value));
+  for (const auto& [variable, value] : textFields(handover))
+    if (!value->empty()) entries.push_back(std::string(variable) + "=" + *value);
   return entries;
 }
 
 MenuHandover takeMenuHandover() {
   MenuHandover handover;
-  for (const HandoverField& f : kFields) {
-    handover.*f.member = numberFrom(::getenv(f.variable));
-    ::unsetenv(f.variable);
+  for (const auto& [variable, value] : numberFields(handover)) {
+    *value = numberFrom(::getenv(variable));
+    ::unsetenv(variable);
+  }
+  for (const auto& [variable, value] : textFields(handover)) {
+    const char* given = ::getenv(variable);
+    if (given != nullptr) *value = std::string_view(given).substr(0, kHandoverTextLimit);
+    ::unsetenv(variable);
   }
   handover.scriptChannel = writablePipe(handover.scriptChannel);
   return handover;

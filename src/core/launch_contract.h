@@ -1,26 +1,34 @@
 // The contract between the wrapper and each run of the menu program, both sides of it in one place:
 //   - what the wrapper hands a menu run: MenuHandover, passed in the run's environment, one
-//     variable a field (a descriptor or number; -1 when there is none);
+//     variable a field (a descriptor or number, -1 when there is none; or a text, empty when there
+//     is none);
 //   - what the menu sends back: the identity of each launch script it writes ("DEVICE INODE
 //     SIZE", one line each) through the script channel, a pipe the wrapper made, so that the
 //     wrapper runs only that very file: no rename in the menu directory can put another in its
 //     place.
-// A new field of the handover is a member of MenuHandover and its entry in the table of fields in
-// launch_contract.cpp: both sides then pass it.
+// A new field of the handover is a member of MenuHandover and its entry in a table of fields in
+// launch_contract.cpp (numbers, texts): both sides then pass it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "core/launch_report.h"
 #include "system/file_identity.h"
 
 namespace tavorin {
+
+inline constexpr std::size_t kHandoverTextLimit = 1024;
 
 struct MenuHandover {
   // TAVORIN_LOCK_FD: the descriptor that holds the menu directory's lock (system/directory_lock.h).
   int lockFd = -1;
   // TAVORIN_SCRIPT_FD: the write end of the script channel.
   int scriptChannel = -1;
+  // How the last launch's command ended, when the user has not seen it (no pause came after it):
+  // TAVORIN_LAST_COMMAND, TAVORIN_LAST_STATUS and TAVORIN_LAST_NOTE.
+  LaunchReport lastLaunch;
   bool operator==(const MenuHandover&) const = default;
 };
 
@@ -29,8 +37,8 @@ std::vector<std::string> handoverEnvironment(const MenuHandover& handover);
 
 // The menu's side: the handover as the environment gives it, the variables then removed so that
 // nothing the run starts sees them. A value that is no number gives -1; so does a script channel
-// that is not a pipe open for writing. The channel is made close-on-exec and non-blocking: a
-// wrapper that does not read must not stop the menu.
+// that is not a pipe open for writing. A text is taken up to kHandoverTextLimit bytes. The channel
+// is made close-on-exec and non-blocking: a wrapper that does not read must not stop the menu.
 MenuHandover takeMenuHandover();
 
 // The menu's side: sends the identity of the launch script just written through the channel

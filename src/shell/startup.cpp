@@ -4,7 +4,9 @@
 #include "shell/startup.h"
 
 #include <string>
+#include <vector>
 
+#include "commands/launch.h"
 #include "core/color_file.h"
 #include "core/item_list.h"
 #include "core/level_walk.h"
@@ -156,12 +158,15 @@ void resume(Session& s, const StartLocation& measured) {
   }
 }
 
-// A notice left by the state restore (a damaged state file set aside), shown over the drawn list.
-void showStartNotice(Session& s) {
-  if (s.thisRun.startNotice.empty()) return;
-  drawListWindow(s, ListMode::Browse);
-  showErrorWait(s, s.thisRun.startNotice);
+// The notices of this start, each over the drawn list until a key: one left by the state restore
+// (a damaged state file set aside), then how the last launch went when it did not go well.
+void showStartNotices(Session& s) {
+  std::vector<std::string> notices = lastLaunchNotices(s.handover.lastLaunch);
+  if (!s.thisRun.startNotice.empty()) notices.insert(notices.begin(), s.thisRun.startNotice);
   s.thisRun.startNotice.clear();
+  if (notices.empty()) return;
+  drawListWindow(s, ListMode::Browse);
+  for (const std::string& notice : notices) showErrorWait(s, notice);
 }
 
 // The steps before the screen is cleared; a failure ends the program.
@@ -211,7 +216,7 @@ Result startUp(Session& s) {
   } else if (Result started = startFresh(s); !started.ok) {
     return started;
   }
-  showStartNotice(s);
+  showStartNotices(s);
   mainLoop(s);
   shutDown(s);
   return {};

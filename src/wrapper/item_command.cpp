@@ -75,7 +75,7 @@ std::string batchLine(std::string_view word, std::string_view rest, const Os& os
   std::string text;
   const Result r = os.readFile(word, text, kBatchFileMaxBytes);
   if (!r.ok) {
-    note = "tavorin: cannot run batch file " + std::string(word) + ": " + r.reason();
+    note = "cannot run batch file " + std::string(word) + ": " + r.reason();
     return {};
   }
   return "/bin/sh -c " + shellQuote(batchToShell(text)) + " " + shellQuote(word) +
@@ -105,16 +105,18 @@ std::string batchToShell(std::string_view fileText) {
   return out;
 }
 
-std::string shellLineFor(std::string_view command, const Os& os, std::string& note) {
+std::string shellLineFor(std::string_view command, const Os& files, const std::string& runDirectory,
+                         std::string& note) {
   note.clear();
   command = trimSpacesAndTabs(command);
   const std::string_view word = firstWord(command);
   const std::string_view rest = command.substr(word.size());
-  if (isBatchName(word)) return batchLine(word, rest, os, note);
-  if (isPlainName(word) && isExecutableFile(os.cwd() + "/" + std::string(word)) &&
-      examineDirectory(os.cwd()).trusted)
-    return "./" + std::string(command);
-  return std::string(command);
+  if (isBatchName(word)) return batchLine(word, rest, files, note);
+  const std::string local = files.cwd() + "/" + std::string(word);
+  if (!isPlainName(word) || !isExecutableFile(local) || !examineDirectory(files.cwd()).trusted)
+    return std::string(command);
+  if (files.cwd() == runDirectory) return "./" + std::string(command);
+  return shellQuote(local) + std::string(rest);
 }
 
 }  // namespace tavorin

@@ -11,11 +11,14 @@
 
 namespace tavorin {
 
-// The shell line for command, run in os.cwd(). A batch file's lines (batchToShell) are run by
-// /bin/sh with the rest of the command as its arguments; its name may be a PC path. An empty
-// result with a note means nothing is to be run (the batch file cannot be read, or is larger
-// than a batch file can be).
-std::string shellLineFor(std::string_view command, const Os& os, std::string& note);
+// The shell line for command, to be run in runDirectory. A file it names (a batch file, a program
+// found before the search path) is looked for in files.cwd(); one found there is run by its path
+// when runDirectory is another directory. A batch file's lines (batchToShell) are run by /bin/sh
+// with the rest of the command as its arguments; its name may be a PC path. An empty result with
+// a note means nothing is to be run (the batch file cannot be read, or is larger than a batch
+// file can be).
+std::string shellLineFor(std::string_view command, const Os& files, const std::string& runDirectory,
+                         std::string& note);
 
 // The lines of a batch file as one shell script: CR LF ends a line, a Ctrl-Z ends the file, "@"
 // in front of a line is dropped, and the batch words are done as in rcmd.bat: "echo off", "echo

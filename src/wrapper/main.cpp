@@ -17,6 +17,8 @@
 #include "wrapper/menu_dir.h"
 #include "wrapper/restart_loop.h"
 #include "wrapper/script_host.h"
+#include "wrapper/script_runner.h"
+#include "wrapper/user_directory.h"
 
 namespace {
 
@@ -32,7 +34,11 @@ constexpr const char* kHelpText =
     "Runs the menu in DIR, the menu directory holding LIST.TV, color.tv, help.tv and the\n"
     "sub-menu directories. When you launch an item, the menu ends and leaves a script rcmd.bat;\n"
     "tavorin runs it (changing to the item's directory, running the command, pausing if asked)\n"
-    "and starts the menu again where you left it. QUIT ends tavorin.\n"
+    "and starts the menu again where you left it; a command that failed is named there with\n"
+    "its exit status or signal. QUIT ends tavorin.\n"
+    "\n"
+    "A command without a directory of its own runs in the directory tavorin was started from\n"
+    "(the home directory when that is gone); it finds the menu directory in TAVORIN_MENU_DIR.\n"
     "\n"
     "DIR defaults to $XDG_DATA_HOME/tavorin, or ~/.local/share/tavorin. It is created when\n"
     "missing; the default color.tv and help.tv are copied into it when missing, and a new DIR\n"
@@ -105,6 +111,18 @@ std::string joined(const std::vector<std::string>& dirs) {
   return out.empty() ? "(the program's own directory is unknown)" : out;
 }
 
+// Where commands without a directory of their own run: the directory tavorin was started from, or
+// (told) the home directory, else the menu directory, when that cannot be read.
+std::string userDirectory(const std::string& home, const std::string& menuDir) {
+  std::string path;
+  int error = 0;
+  if (startingDirectory(path, error)) return path;
+  const std::string instead = home.empty() ? menuDir : home;
+  std::fprintf(stderr, "tavorin: cannot read the current directory (%s); commands run in %s\n",
+               std::strerror(error), instead.c_str());
+  return instead;
+}
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "tavorin: %s\n", message.c_str());
   return 1;
@@ -142,9 +160,9 @@ int main(int argc, char** argv) {
   const std::string menuProgram = findInstalled(dirs, "tavorin-menu", InstalledKind::Program);
   if (menuProgram.empty()) return fail("cannot find tavorin-menu (looked in " + joined(dirs) + ")");
 
+  const std::string home = homeDirectory();
   std::string dir = args.dir;
   if (dir.empty()) {
-    const std::string home = homeDirectory();
     dir = defaultMenuDirectory(std::getenv("XDG_DATA_HOME"), home.empty() ? nullptr : home.c_str());
     if (dir.empty()) return fail("no menu directory given and no home directory known");
   }
@@ -160,7 +178,8 @@ int main(int argc, char** argv) {
     return fail(seeded.reason());
 
   SystemHost host;
-  const int status = runRestartLoop(menuProgram, dir, host, lock.fd());
+  const ScriptPlaces places{dir, userDirectory(home, dir), home};
+  const int status = runRestartLoop(menuProgram, places, host, lock.fd());
   // A menu ended by a signal could not put the terminal back.
   if (status > 128) host.restoreTerminal();
   return status;

@@ -34,9 +34,10 @@ struct MenuRun {
   std::optional<FileIdentity> announced;  // the launch script the menu says it wrote
 };
 
-// Runs the menu program until it ends. False when not even the channel can be made.
-bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd, MenuRun& run,
-             ScriptHost& host) {
+// Runs the menu program until it ends, lastLaunch handed to it. False when not even the channel
+// can be made.
+bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd,
+             const LaunchReport& lastLaunch, MenuRun& run, ScriptHost& host) {
   int channel[2];
   if (!compat::makePipe(channel)) {
     host.note(std::string("tavorin: cannot make a pipe for the menu: ") + std::strerror(errno));
@@ -45,6 +46,7 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
   MenuHandover handover;
   handover.lockFd = lockFd;
   handover.scriptChannel = channel[1];
+  handover.lastLaunch = lastLaunch;
   ChildOptions options;
   options.extraUmask = kMenuUmaskBits;
   options.keepOpen = {channel[1]};
@@ -67,13 +69,15 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
 
 }  // namespace
 
-int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
+int runRestartLoop(const std::string& menuProgram, const ScriptPlaces& places, ScriptHost& host,
                    int lockFd) {
+  const std::string& menuDir = places.startDirectory;
   const std::string script = menuDir + "/" + kLaunchScriptName;
+  LaunchReport lastLaunch;
   for (;;) {
     if (removeScript(script, host)) host.note(kUntrustedScriptNote);
     MenuRun run;
-    if (!runMenu(menuProgram, menuDir, lockFd, run, host)) return 127;
+    if (!runMenu(menuProgram, menuDir, lockFd, lastLaunch, run, host)) return 127;
     const ChildResult& menu = run.result;
     if (menu.startError != 0) {
       host.note("tavorin: cannot run " + menuProgram + " in " + menuDir + ": " +
@@ -94,8 +98,9 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
       host.note(kUntrustedScriptNote);
       return 0;
     }
-    const int signal = ScriptRunner(host, menuDir).run(text);
-    if (signal != 0) return 128 + signal;
+    ScriptRunner runner(host, places);
+    if (const int signal = runner.run(text); signal != 0) return 128 + signal;
+    lastLaunch = runner.untold();
   }
 }
 

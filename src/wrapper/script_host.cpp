@@ -1,9 +1,6 @@
 #include "wrapper/script_host.h"
 
-#include <limits.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +10,7 @@
 
 #include "wrapper/child_process.h"
 #include "wrapper/direct_command.h"
+#include "wrapper/user_directory.h"
 
 namespace tavorin {
 
@@ -66,20 +64,6 @@ void waitForLine(int fd) {
   }
 }
 
-// The PWD /bin/sh hands to what it runs in directory: the inherited one when it names that
-// directory, else the directory's physical path.
-std::string shellPwd(const std::string& directory) {
-  struct stat here {
-  }, named{};
-  if (::stat(directory.c_str(), &here) != 0) return directory;
-  const char* pwd = std::getenv("PWD");
-  if (pwd != nullptr && pwd[0] == '/' && ::stat(pwd, &named) == 0 && named.st_dev == here.st_dev &&
-      named.st_ino == here.st_ino)
-    return pwd;
-  char buf[PATH_MAX];
-  return ::realpath(directory.c_str(), buf) != nullptr ? std::string(buf) : directory;
-}
-
 }  // namespace
 
 // The result of a command run directly (words) or by the shell (null), a start failure noted.
@@ -100,17 +84,20 @@ SystemHost::SystemHost() {
   haveTerminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &startModes_) == 0;
 }
 
-ShellResult SystemHost::runShell(const std::string& directory, const std::string& line) {
+ShellResult SystemHost::runShell(const std::string& directory, const std::string& line,
+                                 const std::vector<std::string>& environment) {
+  ChildOptions options;
+  options.environment = environment;
   std::vector<std::string> words;
   if (directCommandWords(line, std::getenv("PATH") != nullptr, words)) {
-    ChildOptions options;
-    options.searchPath = true;
-    options.environment.push_back("PWD=" + shellPwd(directory));
-    const ChildResult r = runChild(words, directory, options);
+    ChildOptions direct = options;
+    direct.searchPath = true;
+    direct.environment.push_back("PWD=" + shellPwd(directory));
+    const ChildResult r = runChild(words, directory, direct);
     // A file without a "#!" line is left to the shell, which runs it as a script of its own.
     if (r.startError != ENOEXEC || r.directoryError) return finished(r, directory, &words);
   }
-  return finished(runChild({"/bin/sh", "-c", line}, directory, ChildOptions{}), directory, nullptr);
+  return finished(runChild({"/bin/sh", "-c", line}, directory, options), directory, nullptr);
 }
 
 void SystemHost::pause(std::string_view prompt) {

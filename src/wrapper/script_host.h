@@ -21,8 +21,10 @@ class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
   // Runs line as /bin/sh -c does, in directory (a POSIX path), the keyboard signals reaching the
-  // command and not the wrapper.
-  virtual ShellResult runShell(const std::string& directory, const std::string& line) = 0;
+  // command and not the wrapper; environment: NAME=value entries the command gets besides the
+  // wrapper's own.
+  virtual ShellResult runShell(const std::string& directory, const std::string& line,
+                               const std::vector<std::string>& environment) = 0;
   // Shows prompt and waits for one key.
   virtual void pause(std::string_view prompt) = 0;
   virtual void clearScreen() = 0;
@@ -40,7 +42,8 @@ class SystemHost : public ScriptHost {
  public:
   // Remembers the terminal modes of standard input as the wrapper found them.
   SystemHost();
-  ShellResult runShell(const std::string& directory, const std::string& line) override;
+  ShellResult runShell(const std::string& directory, const std::string& line,
+                       const std::vector<std::string>& environment) override;
   void pause(std::string_view prompt) override;
   void clearScreen() override;
   void print(std::string_view text) override;

@@ -1,8 +1,12 @@
 #include "wrapper/script_runner.h"
 
+#include <cstring>
+#include <utility>
+
 #include "system/text_utils.h"
 #include "wrapper/item_command.h"
 #include "wrapper/script_text.h"
+#include "wrapper/user_directory.h"
 
 namespace tavorin {
 
@@ -31,13 +35,17 @@ std::string_view argumentOf(std::string_view line, std::size_t wordLength) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(ScriptHost& host, const std::string& startDirectory)
-    : host_(host), os_(startDirectory) {}
+ScriptRunner::ScriptRunner(ScriptHost& host, ScriptPlaces places)
+    : host_(host), places_(std::move(places)), os_(places_.startDirectory) {}
 
 int ScriptRunner::run(std::string_view script) {
   for (std::string_view line : splitLines(script))
     if (!runLine(line) || forwardedSignal_ != 0) break;
   return forwardedSignal_;
+}
+
+LaunchReport ScriptRunner::untold() const {
+  return toldAtPause_ ? LaunchReport{} : report_;
 }
 
 bool ScriptRunner::runLine(std::string_view raw) {
@@ -69,25 +77,65 @@ void ScriptRunner::echo(std::string_view text) {
 
 void ScriptRunner::changeDirectory(std::string_view path) {
   if (path.empty()) {
-    host_.print(os_.cwd());
+    host_.print(atStart_ ? places_.userDirectory : os_.cwd());
     return;
   }
-  if (!os_.changeDirectory(path))
-    host_.note("tavorin: cannot change to directory " + std::string(path) + "; staying in " +
-               os_.cwd());
+  const Os start(places_.startDirectory);
+  if (pastCommand_ && start.toPosix(path) == places_.startDirectory) {
+    os_ = start;
+    atStart_ = true;
+    return;
+  }
+  if (!os_.changeDirectory(path)) {
+    note("cannot change to directory " + std::string(path) + "; staying in " +
+         (atStart_ ? places_.userDirectory : os_.cwd()));
+    return;
+  }
+  atStart_ = false;
 }
 
 void ScriptRunner::pause(std::string_view text) {
-  host_.pause(pausePrompt(text));
+  std::string prompt(pausePrompt(text));
+  if (pastCommand_) {
+    if (const std::string failure = commandFailure(report_); !failure.empty())
+      prompt = failure + "; " + prompt;
+    toldAtPause_ = true;
+  }
+  host_.pause(prompt);
 }
 
 void ScriptRunner::runCommandLine(std::string_view command) {
+  pastCommand_ = true;
   if (command.empty()) return;
-  std::string note;
-  const std::string line = shellLineFor(command, os_, note);
-  if (!note.empty()) host_.note(note);
+  const std::string directory = commandDirectory();
+  std::string problem;
+  const std::string line = shellLineFor(command, os_, directory, problem);
+  if (!problem.empty()) note(problem);
   if (line.empty()) return;
-  forwardedSignal_ = host_.runShell(os_.cwd(), line).forwardedSignal;
+  const ShellResult r =
+      host_.runShell(directory, line, {"TAVORIN_MENU_DIR=" + places_.startDirectory});
+  forwardedSignal_ = r.forwardedSignal;
+  report_.command = command;
+  report_.status = r.status;
+}
+
+std::string ScriptRunner::commandDirectory() {
+  if (!atStart_) return os_.cwd();
+  int error = 0;
+  if (canEnterDirectory(places_.userDirectory, error)) return places_.userDirectory;
+  int fallbackError = 0;
+  const std::string& instead = !places_.fallbackDirectory.empty() &&
+                                       canEnterDirectory(places_.fallbackDirectory, fallbackError)
+                                   ? places_.fallbackDirectory
+                                   : places_.startDirectory;
+  note("the command runs in " + instead + ": cannot enter " + places_.userDirectory + " (" +
+       std::strerror(error) + ")");
+  return instead;
+}
+
+void ScriptRunner::note(const std::string& text) {
+  host_.note("tavorin: " + text);
+  report_.note += (report_.note.empty() ? "" : "; ") + text;
 }
 
 }  // namespace tavorin

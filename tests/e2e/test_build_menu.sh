@@ -91,13 +91,13 @@ wait_for "Press any key"
 send Enter
 wait_for "Make one"
 send Enter
-wait_file "$menu/one.txt"
+wait_file "$E2E_TMP/one.txt"
 wait_for "Make two"
 send Down Enter
-wait_file "$menu/two.txt"
+wait_file "$E2E_TMP/two.txt"
 wait_for "Make two"
-check "the command item ran" test "$(cat "$menu/one.txt")" = one
-check "the batch file item ran" test "$(cat "$menu/two.txt")" = two
+check "the command item ran" test "$(cat "$E2E_TMP/one.txt")" = one
+check "the batch file item ran" test "$(cat "$E2E_TMP/two.txt")" = two
 send M-q
 check "second QUIT ends with status 0" test "$(wrapper_status)" = 0
 end_session

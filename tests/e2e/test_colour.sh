@@ -25,10 +25,11 @@ row_has() { screen_row "$1" | grep -qF -- "$2"; }
 # new look of the list items, DUMPED the changed line of the dump.
 run_kind() {
   local name=$1 env=$2 style=$3 dumped=$4
-  local menu="$E2E_TMP/menus-$name"
+  local menu="$E2E_TMP/menus-$name" work="$E2E_TMP/work-$name"
   "$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
+  mkdir "$work"
   # shellcheck disable=SC2086 # env holds separate assignments and -u options
-  start_in "$E2E_TMP" env $env "$BUILD_DIR/tavorin" "$menu"
+  start_in "$work" env $env "$BUILD_DIR/tavorin" "$menu"
   check "$name: splash" wait_for "Press any key to continue"
   send Space
   check "$name: list" wait_for "Third item"
@@ -48,14 +49,14 @@ run_kind() {
   check "$name: new colour at once" wait_until has_style "$style"
 
   send Down Enter
-  check "$name: item ran" bash -c "for i in \$(seq 100); do [ -s '$menu/ran.txt' ] && exit 0; sleep 0.05; done; exit 1"
+  check "$name: item ran" bash -c "for i in \$(seq 100); do [ -s '$work/ran.txt' ] && exit 0; sleep 0.05; done; exit 1"
   check "$name: back after the launch" wait_for "Third item"
   check "$name: colour kept after the launch" wait_until has_style "$style"
   send M-q
   check "$name: QUIT" wait_exit
   end_session
 
-  start_in "$E2E_TMP" env $env "$BUILD_DIR/tavorin" "$menu"
+  start_in "$work" env $env "$BUILD_DIR/tavorin" "$menu"
   check "$name: splash again" wait_for "Press any key to continue"
   send Space
   check "$name: list again" wait_for "Third item"

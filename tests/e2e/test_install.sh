@@ -61,8 +61,8 @@ check "a fresh start on the new tree" wait_for "Press any key to continue"
 send x
 check "the new list shown" wait_for "Say where"
 send Enter
-check "the item ran in the menu directory" wait_file "$menu/out.txt"
-check "its output" test "$(cat "$menu/out.txt" 2>/dev/null)" = installed
+check "the item ran where tavorin was started" wait_file "$E2E_TMP/out.txt"
+check "its output" test "$(cat "$E2E_TMP/out.txt" 2>/dev/null)" = installed
 check "menu back" wait_for "Say where"
 send M-q
 check "QUIT after the launch" wait_exit

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Resuming three levels down: a launch from level 3 comes back at level 3 with the titles of the
-# levels above, in the sub-menu's directory, on the same item; QUIT and a new start resume there
-# too, with the splash first.
+# Resuming three levels down: a launch from level 3 (its command run where tavorin was started)
+# comes back at level 3 with the titles of the levels above, in the sub-menu's directory, on the
+# same item; QUIT and a new start resume there too, with the splash first.
 source "$(dirname "$0")/lib.sh" "$1"
 
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
@@ -20,7 +20,9 @@ item 2 Note where I am
 MENU
 "$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
 
-start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
+work="$E2E_TMP/work"
+mkdir "$work"
+start_in "$work" "$BUILD_DIR/tavorin" "$menu"
 check "splash" wait_for "Press any key to continue"
 send Space
 check "top menu" wait_for "Projects"
@@ -31,8 +33,8 @@ check "level 3" wait_for "Old letters"
 send Down
 check "item chosen" wait_for "pwd > where.txt"
 send Enter
-check "item ran" bash -c "for i in \$(seq 100); do [ -s '$menu/where.txt' ] && exit 0; sleep 0.05; done; exit 1"
-check "it ran from the start directory" test "$(cat "$menu/where.txt")" = "$menu"
+check "item ran" bash -c "for i in \$(seq 100); do [ -s '$work/where.txt' ] && exit 0; sleep 0.05; done; exit 1"
+check "it ran where tavorin was started" test "$(cat "$work/where.txt")" = "$work"
 check "menu back" wait_for "Old letters"
 check "title of level 1" row_has 3 "Projects"
 check "title of level 2" row_has 4 "Archive"

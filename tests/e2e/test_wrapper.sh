@@ -52,20 +52,20 @@ wait_file() {
   done
   return 1
 }
-check "item ran in the menu directory" wait_file "$menu/out.txt"
-check "its output" test "$(cat "$menu/out.txt" 2>/dev/null)" = hello
+check "item ran where tavorin was started" wait_file "$E2E_TMP/out.txt"
+check "its output" test "$(cat "$E2E_TMP/out.txt" 2>/dev/null)" = hello
 check "menu back" wait_for " List "
 check "no splash after a launch" screen_lacks "Press any key to continue"
 check "same item selected" row_has 3 "Say hello"
 check "launch script gone" test ! -e "$menu/rcmd.bat"
-check "other item not run" test ! -e "$menu/first.txt"
+check "other item not run" test ! -e "$E2E_TMP/first.txt"
 
 # A pause shows its prompt after the command and waits for one key.
 send Down
 check "third item chosen" wait_for "echo paused > paused.txt"
 send Enter
 check "pause prompt" wait_for "strike a key"
-check "its command ran first" test -f "$menu/paused.txt"
+check "its command ran first" test -f "$E2E_TMP/paused.txt"
 sleep 0.3
 check "still waiting" screen_lacks " List "
 send x

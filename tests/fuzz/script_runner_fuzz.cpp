@@ -42,7 +42,8 @@ class StartDirectory {
 
 class RecordingHost : public ScriptHost {
  public:
-  ShellResult runShell(const std::string& directory, const std::string& line) override {
+  ShellResult runShell(const std::string& directory, const std::string& line,
+                       const std::vector<std::string>&) override {
     acting();
     FUZZ_CHECK(!directory.empty() && directory.front() == '/',
                "a command in no absolute directory");
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const StartDirectory start;
   const std::string_view text = fuzz::bytesOf(data, size);
   RecordingHost host;
-  const int signal = ScriptRunner(host, start.path()).run(text);
+  const int signal = ScriptRunner(host, {start.path(), start.path() + "/sub", ""}).run(text);
   FUZZ_CHECK(signal == (host.forwarded ? SIGTERM : 0), "run() misreports a termination request");
   checkBatchText(text);
   std::string back;

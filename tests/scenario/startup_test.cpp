@@ -346,6 +346,37 @@ TEST(StartUp, NoticeOfADamagedStateFileIgnoresKeysTypedBeforeIt) {
   EXPECT_EQ(r.row(2), kMenuBarText);
 }
 
+// The wrapper handed over how the last launch went: once the list is drawn, its note and then the
+// failed command are shown on the message row, each until a key; then the list takes the keys.
+TEST(StartUp, HowTheLastLaunchWentIsShownOverTheListUntilAKey) {
+  const LaunchReport report{"git status", 128, "the command runs in /home/ann"};
+  const struct {
+    int keys;  // dismissing the notices one by one
+    const char* row24;
+  } cases[] = {
+      {0, "The command runs in /home/ann. Press a key."},
+      {1, "git status: exit status 128. Press a key."},
+      {2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StartRig r;
+    r.dir.mkdir("007/012");
+    r.dir.write("rtrn.tv", savedAtLevel3(1));
+    r.s.handover.lastLaunch = report;
+    r.keys.type({});  // what a notice drops as typed ahead of it
+    for (int k = 0; k < c.keys; ++k) r.keys.type({ch('x')});
+    ASSERT_FALSE(test::runStartUp(r));
+    EXPECT_EQ(r.text(r.s.st.headerRow(), 1, 6), " List ");
+    if (*c.row24 != '\0') {
+      EXPECT_EQ(trimmed(r.row(24)), c.row24);
+      EXPECT_EQ(r.attr(24, 1), 0x60 + slot::Message);  // the saved run's message slot
+    } else {
+      EXPECT_EQ(r.row(24).find("Press a key"), std::string::npos) << r.row(24);
+    }
+  }
+}
+
 TEST(StartUp, ShutDownWritesTheListAndRestoresTheLineCursor) {
   StartRig r;
   r.dir.write("LIST.TV", test::listFile({{3, "Games", ""}}));

@@ -136,7 +136,7 @@ class SameEitherWay : public ::testing::Test {
   // Status and what the command wrote, run directly (or through the shell).
   std::pair<int, std::string> run(const std::string& line, bool viaShell) {
     std::remove((dir.path() + "/out.txt").c_str());
-    const ShellResult r = host.runShell(dir.path(), viaShell ? line + " ;" : line);
+    const ShellResult r = host.runShell(dir.path(), viaShell ? line + " ;" : line, {});
     return {r.status, dir.exists("out.txt") ? dir.read("out.txt") : ""};
   }
   struct QuietHost : SystemHost {

@@ -46,17 +46,23 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   dir.write("lock", "");
   const int lock = ::open((dir.path() + "/lock").c_str(), O_RDONLY | O_CLOEXEC);
   Pipe channel;
-  const MenuHandover sent{lock, channel.writeEnd()};
+  const MenuHandover sent{lock, channel.writeEnd(), {"git status", 128, "a note"}};
   putInEnvironment(handoverEnvironment(sent));
   const MenuHandover taken = takeMenuHandover();
   EXPECT_EQ(taken, sent);
   EXPECT_EQ(std::getenv("TAVORIN_LOCK_FD"), nullptr);
   EXPECT_EQ(std::getenv("TAVORIN_SCRIPT_FD"), nullptr);
+  EXPECT_EQ(std::getenv("TAVORIN_LAST_COMMAND"), nullptr);
+  EXPECT_EQ(std::getenv("TAVORIN_LAST_STATUS"), nullptr);
+  EXPECT_EQ(std::getenv("TAVORIN_LAST_NOTE"), nullptr);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFL) & O_NONBLOCK, 0);
   // Nothing handed over: nothing set, nothing taken.
   EXPECT_TRUE(handoverEnvironment(MenuHandover{}).empty());
   EXPECT_EQ(takeMenuHandover(), MenuHandover{});
+  // A text no wrapper would send is taken only in part.
+  ::setenv("TAVORIN_LAST_NOTE", std::string(5000, 'n').c_str(), 1);
+  EXPECT_EQ(takeMenuHandover().lastLaunch.note, std::string(kHandoverTextLimit, 'n'));
   ::close(lock);
 }
 

@@ -1,6 +1,7 @@
 #include "commands/launch.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,40 @@ TEST(LaunchScript, WhenParametersAreAsked) {
   for (const auto& c : cases)
     EXPECT_EQ(asksForParameters(analyseCommand(CommandText(c.command)), c.parameters), c.asks)
         << c.command;
+}
+
+// The message row lines for how the last launch went: a failed command named with how it ended,
+// cut to the row with its ending whole; the wrapper's notes first; nothing for what went well.
+TEST(LastLaunch, FailuresAndNotesAreToldOnTheMessageRow) {
+  const std::string longCommand = "printf '%s\\n' " + std::string(100, 'x');
+  const struct {
+    LaunchReport report;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"git status", 128, ""}, {"git status: exit status 128. Press a key."}},
+      {{"sh -c 'exit 3'", 3, ""}, {"sh -c 'exit 3': exit status 3. Press a key."}},
+      {{"nosuchcmd", 127, ""}, {"nosuchcmd: not found. Press a key."}},
+      {{"./notes.txt", 126, ""}, {"./notes.txt: cannot be run. Press a key."}},
+      {{"sleep 300", 128 + SIGTERM, ""}, {"sleep 300: ended by SIGTERM. Press a key."}},
+      {{"crash", 128 + SIGSEGV, ""}, {"crash: ended by SIGSEGV. Press a key."}},
+      {{"ssh far", 255, ""}, {"ssh far: exit status 255. Press a key."}},
+      {{"sleep 300", 128 + SIGINT, ""}, {}},  // the user typed the interrupt
+      {{"true", 0, ""}, {}},
+      {{}, {}},
+      {{longCommand, 1, ""},
+       {longCommand.substr(0, 80 - 14 - 15 - 3) + "...: exit status 1. Press a key."}},
+      {{"make", 2, "the command runs in /home/ann: cannot enter /gone (No such file or directory)"},
+       {"The command runs in /home/ann: cannot enter /gone (No such file or directory)",
+        "make: exit status 2. Press a key."}},
+      {{"", -1, "cannot run batch file NOPE.BAT: No such file or directory"},
+       {"Cannot run batch file NOPE.BAT: No such file or directory. Press a key."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report.command + " " + std::to_string(c.report.status));
+    const std::vector<std::string> lines = lastLaunchNotices(c.report);
+    EXPECT_EQ(lines, c.lines);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u);
+  }
 }
 
 // A session at a sub-menu directory of the start directory, with the launch texts loaded.

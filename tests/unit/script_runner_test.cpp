@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ class ScriptRunnerTest : public ::testing::Test {
               "cls\r\npause 'go on'\r\n@pause\r\necho on\r\necho \"after $1\"\r\n");
   }
   int run(const std::string& script, const std::string& start = "") {
-    ScriptRunner runner(host, start.empty() ? dir.path() : dir.path() + "/" + start);
+    const std::string at = start.empty() ? dir.path() : dir.path() + "/" + start;
+    ScriptRunner runner(host, {at, at, ""});
     return runner.run(withDir(script, dir.pcPath()));
   }
   test::TempDir dir;
@@ -94,6 +96,102 @@ TEST_F(ScriptRunnerTest, RunsCommandsInTheScriptsDirectory) {
   EXPECT_FALSE(dir.exists("rem.txt"));  // a remark is not run
 }
 
+// The script's start directory is the menu directory ($T); the user started tavorin in work/.
+// Commands that the item gives no directory of its own run there, files they name without a path
+// come from the menu directory, and only the cd after the command that names the start directory
+// means the user's directory.
+TEST_F(ScriptRunnerTest, CommandsWithoutADirectoryRunWhereTheUserIs) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* file;  // relative to the temporary directory
+    std::string content;
+  } cases[] = {
+      {"launch script", "echo off\r\ncommand/c pwd > where.txt\r\nC:\r\ncd $T\r\ncls\r\nexit\r\n",
+       "work/where.txt", dir.path() + "/work\n"},
+      {"a directory of its own", "cd $T\\sub\r\ncommand/c pwd > where.txt\r\n", "sub/where.txt",
+       dir.path() + "/sub\n"},
+      {"its own directory is the menu directory", "cd $T\r\ncommand/c pwd > where.txt\r\n",
+       "where.txt", dir.path() + "\n"},
+      {"the way back after the command",
+       "cd $T\\sub\r\ncommand/c true\r\ncd $T\r\ncommand/c pwd > back.txt\r\n", "work/back.txt",
+       dir.path() + "/work\n"},
+      {"batch file from the menu directory", "command/c JOB.BAT first\r\n", "work/arg.txt",
+       "first\n"},
+      {"program from the menu directory", "command/c tool\r\n", "work/tool.out", "tool-ran\n"},
+      {"the menu directory in the environment",
+       "command/c printenv TAVORIN_MENU_DIR > menu.txt\r\n", "work/menu.txt", dir.path() + "\n"},
+  };
+  dir.mkdir("work");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptRunner runner(host, {dir.path(), dir.path() + "/work", ""});
+    runner.run(withDir(c.script, dir.pcPath()));
+    ASSERT_TRUE(dir.exists(c.file));
+    EXPECT_EQ(dir.read(c.file), c.content);
+  }
+  EXPECT_TRUE(host.notes.empty());
+}
+
+// The user's directory was removed while the menu showed: the command runs in the home directory,
+// or the menu directory when that is gone too, and the user is told.
+TEST_F(ScriptRunnerTest, AUserDirectoryThatIsGoneIsSaidAndTheCommandRunsElsewhere) {
+  dir.mkdir("home");
+  struct Case {
+    const char* fallback;  // relative to the temporary directory
+    const char* ranIn;     // where.txt, relative to the temporary directory
+  } cases[] = {{"home", "home/where.txt"}, {"gone-too", "where.txt"}, {nullptr, "where.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fallback != nullptr ? c.fallback : "no home");
+    host.notes.clear();
+    std::remove((dir.path() + "/" + c.ranIn).c_str());
+    const std::string file = dir.path() + "/" + c.ranIn;
+    const std::string ranIn = file.substr(0, file.rfind('/'));
+    ScriptRunner runner(host, {dir.path(), dir.path() + "/gone",
+                               c.fallback != nullptr ? dir.path() + "/" + c.fallback : ""});
+    runner.run("command/c pwd > where.txt\r\n");
+    EXPECT_EQ(dir.read(c.ranIn), ranIn + "\n");
+    const std::string said = "the command runs in " + ranIn + ": cannot enter " + dir.path() +
+                             "/gone (No such file or directory)";
+    EXPECT_EQ(host.notes, std::vector<std::string>{"tavorin: " + said});
+    EXPECT_EQ(runner.untold().note, said);
+  }
+}
+
+// What the next menu run is to tell: how the command ended and what was noted, unless a pause
+// after the command showed it (the pause saying how a failed command ended).
+TEST_F(ScriptRunnerTest, HowTheCommandEndedIsToldOnceThePauseOrTheMenu) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> pauses;
+    LaunchReport untold;
+  } cases[] = {
+      {"command/c exit 3\r\ncls\r\nexit\r\n", {}, {"exit 3", 3, ""}},
+      {"command/c nosuch-program-anywhere\r\n", {}, {"nosuch-program-anywhere", 127, ""}},
+      {"command/c true\r\n", {}, {"true", 0, ""}},
+      {"command/c exit 3\r\npause 'strike a key'\r\n", {"exit 3: exit status 3; strike a key"}, {}},
+      {"command/c kill -TERM $$\r\npause\r\n",
+       {"kill -TERM $$: ended by SIGTERM; Press any key to continue . . ."},
+       {}},
+      {"command/c true\r\npause 'strike a key'\r\n", {"strike a key"}, {}},
+      {"pause 'before'\r\ncommand/c exit 5\r\n", {"before"}, {"exit 5", 5, ""}},
+      {"command/c NOPE.BAT\r\n",
+       {},
+       {"", -1, "cannot run batch file NOPE.BAT: No such file or directory"}},
+      {"cd \\no\\such\\dir\r\ncommand/c true\r\n",
+       {},
+       {"true", 0, "cannot change to directory \\no\\such\\dir; staying in " + dir.path()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    host.pauses.clear();
+    ScriptRunner runner(host, {dir.path(), dir.path(), ""});
+    runner.run(c.script);
+    EXPECT_EQ(host.pauses, c.pauses);
+    EXPECT_EQ(runner.untold(), c.untold);
+  }
+}
+
 // A program someone else may have put into a directory they can write to is not run for a bare
 // name: there the name is looked up on the search path alone.
 TEST_F(ScriptRunnerTest, CurrentDirectoryFirstOnlyWhereNoOneElseWrites) {
@@ -111,7 +209,7 @@ TEST_F(ScriptRunnerTest, ExitEndsTheScript) {
 }
 
 TEST_F(ScriptRunnerTest, TracksTheCurrentDirectory) {
-  ScriptRunner runner(host, dir.path());
+  ScriptRunner runner(host, {dir.path(), dir.path(), ""});
   runner.run(withDir("cd $T\\sub\\inner\r\ncd..\r\ncd nowhere\r\n", dir.pcPath()));
   EXPECT_EQ(runner.directory(), dir.path() + "/sub");
   EXPECT_EQ(host.notes.size(), 1u);
@@ -136,13 +234,14 @@ TEST_F(ScriptRunnerTest, MissingBatchFileIsNoted) {
 // A termination request passed on to a command ends the script and is reported.
 TEST_F(ScriptRunnerTest, TerminationStopsTheScript) {
   struct EndingHost : RecordingHost {
-    ShellResult runShell(const std::string&, const std::string& line) override {
+    ShellResult runShell(const std::string&, const std::string& line,
+                         const std::vector<std::string>&) override {
       lines.push_back(line);
       return {143, SIGTERM};
     }
     std::vector<std::string> lines;
   } ending;
-  ScriptRunner runner(ending, dir.path());
+  ScriptRunner runner(ending, {dir.path(), dir.path(), ""});
   EXPECT_EQ(runner.run("command/c first\r\ncommand/c second\r\n"), SIGTERM);
   EXPECT_EQ(ending.lines, std::vector<std::string>{"first"});
 }

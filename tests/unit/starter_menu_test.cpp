@@ -38,18 +38,20 @@ struct ItemRun {
 constexpr const char* kFileArgument = "notes.txt";
 constexpr const char* kFileText = "the text of the notes";
 
-// A new menu directory in dir/menu, seeded from the build's default files as the wrapper does it.
+// A new menu directory in dir/menu, seeded from the build's default files as the wrapper does it;
+// the user works in dir/work.
 class StarterMenuTest : public ::testing::Test {
  protected:
-  StarterMenuTest() : menu(dir.path() + "/menu") {
+  StarterMenuTest() : menu(dir.path() + "/menu"), work(dir.path() + "/work") {
     dir.mkdir("menu");
+    dir.mkdir("work");
     dir.mkdir("bin");
     const DefaultFiles defaults{TAVORIN_BUILD_DIR "/color.tv", TAVORIN_BUILD_DIR "/help.tv",
                                 TAVORIN_BUILD_DIR "/starter"};
     const Result seed = seedMenuDirectory(menu, defaults);
     seeded = seed.ok;
     EXPECT_TRUE(seeded) << seed.reason();
-    dir.write(std::string("menu/") + kFileArgument, std::string(kFileText) + "\n");
+    dir.write(std::string("work/") + kFileArgument, std::string(kFileText) + "\n");
     dir.write("answers", "\n\n\n");  // Enter, wherever something waits for one
   }
 
@@ -75,19 +77,19 @@ class StarterMenuTest : public ::testing::Test {
     return {};
   }
 
-  // Runs an item's command in the menu directory as the wrapper does (a batch file as its
-  // script), the parameters typed being the notes file, with only bin/ on the search path and
-  // the environment of a fresh account plus env (NAME=value words).
+  // Runs an item's command in the user's directory as the wrapper does (a batch file, from the
+  // menu directory, as its script), the parameters typed being the notes file, with only bin/ on
+  // the search path and the environment of a fresh account plus env (NAME=value words).
   ItemRun runItem(const StarterItem& item, const std::vector<std::string>& env = {}) const {
     std::string command = item.command;
     if (item.parameters) command += std::string(" ") + kFileArgument;
     std::string note;
-    const std::string line = shellLineFor(command, Os(menu), note);
+    const std::string line = shellLineFor(command, Os(menu), work, note);
     EXPECT_EQ(note, "") << item.command;
     std::string words = "env -i PATH=" + shellQuote(dir.path() + "/bin") +
                         " HOME=" + shellQuote(menu) + " TERM=dumb";
     for (const std::string& e : env) words += " " + shellQuote(e);
-    const std::string shell = "cd " + shellQuote(menu) + " && " + words + " /bin/sh -c " +
+    const std::string shell = "cd " + shellQuote(work) + " && " + words + " /bin/sh -c " +
                               shellQuote(line) + " <" + shellQuote(dir.path() + "/answers") + " >" +
                               shellQuote(dir.path() + "/out") + " 2>" +
                               shellQuote(dir.path() + "/err");
@@ -102,7 +104,7 @@ class StarterMenuTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  std::string menu;
+  std::string menu, work;
   bool seeded = false;
 };
 

@@ -223,11 +223,16 @@ class RestartLoopTest : public ::testing::Test {
     chmodIn(tmp, "bin/menu", 0755);
     return tmp.path() + "/bin/menu";
   }
-  int loop(const std::string& body) { return runRestartLoop(fakeMenu(body), menuDir(), host); }
+  int loop(const std::string& body) { return runRestartLoop(fakeMenu(body), places(), host); }
   std::string menuDir() const { return tmp.path() + "/menus"; }
+  // Commands without a directory of their own run in "user", where tavorin was started.
+  ScriptPlaces places() const { return {menuDir(), tmp.path() + "/user", ""}; }
   std::string runs() { return tmp.read("menus/runs"); }
 
-  RestartLoopTest() { tmp.mkdir("menus/sub"); }
+  RestartLoopTest() {
+    tmp.mkdir("menus/sub");
+    tmp.mkdir("user");
+  }
   test::TempDir tmp;
   NoteHost host;
 };
@@ -241,6 +246,25 @@ TEST_F(RestartLoopTest, RunsTheScriptAndStartsTheMenuAgain) {
   EXPECT_EQ(tmp.read("menus/sub/out.txt"), "launched\n");
   EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
   EXPECT_TRUE(host.notes.empty());
+}
+
+// Each menu run hears how the command of the launch before it ended, unless a pause showed it;
+// the commands themselves hear nothing of it, only where the menu directory is.
+TEST_F(RestartLoopTest, TheNextMenuRunIsToldHowTheCommandEnded) {
+  const int status = loop(
+      "env | grep ^TAVORIN_LAST_ | sort > told$n.txt\n"
+      "case $n in\n"
+      "1) printf 'command/c exit 3\\r\\n' > rcmd.bat; announce;;\n"
+      "2) printf 'command/c env | grep ^TAVORIN_ > seen.txt\\r\\n' > rcmd.bat; announce;;\n"
+      "3) printf 'command/c exit 4\\r\\npause\\r\\n' > rcmd.bat; announce;;\n"
+      "esac");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tmp.read("menus/told1.txt"), "");
+  EXPECT_EQ(tmp.read("menus/told2.txt"), "TAVORIN_LAST_COMMAND=exit 3\nTAVORIN_LAST_STATUS=3\n");
+  EXPECT_EQ(tmp.read("user/seen.txt"), "TAVORIN_MENU_DIR=" + menuDir() + "\n");
+  EXPECT_EQ(tmp.read("menus/told3.txt"),
+            "TAVORIN_LAST_COMMAND=env | grep ^TAVORIN_ > seen.txt\nTAVORIN_LAST_STATUS=0\n");
+  EXPECT_EQ(tmp.read("menus/told4.txt"), "");
 }
 
 TEST_F(RestartLoopTest, MenuStatusEndsTheLoop) {
@@ -303,10 +327,10 @@ TEST_F(RestartLoopTest, TheMenuGetsTheLockAndScriptCommandsDoNot) {
                                              fd +
                                              " || echo none > free.txt\\r\\n"
                                              "' > rcmd.bat; announce\nfi"),
-                                    menuDir(), host, lock.fd());
+                                    places(), host, lock.fd());
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tmp.read("menus/held.txt"), "menu\n");
-  EXPECT_EQ(tmp.read("menus/free.txt"), "none\n");
+  EXPECT_EQ(tmp.read("user/free.txt"), "none\n");
 }
 
 TEST_F(RestartLoopTest, MenuFilesAreNotGroupWritable) {
@@ -316,11 +340,11 @@ TEST_F(RestartLoopTest, MenuFilesAreNotGroupWritable) {
       "if [ $n = 1 ]; then printf 'command/c echo ok > ok.txt\\r\\n' > rcmd.bat; announce; fi");
   ::umask(saved);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(tmp.read("menus/ok.txt"), "ok\n");
+  EXPECT_EQ(tmp.read("user/ok.txt"), "ok\n");
 }
 
 TEST_F(RestartLoopTest, MissingMenuProgram) {
-  EXPECT_EQ(runRestartLoop(tmp.path() + "/no-such-menu", menuDir(), host), 127);
+  EXPECT_EQ(runRestartLoop(tmp.path() + "/no-such-menu", places(), host), 127);
   ASSERT_EQ(host.notes.size(), 1u);
   EXPECT_NE(host.notes[0].find("no-such-menu"), std::string::npos);
 }
