@@ -32,14 +32,15 @@ constexpr int kSlotLabel = slot::DialogLabel;
 constexpr int kCountFirstCol = 20, kCountLastCol = 21;
 
 // Asks for the number of items to insert: the number typed with Enter; nothing on Esc.
+// F1 keeps what was typed; any other key that ends the field starts it afresh on 0.
 std::optional<int> askCount(Session& s) {
   const int captionRow = s.st.listBottomRow;
   const int fieldRow = captionRow + 1;
+  char field[2] = {' ', '0'};
   for (;;) {
     s.clear(captionRow, fieldRow);
     s.caption(captionRow, kInsert.caption, slot::DialogCaption, slot::DialogRule);
     s.text(2, 17, fieldRow, "Number of items:", kSlotLabel);
-    char field[2] = {' ', '0'};
     s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountPromptLine).view(),
            kSlotPrompt);
     const Field countField{.kind = FieldKind::Integer,
@@ -51,7 +52,12 @@ std::optional<int> askCount(Session& s) {
     const FieldEnd end = editField(s, FieldAction::Edit, countField, field);
     if (end.event == Event::Enter) return end.value.value_or(0);
     if (end.event == Event::Escape) return std::nullopt;
-    if (end.event == Event::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
+    if (end.event == Event::F1) {
+      showHelp(s, kInsert.helpTopic, kCountHelpMode);
+    } else {
+      field[0] = ' ';
+      field[1] = '0';
+    }
   }
 }
 

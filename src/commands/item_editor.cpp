@@ -141,11 +141,10 @@ class ItemForm : public PointerTarget {
             .modeRow = r_ - 4};
   }
 
-  // Clears the form rows, draws the header and loads the item at the editing index.
+  // Clears the form rows and draws the header and the working copy, unsaved changes included.
   void showForm() {
     s_.clear(r_ - 4, r_ + 1);
     drawHeader(s_, r_ - 4);
-    work_ = s_.st.item(index_);
     drawFields();
   }
 
@@ -230,12 +229,9 @@ class ItemForm : public PointerTarget {
     field_ = 1;
   }
 
-  // The form comes back from the working copy, unsaved changes included.
   void openBatchFile() {
     editBatchFile(s_, work_.command);
-    s_.clear(r_ - 4, r_ + 1);
-    drawHeader(s_, r_ - 4);
-    drawFields();
+    showForm();
   }
 
   Session& s_;
