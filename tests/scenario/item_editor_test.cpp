@@ -217,7 +217,7 @@ TEST(ItemEditor, HelpKeepsUnsavedChanges) {
   r.s.st.current = 2;
   r.editUntilKeysRunOut({key::Enter, key::Down, ch('Q'), key::F1});
   EXPECT_EQ(r.text(22, 2, 6), "Qmd 2");  // typed over, as the mode is overwrite
-  EXPECT_EQ(r.fieldEdited(), 2);  // the same field again
+  EXPECT_EQ(r.fieldEdited(), 2);         // the same field again
   EXPECT_EQ(r.text(18, 1, 6), " Edit ");
 }
 
