@@ -141,11 +141,29 @@ class ItemForm : public PointerTarget {
             .modeRow = r_ - 4};
   }
 
-  // Clears the form rows and draws the header and the working copy, unsaved changes included.
+  // The list with the form's item selected, then the form over its last rows: the header and the
+  // working copy, unsaved changes included.
   void showForm() {
+    followInList();
     s_.clear(r_ - 4, r_ + 1);
     drawHeader(s_, r_ - 4);
     drawFields();
+  }
+
+  // The list's bar, its preview row and the command row show the item the form edits, scrolled
+  // where the list allows onto a row the form leaves uncovered.
+  void followInList() {
+    SessionState& st = s_.st;
+    st.current = index_;
+    const int uncovered = std::max(1, (r_ - 4) - (st.headerRow() + 1));
+    if (index_ < st.top) {
+      st.top = index_;
+    } else if (index_ > st.top + uncovered - 1) {
+      st.top = index_ - uncovered + 1;
+    }
+    st.top = std::clamp(st.top, 1, std::max(1, st.itemCount() - st.pageSize() + 1));
+    st.bottom = st.top + st.pageSize() - 1;
+    drawListWindow(s_, ListMode::Point);
   }
 
   void drawFields() {
@@ -220,12 +238,13 @@ class ItemForm : public PointerTarget {
     return namesBatchFile(command);
   }
 
-  // Keypad plus or minus: save, then show the next or previous item over the form.
+  // Keypad plus or minus (Ctrl-Down, Ctrl-Up): save, then show the next or previous item in the
+  // form, the list following it.
   void step(int direction) {
     save();
     index_ = std::clamp(index_ + direction, 1, s_.st.itemCount());
     work_ = s_.st.item(index_);
-    drawFields();
+    showForm();
     field_ = 1;
   }
 
