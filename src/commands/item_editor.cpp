@@ -36,12 +36,13 @@ struct FormField {
   int labelFirst, labelLast, labelRow;
   int valueFirst, valueLast, valueRow;
   FieldKind kind;
+  std::string_view whenPasteCut = {};  // where a text too long for the field can go
 };
 
 // The command keeps the case the user types: file names on this platform are case-sensitive.
 constexpr FormField kFields[kFieldCount] = {
     {"Description:", 2, 16, -3, 2, 79, -2, FieldKind::Text},
-    {"Command:", 2, 16, -1, 2, 79, 0, FieldKind::Text},
+    {"Command:", 2, 16, -1, 2, 79, 0, FieldKind::Text, "A longer command goes in a batch file."},
     {"Parameters:", 2, 12, 1, 14, 14, 1, FieldKind::YesNo},
     {"Pause:", 17, 22, 1, 24, 24, 1, FieldKind::YesNo},
     {"Batch File:", 27, 37, 1, 39, 39, 1, FieldKind::Text},
@@ -138,7 +139,8 @@ class ItemForm : public PointerTarget {
             .firstCol = f.valueFirst,
             .lastCol = f.valueLast,
             .row = r_ + f.valueRow,
-            .modeRow = r_ - 4};
+            .modeRow = r_ - 4,
+            .whenPasteCut = f.whenPasteCut};
   }
 
   // The list with the form's item selected, then the form over its last rows: the header and the
