@@ -306,6 +306,7 @@ bool handleEvent(Session& s, Event event, ListMode mode, BookmarkKeys bookmarkKe
 
 KeyEvent waitForEvent(Session& s) {
   s.hideCursor();
+  focusOnBar(s);
   return getEvent(s.pf);
 }
 
