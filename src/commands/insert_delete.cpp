@@ -102,7 +102,7 @@ bool removeSubMenu(Session& s, int i) {
 int itemsInSubMenu(Session& s, const FixedText<3>& dir) {
   std::string bytes;
   const std::string list = std::string(dir.view()) + "\\LIST.TV";
-  if (!s.pf.os.readFile(list, bytes, LIST_FILE_MAX_BYTES).ok) return 0;
+  if (!s.pf.os.readFile(list, bytes, kListFileMaxBytes).ok) return 0;
   return countItemsInUse(bytes);
 }
 

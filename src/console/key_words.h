@@ -59,12 +59,12 @@ inline constexpr std::uint16_t OutsideCodePage = 0xFF00;
 // A character that came in a bracketed paste carries the scan code FEh, which no key of the PC
 // has, with its code page 437 character in the low byte: a field takes pasted text only as far as
 // it fits.
-inline constexpr std::uint8_t PASTED_SCAN = 0xFE;
+inline constexpr std::uint8_t kPastedScan = 0xFE;
 constexpr std::uint16_t pastedKeyWord(std::uint8_t character) {
-  return static_cast<std::uint16_t>(PASTED_SCAN << 8 | character);
+  return static_cast<std::uint16_t>(kPastedScan << 8 | character);
 }
 constexpr bool isPastedKeyWord(std::uint16_t keyWord) {
-  return keyWord >> 8 == PASTED_SCAN;
+  return keyWord >> 8 == kPastedScan;
 }
 
 }  // namespace tavorin

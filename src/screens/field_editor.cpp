@@ -196,7 +196,7 @@ class FieldEdit : public PointerTarget {
   // "and were not taken".
   void notePasteCut() {
     const int n = paste_.leftOut;
-    char line[SCREEN_COLS + 1];
+    char line[kScreenCols + 1];
     if (whenPasteCut_.empty()) {
       std::snprintf(line, sizeof line, " %d pasted character%s did not fit and %s not taken.", n,
                     n == 1 ? "" : "s", n == 1 ? "was" : "were");
@@ -205,7 +205,7 @@ class FieldEdit : public PointerTarget {
                     n == 1 ? "" : "s", static_cast<int>(whenPasteCut_.size()),
                     whenPasteCut_.data());
     }
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, line, slot::Message);
+    s_.text(1, kScreenCols, s_.st.messageRow, line, slot::Message);
   }
 
   void blankRange(int from, int to) {
@@ -317,14 +317,14 @@ class FieldEdit : public PointerTarget {
       return;
     }
     record.at(kOptionsModeByte) = userMode_ == 1 ? '1' : '0';
-    const IoResult written = s_.help.writeOptionsRecord(s_.pf.os, record);
+    const Result written = s_.help.writeOptionsRecord(s_.pf.os, record);
     if (!written.ok) noteModeNotSaved(written.reason().c_str());
   }
 
   void noteModeNotSaved(const char* reason) {
-    char line[SCREEN_COLS + 1];
+    char line[kScreenCols + 1];
     std::snprintf(line, sizeof line, " Insert/overwrite mode not saved: %s", reason);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, line, slot::Message);
+    s_.text(1, kScreenCols, s_.st.messageRow, line, slot::Message);
   }
 
   Session& s_;
@@ -348,7 +348,7 @@ class FieldEdit : public PointerTarget {
 }  // namespace
 
 void noteCharacterRefused(Session& s) {
-  s.text(1, SCREEN_COLS, s.st.messageRow,
+  s.text(1, kScreenCols, s.st.messageRow,
          " Not taken: that character is not in the screen's character set (code page 437).",
          slot::Message);
 }
@@ -359,7 +359,7 @@ FieldEnd editField(Session& s, FieldAction action, const Field& field, char* tex
   const int width = field.lastCol - field.firstCol + 1;
   const bool interactive = action == FieldAction::Edit || action == FieldAction::WaitKey;
   FieldEnd end;
-  if (width < 1 || width > SCREEN_COLS) {
+  if (width < 1 || width > kScreenCols) {
     // No field to work on: an interactive call reports a cancel.
     if (interactive) end.event = Event::Escape;
     edit.park();
