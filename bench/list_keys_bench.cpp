@@ -2,7 +2,8 @@
 // one Down that moves the bar a row and one Down that scrolls the list, flushed through the diff
 // renderer. Against the least a flush could write for the same change: for every row that
 // changes, one cursor move to its first changed cell, the changed cells' glyph bytes, and an SGR
-// wherever the attribute differs from the cell written before.
+// wherever the attribute differs from the cell written before; then one cursor move to the
+// hidden cursor's place on the bar.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,6 +44,11 @@ std::size_t minimumBytes(const Screen& from, const Screen& to, Pen pen, const Re
       total += sgr.size() + glyphBytes(cell);
       pen = next;
     }
+  }
+  if (!to.cursorVisible() && Screen::onScreen(to.focusRow, to.focusCol)) {
+    char move[16];
+    total += static_cast<std::size_t>(
+        std::snprintf(move, sizeof move, "\x1b[%d;%dH", to.focusRow, to.focusCol));
   }
   return total;
 }

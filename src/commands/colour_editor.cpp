@@ -162,6 +162,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   Event waitOnSelected() {
     s_.hideCursor();
     if (w_.count == 0) return s_.nextEvent();
+    setFocus(s_.screen(), kCurrentFirst, rowOf(w_.sel));
     Line80 scratch(entries_[w_.sel].name.view());
     const Field name{.kind = FieldKind::Text,
                      .firstCol = kNameFirst,

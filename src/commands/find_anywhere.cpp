@@ -49,8 +49,9 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     readTree();
     refresh();
     for (;;) {
-      setCursor(s_.screen(), static_cast<int>(kLabel.size() + query_.size()) + 1, s_.st.messageRow);
+      placeCursor();
       const KeyEvent pressed = getEvent(s_.pf);
+      onResults_ = false;
       if (isTypedCharacter(pressed)) {
         if (query_.size() < kQueryMax) {
           query_ += static_cast<char>(pressed.character());
@@ -80,13 +81,25 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
           redraw();
           break;
         default:
-          if (w_.count > 0) scrollWindowKey(s_, w_, pressed.event, headerRow_, kSlotCaption, *this);
+          if (w_.count > 0)
+            onResults_ = scrollWindowKey(s_, w_, pressed.event, headerRow_, kSlotCaption, *this);
           break;
       }
     }
   }
 
  private:
+  // The query's cursor while it is typed; once a key has moved through the results, the cursor is
+  // hidden on the selected line, where a screen reader follows it.
+  void placeCursor() {
+    if (onResults_) {
+      s_.hideCursor();
+      setFocus(s_.screen(), kLineFirst, rowOf(w_.sel));
+      return;
+    }
+    setCursor(s_.screen(), static_cast<int>(kLabel.size() + query_.size()) + 1, s_.st.messageRow);
+  }
+
   // A large tree takes a moment: the window says so before it is read.
   void readTree() {
     s_.clear(headerRow_, commandRow_);
@@ -221,6 +234,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   const int headerRow_;
   const int commandRow_;
   std::string query_;
+  bool onResults_ = false;  // the last key moved the selection
   FindSearch search_;
   ScrollWindow w_;
   ScrollWindowPointer windowPointer_{w_, headerRow_, key::Enter};

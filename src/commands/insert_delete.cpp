@@ -3,10 +3,13 @@
 #include "commands/insert_delete.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "commands/list_dialog.h"
 #include "commands/room_at_end.h"
 #include "core/item_list.h"
+#include "core/list_codec.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
 #include "screens/list_view.h"
@@ -24,6 +27,7 @@ constexpr ListMode kCountHelpMode = ListMode::Mark;
 constexpr int kConfirmLine = 3;  // Delete's confirmation prompt
 constexpr ListMode kConfirmHelpMode = ListMode::Mark;
 constexpr int kSubMenuInUseMessage = 3;
+constexpr std::string_view kItemCountMark = "{items}";
 
 constexpr int kSlotPrompt = slot::Prompt;
 constexpr int kSlotLabel = slot::DialogLabel;
@@ -32,14 +36,15 @@ constexpr int kSlotLabel = slot::DialogLabel;
 constexpr int kCountFirstCol = 20, kCountLastCol = 21;
 
 // Asks for the number of items to insert: the number typed with Enter; nothing on Esc.
+// F1 keeps what was typed; any other key that ends the field starts it afresh on 0.
 std::optional<int> askCount(Session& s) {
   const int captionRow = s.st.listBottomRow;
   const int fieldRow = captionRow + 1;
+  char field[2] = {' ', '0'};
   for (;;) {
     s.clear(captionRow, fieldRow);
     s.caption(captionRow, kInsert.caption, slot::DialogCaption, slot::DialogRule);
     s.text(2, 17, fieldRow, "Number of items:", kSlotLabel);
-    char field[2] = {' ', '0'};
     s.text(1, 80, s.st.messageRow, s.st.prompt(kInsert.promptGroup, kCountPromptLine).view(),
            kSlotPrompt);
     const Field countField{.kind = FieldKind::Integer,
@@ -51,7 +56,12 @@ std::optional<int> askCount(Session& s) {
     const FieldEnd end = editField(s, FieldAction::Edit, countField, field);
     if (end.event == Event::Enter) return end.value.value_or(0);
     if (end.event == Event::Escape) return std::nullopt;
-    if (end.event == Event::F1) showHelp(s, kInsert.helpTopic, kCountHelpMode);
+    if (end.event == Event::F1) {
+      showHelp(s, kInsert.helpTopic, kCountHelpMode);
+    } else {
+      field[0] = ' ';
+      field[1] = '0';
+    }
   }
 }
 
@@ -90,14 +100,38 @@ bool removeSubMenu(Session& s, int i) {
   return removed() || removed();
 }
 
-// The item in slot i blocks the deletion: show the page that holds it with the bar on it.
+// The items in use in the menu of a sub-menu directory; 0 when it has no list that can be read.
+int itemsInSubMenu(Session& s, const FixedText<3>& dir) {
+  std::string bytes;
+  const std::string list = std::string(dir.view()) + "\\LIST.TV";
+  if (!s.pf.os.readFile(list, bytes, kListFileMaxBytes).ok) return 0;
+  return countItemsInUse(bytes);
+}
+
+// Why the sub-menu directory dir cannot be removed: the message of the configuration file for a
+// sub-menu that holds items, with their number in place of "{items}" ("1 item", "3 items"); the
+// program's own line when it holds none that can be read.
+std::string whyNotDeleted(Session& s, const FixedText<3>& dir) {
+  const int items = itemsInSubMenu(s, dir);
+  if (items == 0)
+    return "Not deleted: the sub-menu directory " + std::string(dir.view()) +
+           " cannot be removed. Press a key.";
+  std::string line(s.st.message(kSubMenuInUseMessage).view());
+  const std::size_t mark = line.find(kItemCountMark);
+  if (mark != std::string::npos)
+    line.replace(mark, kItemCountMark.size(),
+                 std::to_string(items) + (items == 1 ? " item" : " items"));
+  return line;
+}
+
+// The item in slot i blocks the deletion: show the page that holds it with the bar on it, and why.
 void refuseDelete(Session& s, int i) {
   SessionState& st = s.st;
   st.current = i;
   pageHolding(i, st.pageSize(), st.itemCount(), st.top, st.bottom);
   st.markFrom = st.markTo = st.target = 0;
   drawListWindow(s, ListMode::Browse);
-  showMessageWait(s, kSubMenuInUseMessage);
+  showErrorWait(s, whyNotDeleted(s, subMenuDirName(st.item(i).number)));
 }
 
 // Deletes markFrom..markTo once every sub-menu directory of the block has been removed.

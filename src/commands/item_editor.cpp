@@ -36,12 +36,13 @@ struct FormField {
   int labelFirst, labelLast, labelRow;
   int valueFirst, valueLast, valueRow;
   FieldKind kind;
+  std::string_view whenPasteCut = {};  // where a text too long for the field can go
 };
 
 // The command keeps the case the user types: file names on this platform are case-sensitive.
 constexpr FormField kFields[kFieldCount] = {
     {"Description:", 2, 16, -3, 2, 79, -2, FieldKind::Text},
-    {"Command:", 2, 16, -1, 2, 79, 0, FieldKind::Text},
+    {"Command:", 2, 16, -1, 2, 79, 0, FieldKind::Text, "A longer command goes in a batch file."},
     {"Parameters:", 2, 12, 1, 14, 14, 1, FieldKind::YesNo},
     {"Pause:", 17, 22, 1, 24, 24, 1, FieldKind::YesNo},
     {"Batch File:", 27, 37, 1, 39, 39, 1, FieldKind::Text},
@@ -138,15 +139,33 @@ class ItemForm : public PointerTarget {
             .firstCol = f.valueFirst,
             .lastCol = f.valueLast,
             .row = r_ + f.valueRow,
-            .modeRow = r_ - 4};
+            .modeRow = r_ - 4,
+            .whenPasteCut = f.whenPasteCut};
   }
 
-  // Clears the form rows, draws the header and loads the item at the editing index.
+  // The list with the form's item selected, then the form over its last rows: the header and the
+  // working copy, unsaved changes included.
   void showForm() {
+    followInList();
     s_.clear(r_ - 4, r_ + 1);
     drawHeader(s_, r_ - 4);
-    work_ = s_.st.item(index_);
     drawFields();
+  }
+
+  // The list's bar, its preview row and the command row show the item the form edits, scrolled
+  // where the list allows onto a row the form leaves uncovered.
+  void followInList() {
+    SessionState& st = s_.st;
+    st.current = index_;
+    const int uncovered = std::max(1, (r_ - 4) - (st.headerRow() + 1));
+    if (index_ < st.top) {
+      st.top = index_;
+    } else if (index_ > st.top + uncovered - 1) {
+      st.top = index_ - uncovered + 1;
+    }
+    st.top = std::clamp(st.top, 1, std::max(1, st.itemCount() - st.pageSize() + 1));
+    st.bottom = st.top + st.pageSize() - 1;
+    drawListWindow(s_, ListMode::Point);
   }
 
   void drawFields() {
@@ -221,21 +240,19 @@ class ItemForm : public PointerTarget {
     return namesBatchFile(command);
   }
 
-  // Keypad plus or minus: save, then show the next or previous item over the form.
+  // Keypad plus or minus (Ctrl-Down, Ctrl-Up): save, then show the next or previous item in the
+  // form, the list following it.
   void step(int direction) {
     save();
     index_ = std::clamp(index_ + direction, 1, s_.st.itemCount());
     work_ = s_.st.item(index_);
-    drawFields();
+    showForm();
     field_ = 1;
   }
 
-  // The form comes back from the working copy, unsaved changes included.
   void openBatchFile() {
     editBatchFile(s_, work_.command);
-    s_.clear(r_ - 4, r_ + 1);
-    drawHeader(s_, r_ - 4);
-    drawFields();
+    showForm();
   }
 
   Session& s_;

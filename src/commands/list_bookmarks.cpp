@@ -84,6 +84,7 @@ class BookmarkList : private ScrollWindowPainter {
   // The selected line waits as the active field (a blank one when nothing is listed).
   Event waitForKey() {
     s_.hideCursor();
+    setFocus(s_.screen(), 2, rowOf(w_.sel));
     Line80 scratch(entries_[w_.sel].line.view());
     const Field line{.kind = FieldKind::Text,
                      .firstCol = 2,

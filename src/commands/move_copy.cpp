@@ -90,17 +90,46 @@ void moveBlock(Session& s) {
   pasteItems(st, Clipboard::Copy, block, st.target, st.target + n - 1);
 }
 
+// What a copy did: what fitted, and how many of the items copied have a sub-menu that holds
+// something, which their copies do not share.
+struct Copied {
+  Room room;
+  int subMenus = 0;
+};
+
+int itemsWithSubMenus(Session& s, const std::vector<Item>& items, int count) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    const Item& item = items[static_cast<std::size_t>(i)];
+    if (!isProgramItem(item) && s.pf.os.directoryHoldsEntries(subMenuDirName(item.number).view()))
+      ++n;
+  }
+  return n;
+}
+
 // The copies take the numbers of the free slots pushed off the end, so a copied sub-menu item opens
-// a new, empty sub-menu. Returns what fitted.
-Room copyBlock(Session& s) {
+// a new, empty sub-menu.
+Copied copyBlock(Session& s) {
   SessionState& st = s.st;
-  const Room room = roomAtTarget(s, blockSize(st));
-  if (room.fits == 0) return room;
+  Copied copied;
+  copied.room = roomAtTarget(s, blockSize(st));
+  if (copied.room.fits == 0) return copied;
   if (!writeCopyFile(s, "Nothing was copied.")) return {};
   const std::vector<Item> block = markedItems(st);
-  insertBlankSlots(st, room.fits);
-  pasteItems(st, Clipboard::Copy, block, st.target, st.target + room.fits - 1);
-  return room;
+  copied.subMenus = itemsWithSubMenus(s, block, copied.room.fits);
+  insertBlankSlots(st, copied.room.fits);
+  pasteItems(st, Clipboard::Copy, block, st.target, st.target + copied.room.fits - 1);
+  return copied;
+}
+
+void tellEmptySubMenus(Session& s, int subMenus) {
+  if (subMenus == 0) return;
+  drawListWindow(s, ListMode::Browse);
+  showErrorWait(s, subMenus == 1
+                       ? "Copied: the copy of a sub-menu item starts with an empty sub-menu. "
+                         "Press a key."
+                       : "Copied: the copies of sub-menu items start with empty sub-menus. Press "
+                         "a key.");
 }
 
 enum class BlockCommand { Move, Copy };
@@ -108,22 +137,23 @@ enum class BlockCommand { Move, Copy };
 CommandResult runMoveOrCopy(Session& s, BlockCommand command) {
   SessionState& st = s.st;
   const PointingDialog& dialog = command == BlockCommand::Move ? kMove : kCopy;
-  Room room;
+  Copied copied;
   if (markBlock(s, dialog) && leavesRoomOutside(s)) {
     moveBarOffBlock(st);
     if (pointAtTarget(s, dialog)) {
       if (command == BlockCommand::Move)
         moveBlock(s);
       else
-        room = copyBlock(s);
+        copied = copyBlock(s);
     }
   }
   st.target = 0;
   const CommandResult result = closeListCommand(s);
-  if (room.fits < room.wanted) {
+  if (copied.room.fits < copied.room.wanted) {
     drawListWindow(s, ListMode::Browse);
-    tellRoom(s, room);
+    tellRoom(s, copied.room);
   }
+  tellEmptySubMenus(s, copied.subMenus);
   return result;
 }
 

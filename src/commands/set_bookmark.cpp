@@ -16,17 +16,17 @@ constexpr int kSetHelpTopic = 801;
 
 constexpr int kAnswerColumn = 13;
 
-// "Overwrite:" under the " Set " caption, the answer field starting on "N". True only for "Y"
-// and Enter: a blanked answer keeps the bookmark like "N".
+// "Overwrite:" under the " Set " caption, the answer field starting on "N" (the help keeps what
+// was typed). True only for "Y" and Enter: a blanked answer keeps the bookmark like "N".
 bool confirmOverwrite(Session& s) {
   const int captionRow = s.st.listBottomRow, answerRow = captionRow + 1;
+  Line80 answer("N");
   for (;;) {
     s.clear(captionRow, answerRow);
     s.caption(captionRow, " Set ", slot::DialogCaption, slot::DialogRule);
     s.text(2, 11, answerRow, "Overwrite:", slot::DialogLabel);
     s.text(1, 80, s.st.messageRow, s.st.prompt(kPromptGroup, kOverwritePrompt).view(),
            slot::Prompt);
-    Line80 answer("N");
     const Field answerField{.kind = FieldKind::YesNo,
                             .firstCol = kAnswerColumn,
                             .lastCol = kAnswerColumn,

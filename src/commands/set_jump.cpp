@@ -88,11 +88,12 @@ class SetJump {
     prompt(set_ ? kSetNumberPrompt : kJumpNumberPrompt);
   }
 
-  // The number phase: the field opens on 0 each time round.
+  // The number phase: the field opens on 0, and again after any key but F1, which keeps what was
+  // typed.
   CommandResult askNumber() {
+    Line80 number(" 0");
     for (;;) {
       drawNumberDialog();
-      Line80 number(" 0");
       const Field numberField{.kind = FieldKind::Integer,
                               .firstCol = kNumberFirstCol,
                               .lastCol = kNumberLastCol,
@@ -107,7 +108,10 @@ class SetJump {
         // bookmark picked with Enter at once. Esc, or no bookmark file, asks again.
         const std::optional<int> picked = listBookmarks(s_);
         drawListWindow(s_, ListMode::Browse);
-        if (set_ || !picked) continue;
+        if (set_ || !picked) {
+          number = Line80(" 0");
+          continue;
+        }
         n = *picked;
         event = Event::Enter;
       }
@@ -127,6 +131,7 @@ class SetJump {
           }
           return finish(CommandResult::RedrawList);
         default:
+          number = Line80(" 0");
           break;
       }
     }

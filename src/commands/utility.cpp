@@ -98,6 +98,7 @@ class UtilityMenu : private PointerTarget {
 
   Event waitOn(int choice) {
     choice_ = choice;
+    setFocus(s_.screen(), kChoiceFirstCol, choiceRow(choice));
     return callField(FieldAction::WaitKey, choice);
   }
 

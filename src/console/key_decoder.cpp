@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/key_words.h"
 
 namespace tavorin {
 
@@ -13,7 +14,7 @@ constexpr std::uint8_t kEscByte = 0x1B;
 constexpr std::size_t kMaxSequence = 48;  // longer "sequences" are noise
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-DecodeResult key(std::size_t length, std::uint16_t word) {
+DecodeResult keyResult(std::size_t length, std::uint16_t word) {
   if (word == 0) return {DecodeStatus::NotKey, length, 0, PasteMarker::None};
   return {DecodeStatus::Key, length, word, PasteMarker::None};
 }
@@ -193,9 +194,12 @@ std::uint16_t wordOfCode(int code, int mods, int shifted) {
     }
     return typedKeyWord(c);
   }
-  if (code >= 0x80 && (mods & (kModAlt | kModCtrl)) == 0) {
+  // kitty numbers the keys that are no character (Shift alone, media keys, ...) in the private
+  // use area 57344-63743: no key of the program's.
+  const bool functional = code >= 57344 && code <= 63743;
+  if (code >= 0x80 && !functional && (mods & (kModAlt | kModCtrl)) == 0) {
     const int shown = unicodeToCp437(static_cast<char32_t>(code));
-    return shown < 0 ? 0 : static_cast<std::uint16_t>(shown);
+    return shown < 0 ? key::OutsideCodePage : static_cast<std::uint16_t>(shown);
   }
   return 0;
 }
@@ -235,22 +239,22 @@ DecodeResult meaningOf(const Sequence& s, int extraMods, const KeyDecoderOptions
     c.add('[');
     c.add('[');
     c.add(static_cast<char>(s.final));
-    return key(s.length, wordOfNamed(c.view(), extraMods, o));
+    return keyResult(s.length, wordOfNamed(c.view(), extraMods, o));
   }
   if (s.ss3) {
     c.add('O');
     c.add(static_cast<char>(s.final));
     const int modParam = p.count >= 2 ? p.at(1) : p.at(0);  // ESC O 5 P and ESC O 1;5 P
-    return key(s.length, wordOfNamed(c.view(), modsFrom(modParam) | extraMods, o));
+    return keyResult(s.length, wordOfNamed(c.view(), modsFrom(modParam) | extraMods, o));
   }
   const int first = p.at(0);
   switch (s.final) {
     case 'u':                                        // kitty and CSI u: code[:shifted];mods[:event]
       if (p.at(1, 1) == 3) return notKey(s.length);  // key release
-      return key(s.length, wordOfCode(first, modsFrom(p.at(1)) | extraMods, p.at(0, 1)));
+      return keyResult(s.length, wordOfCode(first, modsFrom(p.at(1)) | extraMods, p.at(0, 1)));
     case '~':
       if (first == 27)  // modifyOtherKeys: 27;mods;code
-        return key(s.length, wordOfCode(p.at(2), modsFrom(p.at(1)) | extraMods, -1));
+        return keyResult(s.length, wordOfCode(p.at(2), modsFrom(p.at(1)) | extraMods, -1));
       if (first == 200) return notKey(s.length, PasteMarker::Begin);
       if (first == 201) return notKey(s.length, PasteMarker::End);
       break;
@@ -272,7 +276,7 @@ DecodeResult meaningOf(const Sequence& s, int extraMods, const KeyDecoderOptions
     return notKey(s.length);  // "CSI 1;5A" carries 1 as a placeholder; nothing else is a key
   }
   c.add(final);
-  return key(s.length, wordOfNamed(c.view(), mods, o));
+  return keyResult(s.length, wordOfNamed(c.view(), mods, o));
 }
 
 // ---- Bytes that start with ESC ----------------------------------------------------------------
@@ -287,7 +291,7 @@ DecodeResult decodeSequence(std::span<const std::uint8_t> bytes, int extraMods,
   if (s.status == DecodeStatus::NotKey) return notKey(s.length);
   if (s.status == DecodeStatus::Key) return meaningOf(s, extraMods, o);
   if (!noMoreBytes) return needMore();
-  if (bytes.size() == 2) return key(2, altKeyWord(bytes[1]));  // Alt-[ or Alt-O typed alone
+  if (bytes.size() == 2) return keyResult(2, altKeyWord(bytes[1]));  // Alt-[ or Alt-O typed alone
   return notKey(bytes.size());
 }
 
@@ -303,7 +307,7 @@ std::uint16_t altWordOfByte(std::uint8_t c) {
 
 DecodeResult decodeEscape(std::span<const std::uint8_t> bytes, const KeyDecoderOptions& o,
                           bool noMoreBytes) {
-  if (bytes.size() == 1) return noMoreBytes ? key(1, 0x011B) : needMore();
+  if (bytes.size() == 1) return noMoreBytes ? keyResult(1, 0x011B) : needMore();
   const std::uint8_t second = bytes[1];
   if (isX10Mouse(bytes, o)) return x10Mouse(bytes, noMoreBytes);
   if (isIntroducer(second)) return decodeSequence(bytes, 0, o, noMoreBytes);
@@ -314,14 +318,15 @@ DecodeResult decodeEscape(std::span<const std::uint8_t> bytes, const KeyDecoderO
     if (bytes.size() > 2 && isIntroducer(bytes[2]) && !isX10Mouse(bytes.subspan(1), o)) {
       const DecodeResult r = decodeSequence(bytes.subspan(1), kModAlt, o, noMoreBytes);
       if (r.status == DecodeStatus::NeedMore) return r;
-      if (r.status == DecodeStatus::Mouse || r.marker != PasteMarker::None) return key(1, 0x011B);
+      if (r.status == DecodeStatus::Mouse || r.marker != PasteMarker::None)
+        return keyResult(1, 0x011B);
       if (r.status == DecodeStatus::Key || r.length > 2) return {r.status, r.length + 1, r.keyWord};
     }
-    return key(1, 0x011B);
+    return keyResult(1, 0x011B);
   }
   const std::uint16_t alt = altWordOfByte(second);
-  if (alt != 0) return key(2, alt);
-  return key(1, 0x011B);  // ESC before something that has no Alt form: Esc, then that
+  if (alt != 0) return keyResult(2, alt);
+  return keyResult(1, 0x011B);  // ESC before something that has no Alt form: Esc, then that
 }
 
 // ---- Characters -------------------------------------------------------------------------------
@@ -347,10 +352,10 @@ bool validContinuation(std::span<const std::uint8_t> b, std::size_t i) {
 
 DecodeResult characterKey(std::size_t length, char32_t ch) {
   const int byte = unicodeToCp437(ch);
-  if (byte < 0) return notKey(length);  // outside the code page: dropped
+  if (byte < 0) return keyResult(length, key::OutsideCodePage);
   if (byte >= 0x20 && byte <= 0x7E)
-    return key(length, typedKeyWord(static_cast<std::uint8_t>(byte)));
-  return key(length, static_cast<std::uint16_t>(byte));
+    return keyResult(length, typedKeyWord(static_cast<std::uint8_t>(byte)));
+  return keyResult(length, static_cast<std::uint16_t>(byte));
 }
 
 DecodeResult decodeUtf8(std::span<const std::uint8_t> bytes, bool noMoreBytes) {
@@ -367,7 +372,7 @@ DecodeResult decodeUtf8(std::span<const std::uint8_t> bytes, bool noMoreBytes) {
 DecodeResult decodeCharacter(std::span<const std::uint8_t> bytes, const KeyDecoderOptions& o,
                              bool noMoreBytes) {
   const std::uint8_t b = bytes[0];
-  if (b < 0x80) return key(1, typedKeyWord(b));
+  if (b < 0x80) return keyResult(1, typedKeyWord(b));
   if (o.charset == Charset::Utf8) return decodeUtf8(bytes, noMoreBytes);
   return characterKey(1, charsetByteToUnicode(b, o.charset));
 }
@@ -397,7 +402,10 @@ DecodeResult decodePasted(std::span<const std::uint8_t> bytes, const KeyDecoderO
     return notKey(1);
   }
   if (b < 0x20 || b == 0x7F) return notKey(1);  // no control keys from a paste
-  return decodeCharacter(bytes, o, noMoreBytes);
+  DecodeResult r = decodeCharacter(bytes, o, noMoreBytes);
+  if (r.status == DecodeStatus::Key && r.keyWord != key::OutsideCodePage)
+    r.keyWord = pastedKeyWord(static_cast<std::uint8_t>(r.keyWord & 0xFF));
+  return r;
 }
 
 }  // namespace
@@ -408,7 +416,7 @@ DecodeResult decodeKey(std::span<const std::uint8_t> bytes, const KeyDecoderOpti
   if (inPaste) return decodePasted(bytes, options, noMoreBytes);
   const std::uint8_t b = bytes[0];
   if (b == kEscByte) return decodeEscape(bytes, options, noMoreBytes);
-  if (b < 0x20 || b == 0x7F) return key(1, controlKeyWord(b, options.eraseChar));
+  if (b < 0x20 || b == 0x7F) return keyResult(1, controlKeyWord(b, options.eraseChar));
   return decodeCharacter(bytes, options, noMoreBytes);
 }
 

@@ -2,10 +2,11 @@
 //
 // decodeKey is pure: for the bytes so far it answers a complete key, a mouse report (SGR 1006
 // "CSI < b;x;y M/m", and the older "CSI M bxy" while mouse reporting is on), bytes that are not a
-// key (to be dropped: an unknown sequence, a character outside code page 437, a paste marker), or
-// "need more". KeyDecoder keeps the bytes between reads and takes the time from its caller, so that
-// a lone Esc (no further byte within escTimeoutMs) and Alt+key (Esc followed at once by the key)
-// are told apart deterministically.
+// key (to be dropped: an unknown sequence, bytes that are no character, a paste marker), or "need
+// more". A character outside code page 437 is the key word key::OutsideCodePage; a pasted
+// character is marked as pasted (pastedKeyWord). KeyDecoder keeps the bytes between reads and takes
+// the time from its caller, so that a lone Esc (no further byte within escTimeoutMs) and Alt+key
+// (Esc followed at once by the key) are told apart deterministically.
 #pragma once
 
 #include <array>

@@ -51,6 +51,20 @@ inline constexpr std::uint16_t Tab = 0x0F09;
 inline constexpr std::uint16_t ShiftTab = 0x0F00;
 inline constexpr std::uint16_t F10 = 0x4400;
 inline constexpr std::uint16_t F3 = 0x3D00;  // Find's stand-in for Alt-F in the list
+// Not a key of the PC: a character typed or pasted that code page 437 has no place for (the
+// euro sign, a dash, a check mark), which the screens refuse with a word rather than drop unseen.
+inline constexpr std::uint16_t OutsideCodePage = 0xFF00;
 }  // namespace key
+
+// A character that came in a bracketed paste carries the scan code FEh, which no key of the PC
+// has, with its code page 437 character in the low byte: a field takes pasted text only as far as
+// it fits.
+inline constexpr std::uint8_t kPastedScan = 0xFE;
+constexpr std::uint16_t pastedKeyWord(std::uint8_t character) {
+  return static_cast<std::uint16_t>(kPastedScan << 8 | character);
+}
+constexpr bool isPastedKeyWord(std::uint16_t keyWord) {
+  return keyWord >> 8 == kPastedScan;
+}
 
 }  // namespace tavorin

@@ -108,10 +108,13 @@ class FrameWriter {
     s_.blinkOff = screen_.blinkOff;
   }
 
+  // A hidden cursor is left on the screen's focus, if it has one.
   void placeCursor() {
     if (!screen_.cursorVisible()) {
       if (s_.cursorShown != 0) out_ += "\x1b[?25l";
       s_.cursorShown = 0;
+      if (Screen::onScreen(screen_.focusRow, screen_.focusCol))
+        moveTo(screen_.focusRow, screen_.focusCol);
       return;
     }
     moveTo(screen_.cursorRow, screen_.cursorCol);

@@ -46,7 +46,8 @@ struct TerminalShadow {
 };
 
 // Appends to out the bytes that make the terminal show screen, and updates shadow. fullRepaint
-// clears the terminal and writes every cell.
+// clears the terminal and writes every cell. The cursor ends where the screen has it, or hidden on
+// the screen's focus.
 void renderFrame(TerminalShadow& shadow, const Screen& screen, const RenderOptions& options,
                  bool fullRepaint, std::string& out);
 

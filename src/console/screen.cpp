@@ -85,6 +85,11 @@ void setCursor(Screen& screen, int col, int row) {
   screen.cursorRow = row;
 }
 
+void setFocus(Screen& screen, int col, int row) {
+  screen.focusCol = col;
+  screen.focusRow = row;
+}
+
 void getVideoMode(const Screen& screen, std::uint8_t& columns, std::uint8_t& mode,
                   std::uint8_t& page) {
   columns = kScreenCols;

@@ -47,6 +47,11 @@ class Screen {
   int cursorCol = 81;
   int cursorShape = kCursorLine;
   bool cursorVisible() const { return onScreen(cursorRow, cursorCol); }
+  // Where the cursor rests, hidden, at the end of a frame: on the row of the item a screen has
+  // selected, so that a screen reader or braille display follows the bar. Off the screen (row 0):
+  // wherever the last write left it.
+  int focusRow = 0;
+  int focusCol = 0;
 
   std::uint8_t videoMode = kVideoColour;
   bool blinkOff = false;  // attribute bit 7 gives a bright background instead of blink
@@ -81,6 +86,8 @@ void putCells(Screen& screen, const ScreenCell* cells, SpanMode mode, int col, i
 void setCursorShape(Screen& screen, int kind);
 // Column 81 (or any position off the screen) hides the cursor.
 void setCursor(Screen& screen, int col, int row);
+// The place of the selected item, where the hidden cursor is left (see Screen::focusRow).
+void setFocus(Screen& screen, int col, int row);
 void getVideoMode(const Screen& screen, std::uint8_t& columns, std::uint8_t& mode,
                   std::uint8_t& page);
 // Scrolls the rectangle by lines rows, filling freed rows with blanks in fillAttr; lines 0 (or as

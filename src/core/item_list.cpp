@@ -42,9 +42,12 @@ void copySlot(SessionState& st, int from, int to) {
   st.item(to) = st.item(from);
 }
 
-bool isEmptySlot(const SessionState& st, int slot) {
-  const Item& item = st.item(slot);
+bool isEmptyItem(const Item& item) {
   return item.description.isBlank() && item.command.isBlank() && item.parameters != 'Y';
+}
+
+bool isEmptySlot(const SessionState& st, int slot) {
+  return isEmptyItem(st.item(slot));
 }
 
 bool isProgramItem(const Item& item) {

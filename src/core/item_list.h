@@ -20,6 +20,8 @@ void restoreView(SessionState& st, int k);
 void blankItem(SessionState& st, int slot, int number);
 void copySlot(SessionState& st, int from, int to);
 // description and command blank and parameters not "Y".
+bool isEmptyItem(const Item& item);
+// The slot's item is empty.
 bool isEmptySlot(const SessionState& st, int slot);
 // command not blank, or parameters "Y".
 bool isProgramItem(const Item& item);

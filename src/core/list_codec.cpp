@@ -235,6 +235,14 @@ void decodeList(std::string_view bytes, SessionState& st) {
   repairNumbers(st);
 }
 
+int countItemsInUse(std::string_view bytes) {
+  std::string_view line;
+  int inUse = 0;
+  for (int n = 0; n < kSlotsPerList && takeItemLine(bytes, line); ++n)
+    if (!isEmptyItem(parseItemLine(line))) ++inUse;
+  return inUse;
+}
+
 bool holdsMoreThanAList(std::string_view bytes) {
   std::string_view line;
   for (int n = 0; n < kSlotsPerList && takeItemLine(bytes, line);) ++n;

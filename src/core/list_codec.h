@@ -37,6 +37,8 @@ bool decodeStoredList(std::string_view bytes, SessionState& st);
 // Fills the 100 slots from file bytes, repairing short files and numbers that are not a
 // permutation of 1..100 (see list_codec.cpp).
 void decodeList(std::string_view bytes, SessionState& st);
+// The items in use (not empty) among the first 100 item lines of a list file's bytes.
+int countItemsInUse(std::string_view bytes);
 // True when the bytes hold more item lines than a list has slots: past the 100th line there is
 // more than blanks, line ends and an end-of-file mark. decodeList would drop those lines.
 bool holdsMoreThanAList(std::string_view bytes);

@@ -1,7 +1,9 @@
 // The single-line field editor. The caller's text array is edited in place (positions 1..W); the
 // cursor position is local to one call. The insert/overwrite mode lives in the state block, is
 // forced to insert while an Integer field is edited, and is toggled with Ctrl-O, which also stores
-// the choice in byte 78 of the options record of help.tv.
+// the choice in byte 78 of the options record of help.tv. A run of pasted characters (up to the
+// next key that was not pasted) is one paste: it stops taking characters once it has filled the
+// field.
 #include "screens/field_editor.h"
 
 #include <cstdint>
@@ -83,6 +85,7 @@ class FieldEdit : public PointerTarget {
         width_(field.lastCol - field.firstCol + 1),
         text_(text),
         modeRow_(field.modeRow),
+        whenPasteCut_(field.whenPasteCut),
         userMode_(s.st.insertMode),
         cursor_(field.kind == FieldKind::Integer ? width_ : 1) {}
 
@@ -102,9 +105,15 @@ class FieldEdit : public PointerTarget {
       if (kind_ == FieldKind::Integer) s_.st.insertMode = 1;
       setCursor(s_.screen(), firstCol_ + cursor_ - 1, row_);
       const KeyEvent pressed = getEvent(s_.pf);
+      if (pressed.keyWord == key::OutsideCodePage) {
+        noteCharacterRefused(s_);
+        continue;
+      }
+      const bool pasted = isPastedKeyWord(pressed.keyWord);
+      if (!pasted) paste_ = Paste{};
       if (isEndingEvent(pressed.event)) return pressed.event;
       if (pressed.event == Event::None) {
-        typeCharacter(pressed.character());
+        typeCharacter(pressed.character(), pasted);
       } else {
         applyEditingKey(pressed.event);
       }
@@ -151,17 +160,52 @@ class FieldEdit : public PointerTarget {
   const char* userModeLetter() const { return userMode_ == 1 ? "I" : "O"; }
   void redraw() { drawField(kActiveSlot); }
 
-  void typeCharacter(int code) {
+  void typeCharacter(int code, bool pasted) {
     const int taken = filterCharacter(kind_, code);
     if (taken < 0) return;
+    if (pasted && !pasteFits()) {
+      ++paste_.leftOut;
+      notePasteCut();
+      return;
+    }
     if (kind_ == FieldKind::Integer) {
       for (int p = 1; p < width_; ++p) at(p) = at(p + 1);
     } else if (s_.st.insertMode == 1) {
       for (int p = width_; p > cursor_; --p) at(p) = at(p - 1);
     }
+    const bool atEnd = cursor_ == width_;
     at(cursor_) = static_cast<char>(taken);
-    if (cursor_ < width_) ++cursor_;
+    if (!atEnd) ++cursor_;
+    if (pasted) {
+      ++paste_.placed;
+      paste_.filledEnd = paste_.filledEnd || atEnd;
+    }
     redraw();
+  }
+
+  // Whether one more pasted character fits: it may push out neither a character the field holds
+  // nor one this paste has put in the last position. An Integer field, typed into from the right,
+  // takes as many as it is wide; a Y/N answer is replaced, as typing replaces it.
+  bool pasteFits() {
+    if (kind_ == FieldKind::Integer) return paste_.placed < width_;
+    if (paste_.filledEnd) return false;
+    return kind_ == FieldKind::YesNo || s_.st.insertMode != 1 || at(width_) == ' ';
+  }
+
+  // "62 pasted characters did not fit", with what the field adds (where a longer text can go), or
+  // "and were not taken".
+  void notePasteCut() {
+    const int n = paste_.leftOut;
+    char line[kScreenCols + 1];
+    if (whenPasteCut_.empty()) {
+      std::snprintf(line, sizeof line, " %d pasted character%s did not fit and %s not taken.", n,
+                    n == 1 ? "" : "s", n == 1 ? "was" : "were");
+    } else {
+      std::snprintf(line, sizeof line, " %d pasted character%s did not fit. %.*s", n,
+                    n == 1 ? "" : "s", static_cast<int>(whenPasteCut_.size()),
+                    whenPasteCut_.data());
+    }
+    s_.text(1, kScreenCols, s_.st.messageRow, line, slot::Message);
   }
 
   void blankRange(int from, int to) {
@@ -288,12 +332,26 @@ class FieldEdit : public PointerTarget {
   const int firstCol_, lastCol_, row_, width_;
   char* const text_;
   const int modeRow_;
+  const std::string_view whenPasteCut_;
   int userMode_;
   int cursor_;
   bool editing_ = false;
+  // The paste being typed in: how many of its characters the field took and left out, and whether
+  // one of them went into the last position.
+  struct Paste {
+    int placed = 0;
+    int leftOut = 0;
+    bool filledEnd = false;
+  } paste_;
 };
 
 }  // namespace
+
+void noteCharacterRefused(Session& s) {
+  s.text(1, kScreenCols, s.st.messageRow,
+         " Not taken: that character is not in the screen's character set (code page 437).",
+         slot::Message);
+}
 
 FieldEnd editField(Session& s, FieldAction action, const Field& field, char* text) {
   FieldEdit edit(s, field, text);

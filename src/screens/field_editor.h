@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "core/session.h"
 
@@ -20,6 +21,8 @@ struct Field {
   int firstCol = 1, lastCol = 1;
   int row = 1;
   int modeRow = 1;
+  // What the message row adds when a paste does not fit, such as where a longer text can go.
+  std::string_view whenPasteCut = {};
 };
 
 // How an Edit or WaitKey call ended.
@@ -30,7 +33,13 @@ struct FieldEnd {
   std::optional<int> value;
 };
 
-// Draws (and for FieldAction::Edit edits in place) text(1..W) in the field's place.
+// Draws (and for FieldAction::Edit edits in place) text(1..W) in the field's place. Typed keys
+// act as the field's kind has them act, also in the last position; a paste is taken only as far
+// as it fits without pushing out a character, and the message row says how much was not taken.
+// A character code page 437 cannot hold is refused with a note on the message row.
 FieldEnd editField(Session& s, FieldAction action, const Field& field, char* text);
+
+// The note on the message row for a character typed or pasted that code page 437 cannot hold.
+void noteCharacterRefused(Session& s);
 
 }  // namespace tavorin

@@ -7,6 +7,7 @@
 
 #include "core/item_list.h"
 #include "core/menu_choice.h"
+#include "screens/field_editor.h"
 #include "screens/help.h"
 #include "screens/list_window.h"
 #include "screens/scroll_window.h"
@@ -187,6 +188,20 @@ bool typeAheadKey(Session& s, TypeAhead& typed, ListMode mode, const KeyEvent& p
   return false;
 }
 
+// A character code page 437 cannot hold, typed where letters move the bar: refused with a note on
+// the message row as a field refuses it. The next key puts the list's hint back (type-ahead's
+// letters then take the row if it is one of them).
+bool refusedCharacterKey(Session& s, const KeyEvent& pressed, bool& noteShown) {
+  if (pressed.keyWord == key::OutsideCodePage) {
+    noteCharacterRefused(s);
+    noteShown = true;
+    return true;
+  }
+  if (noteShown) drawListHint(s);
+  noteShown = false;
+  return false;
+}
+
 // ---- The pointer ------------------------------------------------------------------------------
 
 // What the rows of the list mean to the pointer: the item rows select and open items, the scroll
@@ -291,6 +306,7 @@ bool handleEvent(Session& s, Event event, ListMode mode, BookmarkKeys bookmarkKe
 
 KeyEvent waitForEvent(Session& s) {
   s.hideCursor();
+  focusOnBar(s);
   return getEvent(s.pf);
 }
 
@@ -306,13 +322,15 @@ Event navigateList(Session& s, ListMode mode, Event inHand, BookmarkKeys bookmar
   ListPointer pointer(s, browsing);
   PointerScope onMap(s.pf.pointer, pointer, browsing ? PointerLayer::Passive : PointerLayer::Modal);
   TypeAhead typed;
+  bool refusalShown = false;
   KeyEvent pressed{inHand, 0};  // an event passed in comes without its key word
   if (mode != ListMode::Browse) {
     drawListWindow(s, mode);
     pressed = waitForEvent(s);
   }
   for (;;) {
-    const bool taken = browsing && typeAheadKey(s, typed, mode, pressed);
+    const bool taken = browsing && (refusedCharacterKey(s, pressed, refusalShown) ||
+                                    typeAheadKey(s, typed, mode, pressed));
     if (!taken && browsing && isFindKey(pressed)) return Event::AltF;
     if (!taken && handleEvent(s, pressed.event, mode, bookmarkKeys)) return pressed.event;
     pressed = waitForEvent(s);

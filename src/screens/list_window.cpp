@@ -42,6 +42,10 @@ void drawHeader(Session& s) {
   drawScrollArrows(s);
 }
 
+int rowOfSlot(const SessionState& st, int slot) {
+  return st.headerRow() + 1 + (slot - st.top);
+}
+
 void drawItems(Session& s) {
   const auto [first, last] = markedBlock(s.st);
   for (int i = std::max<int>(s.st.top, 1); i <= std::min(s.st.bottom, s.st.itemCount()); ++i) {
@@ -63,8 +67,11 @@ void drawScrollArrows(Session& s) {
 
 void drawListRow(Session& s, int slot, int attrSlot) {
   if (!isShown(s.st, slot)) return;
-  const int row = s.st.headerRow() + 1 + (slot - s.st.top);
-  s.text(2, 79, row, s.st.item(slot).description.view(), attrSlot);
+  s.text(2, 79, rowOfSlot(s.st, slot), s.st.item(slot).description.view(), attrSlot);
+}
+
+void focusOnBar(Session& s) {
+  if (isShown(s.st, s.st.current)) setFocus(s.screen(), 2, rowOfSlot(s.st, s.st.current));
 }
 
 void drawCommandRow(Session& s) {

@@ -44,5 +44,7 @@ void drawListRow(Session& s, int slot, int attrSlot);
 void drawCommandRow(Session& s);
 // Row headerRow - 1: the selected item's description, as the title it would get when opened.
 void drawPreviewRow(Session& s);
+// The screen's focus on the bar: column 2 of the selected item's row.
+void focusOnBar(Session& s);
 
 }  // namespace tavorin

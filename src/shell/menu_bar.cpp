@@ -61,6 +61,8 @@ class MenuBar {
     MenuBarPointer pointer(st_);
     PointerScope onMap(s_.pf.pointer, pointer, PointerLayer::Modal);
     s_.hideCursor();
+    if (isCommand(st_.menuChoice))
+      setFocus(s_.screen(), st_.menuStartCols[st_.menuChoice], kMenuBarRow);
     return s_.nextEvent();
   }
   // Runs the chosen command; false when it was QUIT and the program ends.

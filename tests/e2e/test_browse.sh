@@ -7,6 +7,8 @@ menu=$(new_menu_dir)
 "$BUILD_DIR/tavorin-data" build-menu "$(dirname "$0")/fixtures/browse-menu.txt" "$menu" >/dev/null
 
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
+# cursor_at COL ROW: the terminal's cursor (hidden or not) is on that cell, 1-based.
+cursor_at() { [ "$(tmx display -p -t "$E2E_SESSION" '#{cursor_x} #{cursor_y}')" = "$(($1 - 1)) $(($2 - 1))" ]; }
 row_lacks() { ! screen_row "$1" | grep -qF -- "$2"; }
 # The program runs under a shell that records its exit status in a file: tmux does not always
 # report the status of a pane whose command has ended.
@@ -36,9 +38,11 @@ check "first item" row_has 5 "Alpha"
 check "preview of the selection" row_has 3 "Alpha"
 check "only the down arrow" row_has 4 "↓"
 
+check "the hidden cursor on the bar" wait_until cursor_at 2 5
 send Down
 check "bar moves down" wait_for "Tools"
 check "preview follows" row_has 3 "Tools"
+check "the hidden cursor follows the bar" wait_until cursor_at 2 6
 send NPage
 check "page down" wait_for "Entry 20"
 check "both arrows" row_has 4 "↑↓"
@@ -67,8 +71,10 @@ check "help closes" wait_gone " Help "
 
 send F10
 check "menu bar hint" wait_for "INSERT blank items"
+check "the hidden cursor on INSERT" wait_until cursor_at 2 2
 send Left
 check "QUIT chosen" wait_for "QUIT; the next start resumes here."
+check "the hidden cursor on QUIT" wait_until cursor_at 69 2
 send Enter
 check "program ends with status 0" exits_with 0
 check "state saved" test -f "$menu/rtrn.tv"

@@ -105,14 +105,14 @@ at 1
 send M-d
 check "DELETE" wait_for " Delete ─"
 send Enter Enter
-check "DELETE asks to confirm" wait_for "Enter: delete the marked items"
+check "DELETE asks to confirm" wait_for "a sub-menu must be empty"
 send Enter
-check "DELETE refused" wait_for "still holds items"
+check "DELETE refused, saying how many items" wait_for "its sub-menu still holds 5 items"
 check "the bar on Tools" row_is 3 "Tools"
 check "Tools kept" row_is 5 "Tools"
 check "its sub-menu kept" test -e "$menu/001/LIST.TV"
 send Space
-check "message gone" wait_gone "still holds items"
+check "message gone" wait_gone "still holds 5 items"
 
 # Empty the sub-menu, then DELETE Tools with its directory.
 send Enter

@@ -115,7 +115,7 @@ const SaveKind kKinds[] = {
      at(3) + Keys{key::AltE, key::Enter, key::Up, key::Enter, ch('z'), key::Enter, key::Esc}},
     {"DeleteEmptiedSubMenu", "009", false, [](auto&) {},
      Keys{key::AltD} + at(9) + Keys{key::Enter} + at(9) + Keys{key::Enter, key::Enter},
-     "M3"},  // the message that the sub-menu's directory cannot be removed
+     "the sub-menu directory 009 cannot be removed"},
     {"Write", "cut.tv", true, [](auto&) {},
      Keys{key::AltW} + at(4) + Keys{key::Enter} + at(6) + Keys{key::Enter}},
     {"Copy", "cpy.tv", true, [](auto&) {},

@@ -4,17 +4,22 @@
 
 #include <cstring>
 
+#include "core/bookmark_codec.h"
 #include "scenario/shell_fixture.h"
 #include "screens/frame.h"
 
 namespace tavorin {
 namespace {
 
+using test::ch;
 using test::fixtureAttr;
 using test::groupLine;
+using test::Keys;
 using test::numberedTopic;
 using test::Rig;
 using test::trimmed;
+using test::typed;
+using test::operator+;
 
 constexpr int kHeaderRow = 17, kTopRow = 18, kBottomRow = 23;
 
@@ -214,6 +219,57 @@ TEST(Help, ClosingRedrawsTheListWindowInTheCallersMode) {
     EXPECT_EQ(r.attr(kBottomRow, 1), 0) << static_cast<int>(c.mode);
     EXPECT_EQ(trimmed(r.row(24)), c.messageRow) << static_cast<int>(c.mode);
   }
+}
+
+// Every form and field comes back from the help with what was typed in it; the help closes with
+// Esc, and the form's own Esc still drops what was typed.
+TEST(Help, FormsComeBackWithWhatWasTyped) {
+  const struct Case {
+    const char* name;
+    Keys typing;  // from the list, up to the help
+    int row, first, last;
+    const char* shown;  // there, once the help is closed
+  } cases[] = {
+      {"item editor", Keys{key::AltE, key::Enter, key::CtrlK} + typed("Mail") + Keys{key::F1}, 20,
+       2, 7, "Mail  "},
+      {"INSERT's count", Keys{key::AltI, key::Enter} + typed("7") + Keys{key::F1}, 23, 20, 21,
+       "07"},
+      {"SET's number", Keys{key::AltS, key::Enter} + typed("42") + Keys{key::F1}, 23, 10, 11, "42"},
+      {"JUMP's number", Keys{key::AltJ} + typed("9") + Keys{key::F1}, 23, 10, 11, "09"},
+      {"SET's overwrite question",
+       Keys{key::AltS, key::Enter} + typed("5") + Keys{key::Enter} + typed("y") + Keys{key::F1}, 23,
+       13, 13, "Y"},
+      {"the parameters prompt", Keys{key::Down, key::Enter} + typed("-v") + Keys{key::F1}, 23, 2, 3,
+       "-v"},
+      {"the batch editor",
+       Keys{key::AltE, key::Down, key::Enter, key::Down, key::Down, key::Down, key::Down,
+            key::Enter} +
+           typed("echo") + Keys{key::F1},
+       18, 2, 5, "echo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::BrowseRig r(test::listFile({{1, "Post", ""}, {2, "Build", "run.bat"}}));
+    r.s.st.item(2).parameters = 'Y';
+    BookmarkFile bookmarks;
+    bookmarks.records[5].depth = 1;
+    bookmarks.records[5].numbers[1] = 2;
+    bookmarks.records[5].title.assign("Build");
+    r.dir.write("bookmark.tv", encodeBookmarkFile(bookmarks));
+    ASSERT_TRUE(r.started);
+    ASSERT_FALSE(r.browse(c.typing + Keys{key::Esc}));
+    EXPECT_EQ(r.text(c.row, c.first, c.last), c.shown);
+  }
+
+  test::BrowseRig saved(test::listFile({{1, "Post", ""}}));
+  ASSERT_FALSE(saved.browse(Keys{key::AltE, key::Enter, key::CtrlK} + typed("Mail") +
+                            Keys{key::F1, key::Esc, key::Enter}));
+  EXPECT_EQ(saved.s.st.item(1).description.trimmed(), "Mail");
+
+  test::BrowseRig dropped(test::listFile({{1, "Post", ""}}));
+  ASSERT_FALSE(dropped.browse(Keys{key::AltE, key::Enter, key::CtrlK} + typed("Mail") +
+                              Keys{key::F1, key::Esc, key::Esc}));
+  EXPECT_EQ(dropped.s.st.item(1).description.trimmed(), "Post");
 }
 
 }  // namespace

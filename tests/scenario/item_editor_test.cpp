@@ -188,7 +188,7 @@ TEST(ItemEditor, KeypadStepsSaveAndStopAtTheEnds) {
   }
 }
 
-TEST(ItemEditor, SteppingLeavesTheSelectionAlone) {
+TEST(ItemEditor, SteppingSavesEachItem) {
   ItemRig r;
   r.s.st.current = 5;
   // A saved form leaves the list to the caller to redraw.
@@ -197,9 +197,49 @@ TEST(ItemEditor, SteppingLeavesTheSelectionAlone) {
   EXPECT_EQ(result, CommandResult::RedrawList);
   EXPECT_EQ(r.description(7), "Ztem 7");
   EXPECT_EQ(r.description(6), "Wtem 6");
-  EXPECT_EQ(r.s.st.current, 5);
-  EXPECT_EQ(r.s.st.top, 1);
-  EXPECT_EQ(r.s.st.bottom, 18);
+}
+
+// The list's bar and the command row follow the item in the form, on a row above the form; the
+// selection stays with the last item edited.
+TEST(ItemEditor, TheListFollowsTheFormsItem) {
+  const struct {
+    const char* name;
+    int picked;
+    Keys steps;
+    int item, top;
+  } cases[] = {
+      {"next", 5, {key::KeypadPlus}, 6, 1},
+      {"next, then back", 5, {key::KeypadPlus, key::KeypadPlus, key::KeypadMinus}, 6, 1},
+      {"next, past the rows the form leaves", 13, {key::KeypadPlus}, 14, 2},
+      {"picked under the form", 16, {}, 16, 4},
+      {"previous, above the page", 40, {key::KeypadMinus}, 39, 39},
+      {"the last item", 100, {key::KeypadPlus}, 100, 83},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemRig r;
+    r.s.st.items[c.item].description.assign("this one");
+    r.s.st.items[c.item].command.assign("run " + std::to_string(c.item));
+    r.s.st.current = c.picked;
+    r.s.st.top = c.picked <= 18 ? 1 : c.picked == 100 ? 83 : c.picked;
+    r.s.st.bottom = r.s.st.top + 17;
+    r.editUntilKeysRunOut(Keys{key::Enter} + c.steps);
+    EXPECT_EQ(r.s.st.current, c.item);
+    EXPECT_EQ(r.s.st.top, c.top);
+    EXPECT_EQ(r.s.st.bottom, c.top + 17);
+    const int barRow = 5 + c.item - c.top;
+    if (barRow < 18) {
+      EXPECT_EQ(r.text(barRow, 2, 9), "this one");
+      EXPECT_EQ(r.attr(barRow, 2), slot::Pointing);
+    }
+    EXPECT_EQ(r.text(25, 3, 9), ("run " + std::to_string(c.item) + "   ").substr(0, 7));
+    EXPECT_EQ(r.fieldEdited(), 1);
+  }
+
+  ItemRig left;
+  left.s.st.current = 5;
+  left.edit({key::Enter, key::KeypadPlus, key::Esc});
+  EXPECT_EQ(left.s.st.current, 6);
 }
 
 TEST(ItemEditor, EscKeepsWhatWasSavedBySteppingOnly) {
@@ -212,12 +252,12 @@ TEST(ItemEditor, EscKeepsWhatWasSavedBySteppingOnly) {
   for (int row = 18; row <= 23; ++row) EXPECT_EQ(r.row(row), std::string(80, ' ')) << row;
 }
 
-TEST(ItemEditor, HelpDropsUnsavedChanges) {
+TEST(ItemEditor, HelpKeepsUnsavedChanges) {
   ItemRig r;
   r.s.st.current = 2;
   r.editUntilKeysRunOut({key::Enter, key::Down, ch('Q'), key::F1});
-  EXPECT_EQ(r.text(22, 2, 6), "cmd 2");
-  EXPECT_EQ(r.fieldEdited(), 2);  // the same field again
+  EXPECT_EQ(r.text(22, 2, 6), "Qmd 2");  // typed over, as the mode is overwrite
+  EXPECT_EQ(r.fieldEdited(), 2);         // the same field again
   EXPECT_EQ(r.text(18, 1, 6), " Edit ");
 }
 

@@ -94,7 +94,9 @@ void expectList(const SessionState& st, int used, const std::vector<Span>& items
 struct EditRig : test::BrowseRig {
   explicit EditRig(int used) : test::BrowseRig(menuWith(used)), used(used) {}
   // Puts a LIST.TV into the sub-menu directory of slot (a sub-menu that holds items).
-  void fillSubMenu(int slot) { dir.write(subMenuOf(slot) + "/LIST.TV", menuWith(1)); }
+  void fillSubMenu(int slot, int items = 1) {
+    dir.write(subMenuOf(slot) + "/LIST.TV", menuWith(items));
+  }
   void expect(const std::vector<Span>& items, const std::vector<Span>& numbers) const {
     expectList(s.st, used, items, numbers);
   }
@@ -338,20 +340,25 @@ TEST(ListEdit, PointingBarAndTheTargetStep) {
 TEST(ListEdit, DeleteIsRefusedBySubMenuThatHoldsItems) {
   const struct {
     int from, to;
-    int busy;  // the slot whose sub-menu holds items
-    int top;   // of the page shown afterwards
-  } cases[] = {{5, 7, 7, 1}, {17, 18, 18, 1}, {30, 36, 36, 19}, {98, 99, 99, 83}};
+    int busy;   // the slot whose sub-menu holds items
+    int items;  // how many
+    int top;    // of the page shown afterwards
+    const char* message;
+  } cases[] = {{5, 7, 7, 1, 1, "M3 1 item"},
+               {17, 18, 18, 12, 1, "M3 12 items"},
+               {30, 36, 36, 100, 19, "M3 100 items"},
+               {98, 99, 99, 1, 83, "M3 1 item"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "block " << c.from << "-" << c.to);
     EditRig r(100);
     r.dir.mkdir(subMenuOf(c.from));  // an empty sub-menu: removed
     const bool plainFile = c.from + 1 < c.busy;
     if (plainFile) r.dir.write(subMenuOf(c.from + 1), "file");  // not a sub-menu: left alone
-    r.fillSubMenu(c.busy);
+    r.fillSubMenu(c.busy, c.items);
     ASSERT_FALSE(r.browse(Keys{key::AltD} + at(c.from) + Keys{key::Enter} + at(c.to) +
                           Keys{key::Enter, key::Enter}));
     r.expect(kUnchanged, kUnchanged);
-    EXPECT_EQ(trimmed(r.row(24)), "M3");
+    EXPECT_EQ(trimmed(r.row(24)), c.message);
     const SessionState& st = r.s.st;
     EXPECT_EQ(st.current, c.busy);
     EXPECT_EQ(st.top, c.top);
@@ -365,6 +372,16 @@ TEST(ListEdit, DeleteIsRefusedBySubMenuThatHoldsItems) {
     EXPECT_EQ(st.markFrom, 0);
     EXPECT_EQ(st.markTo, 0);
   }
+}
+
+// A sub-menu directory that holds no list of items but cannot be removed is named.
+TEST(ListEdit, DeleteIsRefusedByASubMenuDirectoryThatHoldsOtherFiles) {
+  EditRig r(100);
+  r.dir.write(subMenuOf(6) + "/notes.txt", "kept");
+  ASSERT_FALSE(r.browse(Keys{key::AltD} + at(6) + Keys{key::Enter, key::Enter, key::Enter}));
+  r.expect(kUnchanged, kUnchanged);
+  EXPECT_EQ(trimmed(r.row(24)), "Not deleted: the sub-menu directory " + subMenuOf(6) +
+                                    " cannot be removed. Press a key.");
 }
 
 TEST(ListEdit, DeleteRemovesEmptySubMenusAndEscKeepsEverything) {
@@ -428,6 +445,9 @@ TEST(ListEdit, MovedSubMenuItemKeepsItsSubMenuAndACopyGetsANewOne) {
   SubMenuRig copied;
   ASSERT_FALSE(copied.browse(Keys{key::AltC} + at(3) + Keys{key::Enter, key::Enter} + at(10) +
                              Keys{key::Enter}));
+  EXPECT_EQ(trimmed(copied.row(24)),
+            "Copied: the copy of a sub-menu item starts with an empty sub-menu. Press a key.");
+  ASSERT_FALSE(copied.browse({ch('x')}));  // the message read
   EXPECT_EQ(copied.s.st.item(10).description.trimmed(), "Tools");
   EXPECT_EQ(copied.s.st.item(10).number, 100);  // the number of the slot pushed off the end
   EXPECT_EQ(copied.open(10), "");

@@ -42,7 +42,7 @@ inline std::string fixtureColorTv() {
     for (int i = 1; i <= count; ++i) lines.emplace_back(groupLine(j, i));
     src.groups.push_back(lines);
   }
-  src.messages = {Line80("M1"), Line80("M2"), Line80("M3")};
+  src.messages = {Line80("M1"), Line80("M2"), Line80("M3 {items}")};
   return encodeColorFile(src);
 }
 

@@ -81,6 +81,18 @@ TEST(TypeAhead, LettersMoveTheBar) {
       {"a first letter no item starts with is ignored", 1, {{0, 'q'}}, 1, ""},
       {"a menu key ends it and acts", 1, {{0, b}, {100, key::Down}}, 3, ""},
       {"an item on another page", 1, {{0, 'z'}}, 60, " Starts with: z"},
+      // A character code page 437 cannot hold is refused as a field refuses it.
+      {"a character outside the code page",
+       1,
+       {{0, key::OutsideCodePage}},
+       1,
+       " Not taken: that character is not in the screen's character set (code page 437)."},
+      {"the refusal keeps the letters",
+       1,
+       {{0, b}, {100, key::OutsideCodePage}, {200, r_}},
+       3,
+       " Starts with: br"},
+      {"the next key puts the hint back", 1, {{0, key::OutsideCodePage}, {100, key::Down}}, 2, ""},
   };
   for (const Case& c : cases) {
     ListRig r;

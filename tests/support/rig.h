@@ -177,6 +177,13 @@ inline Keys typed(std::string_view text) {
   return k;
 }
 
+// The characters of text as a bracketed paste delivers them.
+inline Keys pasted(std::string_view text) {
+  Keys k;
+  for (const char c : text) k.push_back(pastedKeyWord(static_cast<std::uint8_t>(c)));
+  return k;
+}
+
 // Points at a slot from the first one: Home, then Down.
 inline Keys at(int slot) {
   return Keys{key::Home} + downs(slot - 1);

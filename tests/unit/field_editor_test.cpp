@@ -214,6 +214,71 @@ TEST(FieldEditor, EditingKeys) {
   }
 }
 
+// A paste is taken as far as it fits without pushing out a character; the message row says how
+// much was not taken. A key that was not pasted ends the paste.
+TEST(FieldEditor, APasteTakesWhatFits) {
+  using test::Keys;
+  using test::pasted;
+  using test::operator+;
+  const std::string kHint = "A longer command goes in a batch file.";
+  const struct {
+    const char* name;
+    FieldKind kind;
+    std::string initial;  // its length is the width
+    int insert;
+    Keys keys;
+    std::string hint;  // what the field adds when a paste does not fit
+    std::string text;
+    std::string message;  // on the message row, trimmed
+  } cases[] = {
+      {"longer than the field, insert", FieldKind::Text, "     ", 1, pasted("abcdefg"), "", "abcde",
+       " 2 pasted characters did not fit and were not taken."},
+      {"longer than the field, overwrite", FieldKind::Text, "     ", 0, pasted("abcdefg"), "",
+       "abcde", " 2 pasted characters did not fit and were not taken."},
+      {"the field's hint", FieldKind::Text, "    ", 1, pasted("abcdef"), kHint, "abcd",
+       " 2 pasted characters did not fit. " + kHint},
+      {"insert keeps the text after the cursor", FieldKind::Text, "ab   ", 1, pasted("xyzw"), "",
+       "xyzab", " 1 pasted character did not fit and was not taken."},
+      {"exactly the width", FieldKind::Text, "   ", 1, pasted("abc"), "", "abc", ""},
+      {"a typed key ends the paste", FieldKind::Text, "   ", 0,
+       pasted("abc") + Keys{ch('z')} + pasted("q"), "", "abq", ""},
+      {"a second paste into a full field", FieldKind::Text, "   ", 1,
+       pasted("abc") + Keys{key::Left} + pasted("q"), "", "abc",
+       " 1 pasted character did not fit and was not taken."},
+      {"an integer field", FieldKind::Integer, " 0", 1, pasted("123"), "", "12",
+       " 1 pasted character did not fit and was not taken."},
+      {"what the kind drops is no overflow", FieldKind::YesNo, "N", 1, pasted("yes"), "", "Y", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Rig r(false);
+    setSlots(r.s);
+    r.s.st.insertMode = c.insert;
+    std::string text = c.initial;
+    Field field = fieldOf(c.kind, static_cast<int>(text.size()));
+    field.whenPasteCut = c.hint;
+    r.keys.type(c.keys);
+    EXPECT_THROW(editField(r.s, FieldAction::Edit, field, text.data()), test::ScriptExhausted);
+    EXPECT_EQ(text, c.text);
+    std::string message = r.row(r.s.st.messageRow);
+    message.erase(message.find_last_not_of(' ') + 1);
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+// A character code page 437 cannot hold is refused with a note; typing goes on after it.
+TEST(FieldEditor, ACharacterOutsideTheCodePageIsRefusedWithANote) {
+  test::Rig r(false);
+  setSlots(r.s);
+  std::string text = "    ";
+  r.keys.type({ch('a'), key::OutsideCodePage, ch('b')});
+  EXPECT_THROW(editField(r.s, FieldAction::Edit, fieldOf(FieldKind::Text, 4), text.data()),
+               test::ScriptExhausted);
+  EXPECT_EQ(text, "ab  ");
+  EXPECT_EQ(r.row(r.s.st.messageRow),
+            " Not taken: that character is not in the screen's character set (code page 437).");
+}
+
 TEST(FieldEditor, EndingEventsLeaveTheFieldAtRest) {
   const std::uint16_t endings[] = {
       key::Enter, key::KeypadMinus, key::Esc,  key::KeypadPlus, key::F1,      key::Up,

@@ -121,8 +121,9 @@ TEST(KeyDecoder, KittyProtocol) {
       {"\033[57413u", {key::KeypadPlus}},
       {"\033[57412u", {key::KeypadMinus}},
       {"\033[57414u", {key::Enter}},
-      {"\033[57441;2u", {}},    // a modifier key alone
-      {"\033[233u", {0x0082}},  // é as a code point
+      {"\033[57441;2u", {}},                   // a modifier key alone
+      {"\033[233u", {0x0082}},                 // é as a code point
+      {"\033[8364u", {key::OutsideCodePage}},  // the euro sign
   });
 }
 
@@ -234,30 +235,43 @@ TEST(KeyDecoder, Utf8BecomesCodePage437) {
       {"\xc3\xa9t\xc3\xa9", {0x0082, 0x1474, 0x0082}},
       {"\xe2\x82\xac"
        "a",
-       {0x1E61}},  // the euro sign is not in the code page: dropped
+       {key::OutsideCodePage, 0x1E61}},  // the euro sign is not in the code page: refused
       {"\xff"
        "a",
        {0x1E61}},  // not UTF-8
       {"\xc3"
        "a",
-       {0x1E61}},                // a lead byte without its continuation
-      {"\xe0\x80\xaf", {}},      // overlong form
-      {"\xf0\x9f\x98\x80", {}},  // outside the code page
+       {0x1E61}},            // a lead byte without its continuation
+      {"\xe0\x80\xaf", {}},  // overlong form
+      {"\xf0\x9f\x98\x80", {key::OutsideCodePage}},
+      {"\xe2\x80\x94\xe2\x9c\x93", {key::OutsideCodePage, key::OutsideCodePage}},  // a dash, a tick
   });
   KeyDecoderOptions latin1;
   latin1.charset = Charset::Latin1;
-  expectTable({{"\xe9", {0x0082}}, {"\xa3", {0x009C}}, {"\xbc", {0x00AC}}, {"\xa4", {}}}, latin1);
-  KeyDecoderOptions latin9;  // its BCh is the OE ligature, which the code page has not
-  latin9.charset = Charset::Latin9;
-  expectTable({{"\xe9", {0x0082}}, {"\xbc", {}}, {"\xa4", {}}}, latin9);
+  expectTable({{"\xe9", {0x0082}},
+               {"\xa3", {0x009C}},
+               {"\xbc", {0x00AC}},
+               {"\xa4", {key::OutsideCodePage}}},
+              latin1);
+  KeyDecoderOptions latin9;          // its BCh is the OE ligature, which the code page has not
+  latin9.charset = Charset::Latin9;  // its A4h is the euro sign
+  expectTable(
+      {{"\xe9", {0x0082}}, {"\xbc", {key::OutsideCodePage}}, {"\xa4", {key::OutsideCodePage}}},
+      latin9);
 }
 
+// Pasted text gives only characters, each marked as pasted; a character outside the code page is
+// refused as a typed one is.
 TEST(KeyDecoder, BracketedPasteGivesOnlyCharacters) {
+  const std::uint16_t a = pastedKeyWord('a'), b = pastedKeyWord('b'), c = pastedKeyWord('c');
   expectTable({
-      {"\033[200~a\rb\033[Ac\t\x03\033[201~\r", {0x1E61, 0x3062, 0x2E63, key::Enter}},
-      {"\033[200~\xc3\xa9\033[201~\033i", {0x0082, key::AltI}},
-      {"\033[201~x", {0x2D78}},                                    // an end marker alone is ignored
-      {"\033\033[200~a\rb\033[201~", {key::Esc, 0x1E61, 0x3062}},  // Esc just before a paste
+      {"\033[200~a\rb\033[Ac\t\x03\033[201~\r", {a, b, c, key::Enter}},
+      {"\033[200~\xc3\xa9\033[201~\033i", {pastedKeyWord(0x82), key::AltI}},
+      {"\033[200~a\xe2\x82\xac"
+       "b\033[201~",
+       {a, key::OutsideCodePage, b}},
+      {"\033[201~x", {0x2D78}},                          // an end marker alone is ignored
+      {"\033\033[200~a\rb\033[201~", {key::Esc, a, b}},  // Esc just before a paste
   });
 }
 

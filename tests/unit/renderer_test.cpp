@@ -123,6 +123,11 @@ TEST(Renderer, NothingChangedWritesNothing) {
          setCursor(s, 4, 3);
        }},
       {"cursor hidden", [](Screen& s) { setCursor(s, 81, 0); }},
+      {"cursor hidden on a focus",
+       [](Screen& s) {
+         setCursor(s, 81, 0);
+         setFocus(s, 2, 9);
+       }},
   };
   for (const auto& c : cases) {
     Presented p;
@@ -450,6 +455,36 @@ TEST(Renderer, CursorShownAtItsCellWithItsShape) {
   }
 }
 
+// A hidden cursor is left on the screen's focus, the row of the item selected, whatever cells the
+// frame wrote elsewhere; a cursor shown is where the screen has it.
+TEST(Renderer, AHiddenCursorRestsOnTheFocus) {
+  const struct {
+    const char* what;
+    int focusCol, focusRow;
+    int changedRow;  // a row the frame writes as well
+    int cursorCol;   // a cursor shown there on row 20; 81: hidden
+  } steps[] = {
+      {"on the bar", 2, 7, 25, 81},
+      {"after a write past it", 2, 7, 9, 81},
+      {"moved down", 2, 8, 25, 81},
+      {"on the menu bar", 10, 2, 2, 81},
+      {"a field shows its cursor", 2, 8, 25, 12},
+      {"hidden again", 2, 9, 20, 81},
+  };
+  Presented p;
+  for (const auto& step : steps) {
+    setFocus(p.screen, step.focusCol, step.focusRow);
+    setCursor(p.screen, step.cursorCol, step.cursorCol == 81 ? 0 : 20);
+    writeSpan(p.screen, SpanMode::Text, 1, kScreenCols, step.changedRow, step.what, 0x4E);
+    p.flush();
+    const bool hidden = step.cursorCol == 81;
+    EXPECT_EQ(p.shown.cursorVisible(), !hidden) << step.what;
+    EXPECT_EQ(p.shown.cursorRow(), hidden ? step.focusRow : 20) << step.what;
+    EXPECT_EQ(p.shown.cursorCol(), hidden ? step.focusCol : step.cursorCol) << step.what;
+    expectShowsTheScreen(p, step.what);
+  }
+}
+
 // Another kind of display, or blinking switched off, changes the look of cells whose bytes did not
 // change: every cell is shown in the new look.
 TEST(Renderer, ChangedDisplayKindShowsEveryCellInItsNewLook) {
@@ -526,9 +561,9 @@ TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
     }
   }
 }
-// In a terminal larger than 80 x 25 the screen sits in its middle: every cell and the cursor
-// where the offsets put them, the margins blank, through frames that change column 1 after other
-// cells of a row (where a carriage return would land in the margin).
+// In a terminal larger than 80 x 25 the screen sits in its middle: every cell and the cursor (or,
+// hidden, the focus) where the offsets put them, the margins blank, through frames that change
+// column 1 after other cells of a row (where a carriage return would land in the margin).
 TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
   constexpr int kRows = 60, kCols = 200, kTop = 17, kLeft = 60;
   RenderOptions o;
@@ -549,6 +584,7 @@ TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
     writeSpan(screen, SpanMode::Text, 30 + next(40), kScreenCols, row, "middle", 0x1F);
     writeSpan(screen, SpanMode::Text, 1, 1 + next(3), row, "ab", 0x4E);
     setCursor(screen, next(3) == 0 ? 81 : 1 + next(kScreenCols), 1 + next(kScreenRows));
+    setFocus(screen, 1 + next(kScreenCols), 1 + next(kScreenRows));
     std::string out;
     renderFrame(shadow, screen, o, frame == 0, out);
     shown.feed(out);
@@ -562,10 +598,11 @@ TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
             << "frame " << frame << ", terminal cell " << r << "," << c;
       }
     }
-    if (screen.cursorVisible()) {
-      EXPECT_EQ(shown.cursorRow(), screen.cursorRow + kTop) << "frame " << frame;
-      EXPECT_EQ(shown.cursorCol(), screen.cursorCol + kLeft) << "frame " << frame;
-    }
+    const bool visible = screen.cursorVisible();
+    EXPECT_EQ(shown.cursorRow(), (visible ? screen.cursorRow : screen.focusRow) + kTop)
+        << "frame " << frame;
+    EXPECT_EQ(shown.cursorCol(), (visible ? screen.cursorCol : screen.focusCol) + kLeft)
+        << "frame " << frame;
   }
   EXPECT_TRUE(shown.unknownSequences().empty());
 }
