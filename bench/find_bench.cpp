@@ -88,11 +88,11 @@ void findFirstRead(benchmark::State& state) {
   for (auto _ : state) {
     MenuTree fresh;
     fresh.read(t.os, t.dir.path(), "", t.none, false);
-    benchmark::DoNotOptimize(fresh.items().size());
+    benchmark::DoNotOptimize(fresh.itemCount());
   }
   t.read();
   state.counters["menus"] = static_cast<double>(t.tree.menus().size());
-  state.counters["items"] = static_cast<double>(t.tree.items().size());
+  state.counters["items"] = static_cast<double>(t.tree.itemCount());
 }
 BENCHMARK(findFirstRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 

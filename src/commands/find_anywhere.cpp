@@ -5,6 +5,7 @@
 // back every cell.
 #include "commands/find_anywhere.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,15 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
         saved_(s.screen()),
         headerRow_(windowHeaderRow(s.st)),
         commandRow_(s.st.messageRow + 1),
-        search_(s.menuTree) {}
+        pool_(std::make_unique<WorkerPool>()),
+        search_(s.menuTree, pool_.get()) {}
+  // What the search and the tree took goes back to the system: first the results and the
+  // threads, then the tree.
+  ~FindDialog() {
+    search_.clear();
+    pool_.reset();
+    s_.menuTree.release();
+  }
 
   bool run() {
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::Modal);
@@ -97,7 +106,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     s_.pf.display.present(s_.screen());
     const SessionState& st = s_.st;
     s_.menuTree.read(s_.pf.os, s_.pf.os.toPosix(st.startDir.trimmed()), s_.pf.os.cwd(), st,
-                     s_.listFileUnreadable);
+                     s_.listFileUnreadable, pool_.get());
   }
 
   void refresh() {
@@ -107,8 +116,8 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     redraw();
   }
 
-  const TreeItem& itemOf(int entry) const {
-    return s_.menuTree.items()[search_.results()[static_cast<std::size_t>(entry - 1)]];
+  TreeItem itemOf(int entry) const {
+    return s_.menuTree.item(search_.results()[static_cast<std::size_t>(entry - 1)]);
   }
 
   // "Tools » Archives » Unpack": the titles of the menus on the way, then the item; a path too
@@ -197,7 +206,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   // As a jump to a bookmark of the item: the list left is written back, then the walk from the
   // start directory down the item's chain of sub-menus.
   bool goToSelected() {
-    const TreeItem& item = itemOf(w_.sel);
+    const TreeItem item = itemOf(w_.sel);
     Bookmark place;
     place.depth =
         s_.menuTree.chainOf(search_.results()[static_cast<std::size_t>(w_.sel - 1)], place.numbers);
@@ -222,6 +231,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   const int headerRow_;
   const int commandRow_;
   std::string query_;
+  std::unique_ptr<WorkerPool> pool_;  // threads to read and search a large tree with
   FindSearch search_;
   ScrollWindow w_;
   ScrollWindowPointer windowPointer_{w_, headerRow_, key::Enter};

@@ -53,12 +53,15 @@ void lastNonBlank(int n, int& lead, int& last, const char* text);
 // Convenience: the last position alone.
 int lastNonBlank(int n, const char* text);
 // The text of a field without the blanks (and control characters) around it.
+// (The same positions as lastNonBlank, found from both ends: a field is mostly padding.)
 template <std::size_t W>
 std::string_view trimmedView(const FixedText<W>& field) {
-  int lead = 0, last = 0;
-  lastNonBlank(static_cast<int>(W), lead, last, field.data());
-  if (last == 0) return {};
-  return {field.data() + lead, static_cast<std::size_t>(last - lead)};
+  const char* text = field.data();
+  std::size_t end = W;
+  while (end > 0 && !isNonBlank(text[end - 1])) --end;
+  std::size_t lead = 0;
+  while (lead < end && !isNonBlank(text[lead])) ++lead;
+  return {text + lead, end - lead};
 }
 // destination(d .. d + count - 1) = source(s .. s + count - 1), copied left to right.
 void copySubstring(const char* source, int sourceStart, int count, int destStart,
