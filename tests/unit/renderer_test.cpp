@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "console/cp437.h"
+#include "support/terminal_grid.h"
+
 namespace tavorin {
 namespace {
 
@@ -25,6 +28,83 @@ struct Presented {
   RenderOptions options;
   std::string out;
 };
+
+// The look a terminal gives a cell of the screen (16 colours), as the interpreter records it.
+test::GridCell expectedCell(const Screen& screen, int row, int col) {
+  static constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const auto ansi = [](int pc) { return pc < 0 ? -1 : kAnsiOfPc[pc & 7] + (pc & 8); };
+  const ScreenCell& c = screen.cell(row, col);
+  const CellLook l = lookOf(c.attr, screen.videoMode, screen.blinkOff);
+  test::GridCell g;
+  g.ch = l.hidden ? U' ' : cp437ToUnicode(c.ch);
+  g.pen = {ansi(l.pen.fg), ansi(l.pen.bg), l.pen.bold, l.pen.underline, l.pen.blink, l.pen.reverse};
+  return g;
+}
+
+// Every byte written so far, applied to a terminal: does it show the screen?
+struct Watched {
+  explicit Watched(std::uint8_t attr = 0x1F) : p(attr) { grid.apply(p.out); }
+  std::string flush() {
+    const std::string bytes = p.flush();
+    grid.apply(bytes);
+    return bytes;
+  }
+  int cellsShownWrong() const {
+    int wrong = 0;
+    for (int row = 1; row <= SCREEN_ROWS; ++row)
+      for (int col = 1; col <= SCREEN_COLS; ++col)
+        if (!grid.cell(row, col).looksLike(expectedCell(p.screen, row, col))) ++wrong;
+    return wrong;
+  }
+  Presented p;
+  test::TerminalGrid grid{SCREEN_COLS, SCREEN_ROWS};
+};
+
+// A blank without underline or reverse shows only its background: a blank whose foreground
+// alone changes is not written, and blanks are written in whatever pen is on where that saves an
+// SGR; every other change of a blank is.
+TEST(Renderer, BlanksAreWrittenOnlyWhereTheirLookChanges) {
+  struct Case {
+    const char* what;
+    std::uint8_t mode, from, to;
+    bool written;
+  } cases[] = {
+      {"foreground", VIDEO_COLOUR, 0x1F, 0x1E, false},
+      {"foreground black", VIDEO_COLOUR, 0x1F, 0x10, false},
+      {"background", VIDEO_COLOUR, 0x1F, 0x2F, true},
+      {"blinking background", VIDEO_COLOUR, 0x1F, 0x9F, true},
+      {"underline", VIDEO_BW, 0x07, 0x01, true},
+      {"underline gone", VIDEO_BW, 0x01, 0x07, true},
+      {"reverse", VIDEO_BW, 0x07, 0x70, true},
+      {"reverse gone", VIDEO_BW, 0x70, 0x07, true},
+  };
+  for (const Case& c : cases) {
+    Watched w(c.from);
+    w.p.screen.videoMode = c.mode;
+    w.p.screen.clearAll(c.from);
+    w.grid.apply(w.p.flush(true));
+    writeSpan(w.p.screen, SPAN_ATTRIBUTE, 10, 30, 7, "", c.to);
+    EXPECT_EQ(!w.flush().empty(), c.written) << c.what;
+    EXPECT_EQ(w.cellsShownWrong(), 0) << c.what;
+    EXPECT_EQ(w.flush(), "") << c.what;
+  }
+}
+
+TEST(Renderer, TextOverBlanksOfAnotherForegroundTakesNoSgrForTheBlanks) {
+  Watched w(0x17);
+  w.p.screen.clearAll(0x17);
+  writeSpan(w.p.screen, SPAN_TEXT, 1, 80, 5, "a selected line", 0x1E);
+  w.flush();
+  // The line loses its selection: the text changes colour, the blanks after it only their
+  // foreground, and the short gaps between words are written over in the text's own pen.
+  writeSpan(w.p.screen, SPAN_TEXT, 1, 80, 5, "a selected line", 0x17);
+  EXPECT_EQ(w.flush(), "\x1b[5H\x1b[37ma selected line");
+  EXPECT_EQ(w.cellsShownWrong(), 0);
+  // A word typed further on, past blanks that differ only in foreground.
+  writeSpan(w.p.screen, SPAN_TEXT, 1, 80, 5, "a selected line and more", 0x1E);
+  w.flush();
+  EXPECT_EQ(w.cellsShownWrong(), 0);
+}
 
 TEST(Renderer, NothingChangedWritesNothing) {
   Presented p;
