@@ -298,6 +298,15 @@ bool PtyDriver::readUntilQuiet(int quietMs, int limitMs) {
   }
 }
 
+void PtyDriver::readWhileBusy(int quietMs, int limitMs) {
+  const auto deadline = PtyClock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    const int left = std::min(quietMs, msUntil(deadline));
+    const std::size_t had = output_.size();
+    if (left <= 0 || !readSome(left) || output_.size() == had) return;
+  }
+}
+
 bool PtyDriver::readUntilClosed(int limitMs) {
   const auto deadline = PtyClock::now() + std::chrono::milliseconds(limitMs);
   for (;;) {

@@ -86,6 +86,8 @@ class PtyDriver {
   // Reads until some output came and then nothing for quietMs (or limitMs passed, or the
   // program closed the terminal); true when output came. lastOutputAt() is when its last byte did.
   bool readUntilQuiet(int quietMs, int limitMs);
+  // Reads until nothing has arrived for quietMs (or limitMs passed, or the terminal was closed).
+  void readWhileBusy(int quietMs, int limitMs = kHangMs);
   // Reads until the program's side of the terminal is closed (it ended; with holdProgramSide, until
   // it ended) or limitMs pass; true when it was.
   bool readUntilClosed(int limitMs);
