@@ -2,6 +2,7 @@
 // the same lines and beside the floor of reading the tree.
 //
 //   find-keys --build BUILD_DIR --work DIR --floor FLOOR_READ [--sizes N,N,...] [--rounds R]
+//   find-keys --build BUILD_DIR --work DIR --generate N   (only writes the tree of N items)
 //
 // For each size (items; 100 to a menu, so size / 100 menus, up to ten sub-menus a menu) it writes
 // a tree of LIST.TV files whose items read like what `man -k` and a list of installed packages
@@ -353,6 +354,12 @@ std::vector<Key> keysFor(const Tree& tree) {
   return keys;
 }
 
+// FIND_KEYS_VERBOSE set: every key's time on the standard error.
+bool verbose() {
+  static const bool on = std::getenv("FIND_KEYS_VERBOSE") != nullptr;
+  return on;
+}
+
 bool hasWords(const std::string& query) {
   return query.find_first_not_of(' ') != std::string::npos;
 }
@@ -362,6 +369,8 @@ bool hasWords(const std::string& query) {
 
 constexpr int kLimitMs = 60000;
 constexpr int kQuietMs = 15;
+// tavorin-menu writes a frame at once: its bytes arrive together.
+constexpr int kBurstGapMs = 2;
 
 double msBetween(PtyClock::time_point a, PtyClock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
@@ -412,9 +421,14 @@ struct Screen {
   }
   // Writes bytes and waits until the grid shows what done looks for and the output is quiet;
   // the time from the write to the last byte, or -1.
+  // Writes bytes and waits until the grid shows what done looks for; the frame is that output
+  // and what follows it with gaps of at most burstGapMs (the rest, such as the clock's tick, is
+  // not the key's). The time from the write to the frame's last byte, or -1; written: its bytes.
+  // The grid is left as the frame made it.
   double timed(const std::string& bytes, const std::function<bool(const TerminalGrid&)>& done,
-               std::size_t* written = nullptr, int quietMs = kQuietMs) {
+               std::size_t* written = nullptr, int burstGapMs = kBurstGapMs) {
     pty.pause(0);
+    apply();
     pty.clearOutput();
     applied = 0;
     const auto sent = PtyClock::now();
@@ -422,13 +436,19 @@ struct Screen {
     // Every key changes something (the cursor at least), so the frame has at least one byte.
     if (!waitFor([&](const TerminalGrid& g) { return !pty.output().empty() && done(g); }))
       return -1;
-    for (std::size_t had = 0; had != pty.output().size();) {
-      had = pty.output().size();
-      pty.pause(quietMs);
+    auto frameEnd = pty.lastOutputAt();
+    std::size_t frameBytes = pty.output().size();
+    for (;;) {
+      pty.pause(burstGapMs);
+      if (pty.output().size() == frameBytes) break;
+      frameEnd = pty.lastOutputAt();
+      frameBytes = pty.output().size();
     }
-    apply();
-    if (written != nullptr) *written = pty.output().size();
-    return msBetween(sent, pty.lastOutputAt());
+    grid.apply(std::string_view(pty.output()).substr(applied, frameBytes - applied));
+    applied = frameBytes;
+    if (written != nullptr) *written = frameBytes;
+    pty.pause(kQuietMs);  // what comes after the frame is applied before the next key
+    return msBetween(sent, frameEnd);
   }
   long status(const char* field) const {
     std::ifstream in("/proc/" + std::to_string(pty.pid()) + "/status");
@@ -533,6 +553,7 @@ bool tavorinRun(const Tree& tree, const std::string& build, const std::vector<Ke
       return false;
     }
     (k.backspace ? backspaces : letters).push_back(ms);
+    if (verbose()) std::fprintf(stderr, "tavorin \"%s\" %.2f ms\n", k.query.c_str(), ms);
     bytes += static_cast<double>(written);
     least += static_cast<double>(tavorin::test::leastBytesBetween(before, s.grid, pen));
   }
@@ -577,9 +598,9 @@ bool fzfRun(const Tree& tree, const std::vector<Key>& keys, Figures& f) {
   s.pty.pause(100);
   std::vector<double> letters, backspaces;
   double bytes = 0;
-  // fzf may show the query before its count; where the count stays the same from one key to the
-  // next, only quiet tells that the frame is complete, so the quiet waited for is well above the
-  // slowest key so far.
+  // fzf may show the query before its count, and draw a frame in several writes; where the count
+  // stays the same from one key to the next, only quiet tells that the frame is complete, so the
+  // gap waited for is well above the slowest key so far.
   int quietMs = kQuietMs;
   for (const Key& k : keys) {
     std::size_t written = 0;
@@ -594,6 +615,7 @@ bool fzfRun(const Tree& tree, const std::vector<Key>& keys, Figures& f) {
       return false;
     }
     (k.backspace ? backspaces : letters).push_back(ms);
+    if (verbose()) std::fprintf(stderr, "fzf \"%s\" %.2f ms\n", k.query.c_str(), ms);
     bytes += static_cast<double>(written);
   }
   f.add("fzf_key_mean", mean(letters));
@@ -650,6 +672,7 @@ int main(int argc, char** argv) {
   std::string build, work, floorProgram;
   std::vector<std::size_t> sizes = {1000, 10000, 100000, 1000000};
   int rounds = 5;
+  std::size_t generateOnly = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--build")
@@ -658,6 +681,8 @@ int main(int argc, char** argv) {
       work = v;
     else if (a == "--floor")
       floorProgram = v;
+    else if (a == "--generate")
+      generateOnly = std::stoul(v);
     else if (a == "--rounds")
       rounds = std::atoi(v.c_str());
     else if (a == "--sizes") {
@@ -668,6 +693,10 @@ int main(int argc, char** argv) {
         at = end + 1;
       }
     }
+  }
+  if (generateOnly > 0 && !build.empty() && !work.empty()) {
+    std::printf("%s\n", generateTree(work, build, generateOnly).dir.c_str());
+    return 0;
   }
   if (build.empty() || work.empty() || floorProgram.empty() || rounds < 1) {
     std::fprintf(stderr,

@@ -146,13 +146,12 @@ void merge(std::vector<Search::Part>& parts, std::size_t bucketCount, WorkerPool
     }
   ranked.resize(at);
   const auto scatter = [&](unsigned k) {
-    if (k >= parts.size()) return;
     Search::Part& p = parts[k];
     for (std::size_t j = 0; j < p.matches.size(); ++j)
       ranked[p.counts[p.buckets[j]]++] = p.matches[j];
   };
   if (parts.size() > 1 && pool != nullptr)
-    pool->run(scatter);
+    pool->run(static_cast<unsigned>(parts.size()), scatter);
   else
     for (unsigned k = 0; k < parts.size(); ++k) scatter(k);
   if (parts.size() == 1) {
@@ -194,7 +193,6 @@ void FindSearch::workOut(std::size_t stage) {
       static_cast<unsigned>(std::clamp<std::size_t>(count / kItemsPerThread, 1, threads));
   std::vector<Search::Part> parts(partCount);
   const auto run = [&](unsigned k) {
-    if (k >= partCount) return;
     std::size_t first = 0, last = 0;
     partOf(count, partCount, k, first, last);
     if (base != nullptr) {
@@ -205,7 +203,7 @@ void FindSearch::workOut(std::size_t stage) {
     }
   };
   if (partCount > 1)
-    pool_->run(run);
+    pool_->run(partCount, run);
   else
     run(0);
   auto found = std::make_shared<Found>();

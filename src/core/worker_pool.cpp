@@ -7,7 +7,7 @@ namespace tavorin {
 WorkerPool::WorkerPool(unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   threads = std::min(threads, kMaxThreads);
-  for (unsigned k = 1; k < threads; ++k) workers_.emplace_back([this, k] { work(k); });
+  for (unsigned k = 1; k < threads; ++k) workers_.emplace_back([this] { work(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -19,41 +19,43 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : workers_) t.join();
 }
 
-void WorkerPool::work(unsigned k) {
-  unsigned long seen = 0;
-  for (;;) {
-    const std::function<void(unsigned)>* task = nullptr;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      start_.wait(lock, [&] { return ending_ || round_ != seen; });
-      if (ending_) return;
-      seen = round_;
-      task = task_;
-    }
-    (*task)(k);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--running_ == 0) finished_.notify_one();
-    }
+void WorkerPool::takeParts(std::unique_lock<std::mutex>& lock) {
+  while (next_ < parts_) {
+    const unsigned k = next_++;
+    const std::function<void(unsigned)>& task = *task_;
+    lock.unlock();
+    task(k);
+    lock.lock();
+    if (++done_ == parts_) finished_.notify_all();
   }
 }
 
-void WorkerPool::run(const std::function<void(unsigned)>& task) {
-  if (workers_.empty()) {
-    task(0);
+void WorkerPool::work() {
+  unsigned long seen = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    start_.wait(lock, [&] { return ending_ || round_ != seen; });
+    if (ending_) return;
+    seen = round_;
+    takeParts(lock);
+  }
+}
+
+void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& task) {
+  if (parts <= 1 || workers_.empty()) {
+    for (unsigned k = 0; k < parts; ++k) task(k);
     return;
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    task_ = &task;
-    running_ = static_cast<unsigned>(workers_.size());
-    ++round_;
-  }
-  start_.notify_all();
-  task(0);
   std::unique_lock<std::mutex> lock(mutex_);
-  finished_.wait(lock, [&] { return running_ == 0; });
+  task_ = &task;
+  parts_ = parts;
+  next_ = done_ = 0;
+  ++round_;
+  for (unsigned k = 1; k < parts && k <= workers_.size(); ++k) start_.notify_one();
+  takeParts(lock);
+  finished_.wait(lock, [&] { return done_ == parts_; });
   task_ = nullptr;
+  parts_ = next_ = 0;
 }
 
 }  // namespace tavorin

@@ -25,19 +25,24 @@ class WorkerPool {
   ~WorkerPool();
 
   unsigned size() const { return static_cast<unsigned>(workers_.size()) + 1; }
-  // Runs task(k) for every k in 0..size()-1 at once, k = 0 on the calling thread, and returns
-  // when every one has returned.
-  void run(const std::function<void(unsigned)>& task);
+  // Runs task(k) for every k in 0..parts-1 and returns when every one has returned. The calling
+  // thread takes parts too, as many as no worker has taken yet, so that a worker slow to wake
+  // (the machine busy with other work) holds nothing up: it finds every part taken.
+  void run(unsigned parts, const std::function<void(unsigned)>& task);
+  // One part for each thread.
+  void run(const std::function<void(unsigned)>& task) { run(size(), task); }
 
  private:
-  void work(unsigned k);
+  void work();
+  // Takes the parts of the current round that are left; with the lock held on entry and exit.
+  void takeParts(std::unique_lock<std::mutex>& lock);
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable start_, finished_;
   const std::function<void(unsigned)>* task_ = nullptr;
   unsigned long round_ = 0;
-  unsigned running_ = 0;
+  unsigned parts_ = 0, next_ = 0, done_ = 0;
   bool ending_ = false;
 };
 
