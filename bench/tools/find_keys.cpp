@@ -555,7 +555,14 @@ bool tavorinRun(const Tree& tree, const std::string& build, const std::vector<Ke
     (k.backspace ? backspaces : letters).push_back(ms);
     if (verbose()) std::fprintf(stderr, "tavorin \"%s\" %.2f ms\n", k.query.c_str(), ms);
     bytes += static_cast<double>(written);
-    least += static_cast<double>(tavorin::test::leastBytesBetween(before, s.grid, pen));
+    const std::size_t leastHere = tavorin::test::leastBytesBetween(before, s.grid, pen);
+    least += static_cast<double>(leastHere);
+    if (verbose()) {
+      std::string shown;
+      for (const char c : s.pty.output().substr(0, written))
+        shown += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+      std::fprintf(stderr, "  %zu bytes, least %zu: %s\n", written, leastHere, shown.c_str());
+    }
   }
   f.add("key_mean", mean(letters));
   f.add("key_worst", worst(letters));

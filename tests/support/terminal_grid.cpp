@@ -313,19 +313,32 @@ int changedCells(const TerminalGrid& from, const TerminalGrid& to) {
 
 std::size_t leastBytesBetween(const TerminalGrid& from, const TerminalGrid& to, GridPen pen) {
   std::size_t total = 0;
+  bool wrote = false;
   for (int row = 1; row <= to.rows(); ++row) {
-    bool moved = false;
+    int at = 0;  // the column after the last cell written in this row; 0 before the first
     for (int col = 1; col <= to.cols(); ++col) {
       const GridCell& cell = to.cell(row, col);
       if (from.cell(row, col).looksLike(cell)) continue;
-      if (!moved) {
+      if (at == 0) {
         total += 4 + digits(row) + digits(col);  // ESC [ row ; col H
-        moved = true;
+      } else if (col > at) {
+        // Past unchanged cells: written over again in the pen that is on, or a move right.
+        const std::size_t move = 3 + (col - at > 1 ? digits(col - at) : 0);
+        std::size_t over = 0;
+        for (int c = at; c < col && over < move; ++c)
+          over = to.cell(row, c).pen == pen ? over + utf8Size(to.cell(row, c).ch) : move;
+        total += std::min(move, over);
       }
       total += sgrLength(pen, cell.pen) + utf8Size(cell.ch);
       pen = cell.pen;
+      at = col + 1;
+      wrote = true;
     }
   }
+  // The cursor where it is to be: one move, where it moved or cells were written.
+  const bool cursorMoved =
+      from.cursorRow() != to.cursorRow() || from.cursorCol() != to.cursorCol();
+  if (wrote || cursorMoved) total += 4 + digits(to.cursorRow()) + digits(to.cursorCol());
   return total;
 }
 

@@ -63,10 +63,12 @@ class TerminalGrid {
   std::string pending_;
 };
 
-// The least a renderer could write to bring a terminal from `from` to `to` (same size), counted
-// as the Find and list benchmarks count it: for every row with a cell that looks different, one
-// absolute cursor move to its first such cell, then for each such cell its UTF-8 bytes and an
-// SGR wherever its pen differs from the cell written before (starting from `pen`).
+// The least a renderer could write to bring a terminal from `from` to `to` (same size), starting
+// with `pen` on: for every row with a cell that looks different, one absolute cursor move to the
+// first such cell; for each such cell its UTF-8 bytes and an SGR wherever its pen differs from the
+// cell written before; between two such cells of a row, the cheaper of a move right and writing
+// the cells between again; and one absolute move to where the cursor is to be, where cells were
+// written or the cursor moved.
 std::size_t leastBytesBetween(const TerminalGrid& from, const TerminalGrid& to, GridPen pen);
 // Cells that look different.
 int changedCells(const TerminalGrid& from, const TerminalGrid& to);
