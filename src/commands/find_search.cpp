@@ -12,42 +12,108 @@ namespace {
 // A search of fewer items than this runs on the calling thread alone.
 constexpr std::size_t kItemsPerThread = 16384;
 
-// Letters and digits of the code page: the characters a word is made of.
-bool isWordByte(std::uint8_t b) {
-  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-         (b >= 0x80 && b <= 0xA5) || (b >= 0xE0 && b <= 0xEE);
-}
-
 // How well the word sits in the folded text (description, NUL, command): 2 at the start of the
 // description, 1 at the start of a word, 0 inside one, -1 not at all. inDescription: it occurs in
-// the description.
+// the description. The text lies in the tree's store, which may be read up to
+// MenuTree::kReadAhead bytes past its end and one byte before it.
+#if defined(__GNUC__)
+// Sixteen places of the text at a time, in the compiler's vector types: every place where the
+// word's first two letters are, then the rest of the word checked at those places alone.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+Bytes16 splat(unsigned char c) {
+  return Bytes16{} + c;
+}
+bool anySet(Bytes16 v) {
+  std::uint64_t half[2];
+  std::memcpy(half, &v, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+// Lanes below n (n at most 16).
+Bytes16 lanesBelow(std::size_t n) {
+  constexpr Bytes16 kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  return reinterpret_cast<Bytes16>(kLane < splat(static_cast<unsigned char>(n)));
+}
+Bytes16 wordBytes(Bytes16 b) {
+  return reinterpret_cast<Bytes16>((b - splat('0') < splat(10)) | (b - splat('A') < splat(26)) |
+                                   (b - splat('a') < splat(26)) | (b - splat(0x80) < splat(0x26)) |
+                                   (b - splat(0xE0) < splat(0x0F)));
+}
+
 int placeOf(std::string_view folded, std::size_t descriptionLength, std::string_view word,
             bool& inDescription) {
-  int best = -1;
   inDescription = false;
+  const std::size_t length = word.size();
+  if (length == 0 || length > folded.size()) return -1;
+  const char* text = folded.data();
+  const std::size_t places = folded.size() - length + 1;
+  const Bytes16 first = splat(static_cast<unsigned char>(word[0]));
+  const Bytes16 second = splat(length > 1 ? static_cast<unsigned char>(word[1]) : 0);
+  bool found = false, wordStart = false;
+  for (std::size_t at = 0; at < places; at += 16) {
+    Bytes16 hit = reinterpret_cast<Bytes16>(load16(text + at) == first);
+    if (length > 1) hit &= reinterpret_cast<Bytes16>(load16(text + at + 1) == second);
+    if (places - at < 16) hit &= lanesBelow(places - at);
+    if (!anySet(hit)) continue;
+    if (length > 2) {
+      unsigned char lanes[16];
+      std::memcpy(lanes, &hit, sizeof lanes);
+      for (std::size_t j = 0; j < 16; ++j)
+        if (lanes[j] != 0 && std::memcmp(text + at + j + 2, word.data() + 2, length - 2) != 0)
+          lanes[j] = 0;
+      std::memcpy(&hit, lanes, sizeof hit);
+      if (!anySet(hit)) continue;
+    }
+    if (at == 0 && hit[0] != 0) {
+      inDescription = true;  // the description starts with it
+      return 2;
+    }
+    found = true;
+    // The byte before each place (before the text's first: never a hit there, see above).
+    if (anySet(hit & ~wordBytes(load16(text + at - 1)))) wordStart = true;
+    if (descriptionLength > at) {
+      const std::size_t room = descriptionLength - at;
+      if (anySet(room >= 16 ? hit : hit & lanesBelow(room))) inDescription = true;
+    }
+  }
+  return wordStart ? 1 : found ? 0 : -1;
+}
+#else
+int placeOf(std::string_view folded, std::size_t descriptionLength, std::string_view word,
+            bool& inDescription) {
+  inDescription = false;
+  const std::size_t length = word.size();
+  if (length == 0 || length > folded.size()) return -1;
+  int best = -1;
   for (std::size_t at = folded.find(word); at != std::string_view::npos;
        at = folded.find(word, at + 1)) {
     if (at < descriptionLength) inDescription = true;
-    const bool wordStart = at == 0 || !isWordByte(static_cast<std::uint8_t>(folded[at - 1]));
-    best = std::max(best, at == 0 ? 2 : wordStart ? 1 : 0);
-    if (best == 2) break;
+    if (at == 0) return 2;
+    best = std::max(best, isCp437WordByte(static_cast<std::uint8_t>(folded[at - 1])) ? 0 : 1);
   }
   return best;
 }
+#endif
 
 // One search: which of the candidates hold every word, and their ranking buckets.
 class Search {
  public:
   Search(const MenuTree& tree, const std::vector<std::string_view>& words,
          const std::vector<std::string_view>& unchecked)
-      : tree_(tree), words_(words) {
+      : tree_(tree) {
     scored_ = std::min(static_cast<int>(words.size()), FindSearch::SCORED_WORDS);
+    for (int w = 0; w < scored_; ++w) scored_words_.push_back(Word::of(words[w]));
     // Words past the scored ones need a look only where the candidates may lack them.
     for (std::size_t w = static_cast<std::size_t>(scored_); w < words.size(); ++w)
       if (std::find(unchecked.begin(), unchecked.end(), words[w]) == unchecked.end())
         unscoredToCheck_.push_back(words[w]);
     for (const std::string_view w : words)
-      if (w.size() > scanWord_.size()) scanWord_ = w;
+      for (const char c : w) symbols_ |= symbolBit(static_cast<std::uint8_t>(c));
   }
 
   std::size_t bucketCount() const {
@@ -57,13 +123,23 @@ class Search {
   // Items with a smaller bucket rank first: the start score, then the depth, then the words the
   // description holds. -1 when the item lacks a word.
   int bucketOf(std::size_t i) const {
+    const ItemSymbols& held = tree_.symbols(i);
+    if ((held.anywhere & symbols_) != symbols_) return -1;  // a letter of a word is not there
     const std::string_view text = tree_.folded(i);
     const std::size_t descriptionLength = tree_.descriptionLength(i);
     int startScore = 0, inDescriptionCount = 0;
-    for (int w = 0; w < scored_; ++w) {
+    for (const Word& w : scored_words_) {
       bool inDescription = false;
-      const int place = placeOf(text, descriptionLength, words_[w], inDescription);
-      if (place < 0) return -1;
+      int place;
+      if (w.bit != 0) {  // one letter or digit: where it is, from the symbols alone
+        place = tree_.firstByte(i) == static_cast<std::uint8_t>(w.text[0]) ? 2
+                : (held.atWordStart & w.bit) != 0                          ? 1
+                                                                           : 0;
+        inDescription = (held.inDescription & w.bit) != 0;
+      } else {
+        place = placeOf(text, descriptionLength, w.text, inDescription);
+        if (place < 0) return -1;
+      }
       startScore += place;
       inDescriptionCount += inDescription ? 1 : 0;
     }
@@ -85,51 +161,43 @@ class Search {
     }
   };
 
-  void prepare(Part& part) const { part.counts.assign(bucketCount(), 0); }
+  void prepare(Part& part, std::size_t most) const {
+    part.counts.assign(bucketCount(), 0);
+    part.matches.reserve(most);
+    part.buckets.reserve(most);
+  }
 
   void candidates(Part& part, const std::uint32_t* from, const std::uint32_t* to) const {
-    prepare(part);
+    prepare(part, static_cast<std::size_t>(to - from));
     for (const std::uint32_t* i = from; i != to; ++i) {
       const int b = bucketOf(*i);
       if (b >= 0) part.take(*i, b);
     }
   }
 
-  // Items first..last-1 of the tree: each menu's texts are searched for the longest word at once,
-  // and only the items it is found in are looked at further.
+  // Items first..last-1 of the tree.
   void allItems(Part& part, std::size_t first, std::size_t last) const {
-    prepare(part);
-    const auto& menus = tree_.menus();
-    std::size_t i = first;
-    while (i < last) {
-      const TreeMenu& menu = menus[tree_.menuOf(i)];
-      const std::size_t menuEnd = std::min<std::size_t>(last, menu.firstItem + menu.itemCount);
-      const char* text = menu.folded;
-      std::size_t from = tree_.offsetOf(i);
-      const std::size_t end =
-          menuEnd == menu.firstItem + menu.itemCount ? menu.textBytes : tree_.offsetOf(menuEnd);
-      while (i < menuEnd) {
-        const void* hit = scanWord_.size() == 1 ? std::memchr(text + from, scanWord_[0], end - from)
-                                                : ::memmem(text + from, end - from,
-                                                           scanWord_.data(), scanWord_.size());
-        if (hit == nullptr) break;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
-        while (i + 1 < menuEnd && tree_.offsetOf(i + 1) <= at) ++i;
-        const int b = bucketOf(i);
-        if (b >= 0) part.take(static_cast<std::uint32_t>(i), b);
-        ++i;
-        if (i < menuEnd) from = tree_.offsetOf(i);
-      }
-      i = menuEnd;
+    prepare(part, last - first);
+    for (std::size_t i = first; i < last; ++i) {
+      const int b = bucketOf(i);
+      if (b >= 0) part.take(static_cast<std::uint32_t>(i), b);
     }
   }
 
  private:
+  struct Word {
+    std::string_view text;
+    std::uint64_t bit = 0;  // a word of one letter or digit: its symbol
+    static Word of(std::string_view text) {
+      return {text, text.size() == 1 ? symbolBit(static_cast<std::uint8_t>(text[0])) : 0};
+    }
+  };
+
   const MenuTree& tree_;
-  const std::vector<std::string_view>& words_;
   int scored_ = 0;
+  std::vector<Word> scored_words_;
   std::vector<std::string_view> unscoredToCheck_;
-  std::string_view scanWord_;
+  std::uint64_t symbols_ = 0;  // of every word
 };
 
 // The parts' matches in the tree's order, and ranked: a counting sort by bucket, which keeps the

@@ -19,6 +19,20 @@ static_assert(sizeof(MenuTree::Entry) == 6);
 
 namespace {
 
+ItemSymbols symbolsOf(const char* text, std::size_t descriptionLength, std::size_t length) {
+  ItemSymbols s;
+  bool afterWord = false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    const std::uint64_t bit = symbolBit(b);
+    s.anywhere |= bit;
+    if (i < descriptionLength) s.inDescription |= bit;
+    if (!afterWord) s.atWordStart |= bit;
+    afterWord = isCp437WordByte(b);
+  }
+  return s;
+}
+
 // The items of a list as the store keeps them: one arena block. Null when the arena has no room.
 const MenuTree::List* storeList(TextArena& arena, const SessionState& st) {
   std::string_view description[SLOTS_PER_LIST], command[SLOTS_PER_LIST];
@@ -35,10 +49,12 @@ const MenuTree::List* storeList(TextArena& arena, const SessionState& st) {
   }
   using Entry = MenuTree::Entry;
   auto* list = static_cast<MenuTree::List*>(
-      arena.allocate(sizeof(MenuTree::List) + count * sizeof(Entry) + 2 * textBytes));
+      arena.allocate(sizeof(MenuTree::List) + count * (sizeof(ItemSymbols) + sizeof(Entry)) +
+                     2 * textBytes + MenuTree::kReadAhead));
   if (list == nullptr) return nullptr;
   list->textBytes = textBytes;
   list->count = count;
+  auto* symbols = const_cast<ItemSymbols*>(list->symbols());
   auto* entries = const_cast<Entry*>(list->entries());
   auto* folded = const_cast<char*>(list->folded());
   char* shown = folded + textBytes;
@@ -54,15 +70,16 @@ const MenuTree::List* storeList(TextArena& arena, const SessionState& st) {
     std::memcpy(shown + at + d.size() + 1, c.data(), c.size());
     shown[at + d.size() + 1 + c.size()] = '\n';
     const std::size_t length = d.size() + c.size() + 2;
-    for (std::size_t i = 0; i < length; ++i)
-      folded[at + i] = static_cast<char>(cp437Capital(static_cast<std::uint8_t>(shown[at + i])));
+    copyCp437Capitals(folded + at, shown + at, length);
+    symbols[k] = symbolsOf(folded + at, d.size(), d.size() + 1 + c.size());
     at += static_cast<std::uint32_t>(length);
   }
   return list;
 }
 
 std::size_t blockBytes(const MenuTree::List& list) {
-  return sizeof(MenuTree::List) + list.count * sizeof(MenuTree::Entry) + 2 * list.textBytes;
+  return sizeof(MenuTree::List) + list.count * (sizeof(ItemSymbols) + sizeof(MenuTree::Entry)) +
+         2 * list.textBytes + MenuTree::kReadAhead;
 }
 
 }  // namespace
@@ -131,12 +148,14 @@ class MenuTree::Reader : public MenuTreeVisitor {
                   list.count,
                   list.folded(),
                   list.shown(),
+                  list.symbols(),
                   list.textBytes};
     t.menus_.push_back(menu);
     for (std::uint32_t k = 0; k < list.count; ++k) {
       const Entry& e = list.entries()[k];
       t.items_.push_back({static_cast<std::uint16_t>(index), e.offset, e.descriptionLength,
-                          e.commandLength, e.number, 0});
+                          e.commandLength, e.number,
+                          static_cast<std::uint8_t>(list.folded()[e.offset])});
     }
     // What the menus below need of this one (they are entered right after it, depth first).
     parents_[v.depth] = index;

@@ -31,15 +31,30 @@
 
 namespace tavorin {
 
+// Which capitals and digits an item's text (in capitals) holds, as bits (symbolBit): anywhere, in
+// the description, at the start of a word (its first byte, or one after a byte that is no letter
+// or digit). A search tells from them, without reading the text, whether an item can hold a word
+// at all, and where it holds a word of one letter.
+struct ItemSymbols {
+  std::uint64_t anywhere = 0, inDescription = 0, atWordStart = 0;
+};
+// The bit of A-Z and 0-9; 0 for every other byte.
+constexpr std::uint64_t symbolBit(std::uint8_t b) {
+  return b >= 'A' && b <= 'Z'   ? std::uint64_t{1} << (b - 'A')
+         : b >= '0' && b <= '9' ? std::uint64_t{1} << (26 + b - '0')
+                                : 0;
+}
+
 struct TreeMenu {
   std::uint32_t parent = 0;  // the menu above; the top menu (index 0) is its own
   int depth = 1;             // its level: 1 for the top menu
   int openedNumber = 0;      // the number of the item that opens it in the menu above
   std::string_view title;    // that item's description
   std::uint32_t firstItem = 0, itemCount = 0;
-  const char* folded = nullptr;  // the items' texts in capitals, each ended by LF
-  const char* shown = nullptr;   // the same texts as written, at the same offsets
-  std::uint32_t textBytes = 0;   // of each of the two
+  const char* folded = nullptr;          // the items' texts in capitals, each ended by LF
+  const char* shown = nullptr;           // the same texts as written, at the same offsets
+  const ItemSymbols* symbols = nullptr;  // of each item
+  std::uint32_t textBytes = 0;           // of each of the two
 };
 
 // One item, as the tree holds it.
@@ -55,6 +70,8 @@ class MenuTree {
  public:
   static constexpr std::size_t MAX_MENUS = 10000;
   static constexpr std::size_t kKeptBytes = 512 * 1024;
+  // Bytes that may be read past the end of any item's text (a search reads 16 at a time).
+  static constexpr std::size_t kReadAhead = 32;
 
   MenuTree() = default;
   MenuTree(const MenuTree&) = delete;
@@ -77,6 +94,12 @@ class MenuTree {
     return {menus_[r.menu].folded + r.offset, r.descriptionLength + 1u + r.commandLength};
   }
   std::size_t descriptionLength(std::size_t i) const { return items_[i].descriptionLength; }
+  const ItemSymbols& symbols(std::size_t i) const {
+    const Ref& r = items_[i];
+    return menus_[r.menu].symbols[i - menus_[r.menu].firstItem];
+  }
+  // The first byte of item i's text in capitals (NUL for an item without a description).
+  std::uint8_t firstByte(std::size_t i) const { return items_[i].first; }
   std::uint32_t menuOf(std::size_t i) const { return items_[i].menu; }
   // Where item i's text starts within its menu's texts.
   std::uint32_t offsetOf(std::size_t i) const { return items_[i].offset; }
@@ -93,7 +116,7 @@ class MenuTree {
   // opened at level k, numbers[depth] the item itself.
   int chainOf(std::size_t i, OneBased<std::int32_t, MAX_LEVELS>& numbers) const;
 
-  // One list in the store (an arena block): its items' entries, then the two texts.
+  // One list in the store (an arena block): its items' symbols and entries, then the two texts.
   struct Entry {
     std::uint16_t offset;
     std::uint8_t descriptionLength, commandLength, number;
@@ -102,7 +125,8 @@ class MenuTree {
   struct List {
     std::uint32_t textBytes;
     std::uint32_t count;
-    const Entry* entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+    const ItemSymbols* symbols() const { return reinterpret_cast<const ItemSymbols*>(this + 1); }
+    const Entry* entries() const { return reinterpret_cast<const Entry*>(symbols() + count); }
     const char* folded() const { return reinterpret_cast<const char*>(entries() + count); }
     const char* shown() const { return folded() + textBytes; }
   };
@@ -111,7 +135,7 @@ class MenuTree {
   struct Ref {
     std::uint16_t menu;
     std::uint16_t offset;
-    std::uint8_t descriptionLength, commandLength, number, unused;
+    std::uint8_t descriptionLength, commandLength, number, first;
   };
   struct Cached {
     FileStamp stamp;

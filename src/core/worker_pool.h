@@ -15,7 +15,7 @@ namespace tavorin {
 
 class WorkerPool {
  public:
-  static constexpr unsigned kMaxThreads = 8;
+  static constexpr unsigned kMaxThreads = 16;
 
   // threads: how many run a task at once, the caller's own thread included; 0 for one a
   // processor.
