@@ -14,6 +14,7 @@
 #include "core/bookmark_codec.h"
 #include "screens/help.h"
 #include "screens/scroll_window.h"
+#include "system/memory_release.h"
 
 namespace tavorin {
 
@@ -36,6 +37,12 @@ constexpr int kSlotSelected = slot::Field;
 constexpr int kSlotPrompt = slot::Prompt;
 constexpr int kSlotCommand = slot::ListItem;
 
+// Find's threads, which allocate from the one heap that is given back when Find closes.
+std::unique_ptr<WorkerPool> threadsSharingOneHeap() {
+  keepFreedMemoryReturnable();
+  return std::make_unique<WorkerPool>();
+}
+
 class FindDialog : private ScrollWindowPainter, private PointerTarget {
  public:
   explicit FindDialog(Session& s)
@@ -43,7 +50,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
         saved_(s.screen()),
         headerRow_(windowHeaderRow(s.st)),
         commandRow_(s.st.messageRow + 1),
-        pool_(std::make_unique<WorkerPool>()),
+        pool_(threadsSharingOneHeap()),
         search_(s.menuTree, pool_.get()) {}
   // What the search and the tree took goes back to the system: first the results and the
   // threads, then the tree.
