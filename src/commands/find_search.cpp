@@ -151,8 +151,8 @@ class Search {
   }
 
   struct Part {
-    std::vector<std::uint32_t> matches;
-    std::vector<std::uint16_t> buckets;
+    ItemIndices matches;
+    std::vector<std::uint16_t, LargeBlockAllocator<std::uint16_t>> buckets;
     std::vector<std::uint32_t> counts;
     void take(std::uint32_t i, int bucket) {
       matches.push_back(i);
@@ -203,32 +203,44 @@ class Search {
 // The parts' matches in the tree's order, and ranked: a counting sort by bucket, which keeps the
 // tree's order within a bucket.
 void merge(std::vector<Search::Part>& parts, std::size_t bucketCount, WorkerPool* pool,
-           std::vector<std::uint32_t>& matches, std::vector<std::uint32_t>& ranked) {
-  // Where each part's items of each bucket go: buckets in order, parts in order within a bucket.
-  std::size_t at = 0;
+           ItemIndices& matches, ItemIndices& ranked) {
+  if (parts.size() == 1) {
+    Search::Part& p = parts[0];
+    std::size_t at = 0;
+    for (std::size_t b = 0; b < bucketCount; ++b) {
+      const std::uint32_t n = p.counts[b];
+      p.counts[b] = static_cast<std::uint32_t>(at);
+      at += n;
+    }
+    ranked.resize(at);
+    for (std::size_t j = 0; j < p.matches.size(); ++j)
+      ranked[p.counts[p.buckets[j]]++] = p.matches[j];
+    matches = std::move(p.matches);
+    return;
+  }
+  // Where each part's items of each bucket go: buckets in order, parts in order within a bucket;
+  // and where its items go among all the matches.
+  std::vector<std::size_t> firstMatch(parts.size());
+  std::size_t at = 0, total = 0;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    firstMatch[k] = total;
+    total += parts[k].matches.size();
+  }
   for (std::size_t b = 0; b < bucketCount; ++b)
     for (auto& p : parts) {
       const std::uint32_t n = p.counts[b];
       p.counts[b] = static_cast<std::uint32_t>(at);
       at += n;
     }
-  ranked.resize(at);
-  const auto scatter = [&](unsigned k) {
+  ranked.resize(total);
+  matches.resize(total);
+  pool->run(static_cast<unsigned>(parts.size()), [&](unsigned k) {
     Search::Part& p = parts[k];
+    std::copy(p.matches.begin(), p.matches.end(),
+              matches.begin() + static_cast<long>(firstMatch[k]));
     for (std::size_t j = 0; j < p.matches.size(); ++j)
       ranked[p.counts[p.buckets[j]]++] = p.matches[j];
-  };
-  if (parts.size() > 1 && pool != nullptr)
-    pool->run(static_cast<unsigned>(parts.size()), scatter);
-  else
-    for (unsigned k = 0; k < parts.size(); ++k) scatter(k);
-  if (parts.size() == 1) {
-    matches = std::move(parts[0].matches);
-    return;
-  }
-  matches.clear();
-  matches.reserve(at);
-  for (const auto& p : parts) matches.insert(matches.end(), p.matches.begin(), p.matches.end());
+  });
 }
 
 }  // namespace

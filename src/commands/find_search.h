@@ -19,8 +19,12 @@
 
 #include "core/menu_tree.h"
 #include "core/worker_pool.h"
+#include "system/large_memory.h"
 
 namespace tavorin {
+
+// Indices into a tree's items; a large table is mapped of its own (given back when freed).
+using ItemIndices = std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t>>;
 
 class FindSearch {
  public:
@@ -32,7 +36,7 @@ class FindSearch {
   // The query as typed so far; words are separated by blanks.
   void setQuery(std::string_view query);
   // Indices into the tree's items, best first; empty for a query without words.
-  const std::vector<std::uint32_t>& results() const {
+  const ItemIndices& results() const {
     return stages_.empty() || !hasWords_ ? none_ : stages_.back().found->ranked;
   }
 
@@ -49,8 +53,8 @@ class FindSearch {
     bool operator==(const Words& other) const { return list == other.list; }
   };
   struct Found {
-    std::vector<std::uint32_t> matches;  // in the tree's order
-    std::vector<std::uint32_t> ranked;
+    ItemIndices matches;  // in the tree's order
+    ItemIndices ranked;
   };
   struct Stage {
     std::string query;
@@ -68,7 +72,7 @@ class FindSearch {
   std::vector<Stage> stages_;
   bool hasWords_ = false;
   int searches_ = 0;
-  const std::vector<std::uint32_t> none_;
+  const ItemIndices none_;
 };
 
 }  // namespace tavorin

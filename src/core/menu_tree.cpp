@@ -117,10 +117,13 @@ class MenuTree::Reader : public MenuTreeVisitor {
     std::lock_guard<std::mutex> lock(mutex_);
     v.data = static_cast<std::uint32_t>(loaded_.size());
     loaded_.push_back({list, fromFile});
+    loadedItems_ += list->count;
   }
 
   bool enter(const MenuVisit& v) override {
     MenuTree& t = tree_;
+    // The lists loaded ahead hold at least every item that is entered.
+    if (t.items_.empty()) t.items_.reserve(loadedItems_);
     if (v.dir != currentDir_ && !v.list.ok && v.list.error == ENOENT) return false;  // not made
     if (v.data == UINT32_MAX) {
       ++t.unreadable_;
@@ -198,6 +201,7 @@ class MenuTree::Reader : public MenuTreeVisitor {
   const std::unordered_map<std::string, Cached> old_;
   std::mutex mutex_;
   std::deque<Loaded> loaded_;
+  std::size_t loadedItems_ = 0;
   // By level, for the menus entered below: the last menu entered there and its list.
   std::uint32_t parents_[MAX_LEVELS + 1] = {};
   const List* lists_[MAX_LEVELS + 1] = {};
@@ -230,7 +234,7 @@ void MenuTree::read(const Os& os, const std::string& startDir, const std::string
 
 void MenuTree::release() {
   std::vector<TreeMenu>().swap(menus_);
-  std::vector<Ref>().swap(items_);
+  decltype(items_)().swap(items_);
   if (arena_.used() > kKeptBytes) {
     cache_.clear();
     std::unordered_map<std::string, Cached>().swap(cache_);

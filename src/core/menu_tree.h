@@ -26,6 +26,7 @@
 #include "core/session_state.h"
 #include "core/worker_pool.h"
 #include "system/file_identity.h"
+#include "system/large_memory.h"
 #include "system/os.h"
 #include "system/text_arena.h"
 
@@ -144,7 +145,7 @@ class MenuTree {
   class Reader;
 
   std::vector<TreeMenu> menus_;
-  std::vector<Ref> items_;
+  std::vector<Ref, LargeBlockAllocator<Ref>> items_;
   TextArena arena_;
   std::unordered_map<std::string, Cached> cache_;  // by directory
   std::size_t cachedBytes_ = 0;                    // of the arena, in the lists cache_ holds

@@ -10,9 +10,11 @@ namespace tavorin {
 
 void keepFreedMemoryReturnable() {
 #if defined(__GLIBC__)
-  constexpr int kLargeBlock = 256 * 1024;
-  ::mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-  ::mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+  // Blocks up to 32 MB come from the heap, so that the next search reuses the pages the last one
+  // freed instead of faulting in new ones; the heap keeps up to 64 MB free at its top meanwhile.
+  // giveBackFreeMemory hands all of it back.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
   ::mallopt(M_ARENA_MAX, 1);
 #endif
 }

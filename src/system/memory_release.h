@@ -6,10 +6,10 @@
 
 namespace tavorin {
 
-// From now on: large blocks are mapped on their own and unmapped when freed, the heap gives back
-// its free top at a fixed size rather than one that grows with the blocks seen, and threads share
-// the one heap (which giveBackFreeMemory empties), instead of each keeping a heap of its own. Call
-// before the threads that are to share it start; calling it again changes nothing.
+// From now on: threads share the one heap instead of each keeping a heap of its own, and the heap
+// keeps large blocks and what is freed for reuse, so that the work that needs them does not fault
+// in fresh pages each time; giveBackFreeMemory then empties it. Call before the threads that are
+// to share it start; calling it again changes nothing.
 void keepFreedMemoryReturnable();
 // Gives the free memory the heap holds back to the system.
 void giveBackFreeMemory();

@@ -1,8 +1,8 @@
 #include "system/text_arena.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
+
+#include "system/large_memory.h"
 
 namespace tavorin {
 
@@ -11,9 +11,12 @@ void* TextArena::allocate(std::size_t bytes) {
   bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
   std::lock_guard<std::mutex> lock(mutex_);
   if (pieces_.empty() || pieces_.back().size - pieces_.back().used < bytes) {
-    const std::size_t size = std::max(kPieceBytes, bytes);
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
+    std::size_t held = 0;
+    for (const Piece& piece : pieces_) held += piece.size;
+    const std::size_t size =
+        std::max(held < 4 * kFirstPieceBytes ? kFirstPieceBytes : kPieceBytes, bytes);
+    void* p = mapLargeBlock(size);
+    if (p == nullptr) return nullptr;
     pieces_.push_back({static_cast<char*>(p), size, 0});
   }
   Piece& piece = pieces_.back();
@@ -24,7 +27,7 @@ void* TextArena::allocate(std::size_t bytes) {
 
 void TextArena::clear() {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const Piece& piece : pieces_) ::munmap(piece.base, piece.size);
+  for (const Piece& piece : pieces_) unmapLargeBlock(piece.base, piece.size);
   pieces_.clear();
   pieces_.shrink_to_fit();
 }

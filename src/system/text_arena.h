@@ -12,7 +12,9 @@ namespace tavorin {
 
 class TextArena {
  public:
-  static constexpr std::size_t kPieceBytes = 1 << 20;
+  // The first pieces are small, so that a small arena stays small; the rest are large pages.
+  static constexpr std::size_t kFirstPieceBytes = 256 << 10;
+  static constexpr std::size_t kPieceBytes = 2 << 20;
 
   TextArena() = default;
   TextArena(const TextArena&) = delete;

@@ -60,7 +60,7 @@ const BigTree& bigTree() {
   return t;
 }
 
-std::vector<std::uint32_t> fromScratch(const MenuTree& tree, const std::string& query) {
+ItemIndices fromScratch(const MenuTree& tree, const std::string& query) {
   FindSearch search(tree);
   search.setQuery(query);
   return search.results();
