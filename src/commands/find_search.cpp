@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "console/cp437.h"
 
@@ -150,37 +151,15 @@ class Search {
            (scored_ - inDescriptionCount);
   }
 
-  struct Part {
-    ItemIndices matches;
-    std::vector<std::uint16_t, LargeBlockAllocator<std::uint16_t>> buckets;
-    std::vector<std::uint32_t> counts;
-    void take(std::uint32_t i, int bucket) {
-      matches.push_back(i);
-      buckets.push_back(static_cast<std::uint16_t>(bucket));
-      ++counts[static_cast<std::size_t>(bucket)];
-    }
-  };
-
-  void prepare(Part& part, std::size_t most) const {
-    part.counts.assign(bucketCount(), 0);
-    part.matches.reserve(most);
-    part.buckets.reserve(most);
-  }
-
-  void candidates(Part& part, const std::uint32_t* from, const std::uint32_t* to) const {
-    prepare(part, static_cast<std::size_t>(to - from));
-    for (const std::uint32_t* i = from; i != to; ++i) {
-      const int b = bucketOf(*i);
-      if (b >= 0) part.take(*i, b);
-    }
-  }
-
-  // Items first..last-1 of the tree.
-  void allItems(Part& part, std::size_t first, std::size_t last) const {
-    prepare(part, last - first);
-    for (std::size_t i = first; i < last; ++i) {
-      const int b = bucketOf(i);
-      if (b >= 0) part.take(static_cast<std::uint32_t>(i), b);
+  // The bucket of every candidate first..last-1 (kNone where it lacks a word), and how many of
+  // them fall in each bucket. candidates: the items to look at; null for the tree's items.
+  static constexpr std::uint16_t kNone = UINT16_MAX;
+  void score(const std::uint32_t* candidates, std::size_t first, std::size_t last,
+             std::uint16_t* buckets, std::uint32_t* counts) const {
+    for (std::size_t j = first; j < last; ++j) {
+      const int b = bucketOf(candidates != nullptr ? candidates[j] : j);
+      buckets[j] = b >= 0 ? static_cast<std::uint16_t>(b) : kNone;
+      if (b >= 0) ++counts[b];
     }
   }
 
@@ -200,49 +179,6 @@ class Search {
   std::uint64_t symbols_ = 0;  // of every word
 };
 
-// The parts' matches in the tree's order, and ranked: a counting sort by bucket, which keeps the
-// tree's order within a bucket.
-void merge(std::vector<Search::Part>& parts, std::size_t bucketCount, WorkerPool* pool,
-           ItemIndices& matches, ItemIndices& ranked) {
-  if (parts.size() == 1) {
-    Search::Part& p = parts[0];
-    std::size_t at = 0;
-    for (std::size_t b = 0; b < bucketCount; ++b) {
-      const std::uint32_t n = p.counts[b];
-      p.counts[b] = static_cast<std::uint32_t>(at);
-      at += n;
-    }
-    ranked.resize(at);
-    for (std::size_t j = 0; j < p.matches.size(); ++j)
-      ranked[p.counts[p.buckets[j]]++] = p.matches[j];
-    matches = std::move(p.matches);
-    return;
-  }
-  // Where each part's items of each bucket go: buckets in order, parts in order within a bucket;
-  // and where its items go among all the matches.
-  std::vector<std::size_t> firstMatch(parts.size());
-  std::size_t at = 0, total = 0;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    firstMatch[k] = total;
-    total += parts[k].matches.size();
-  }
-  for (std::size_t b = 0; b < bucketCount; ++b)
-    for (auto& p : parts) {
-      const std::uint32_t n = p.counts[b];
-      p.counts[b] = static_cast<std::uint32_t>(at);
-      at += n;
-    }
-  ranked.resize(total);
-  matches.resize(total);
-  pool->run(static_cast<unsigned>(parts.size()), [&](unsigned k) {
-    Search::Part& p = parts[k];
-    std::copy(p.matches.begin(), p.matches.end(),
-              matches.begin() + static_cast<long>(firstMatch[k]));
-    for (std::size_t j = 0; j < p.matches.size(); ++j)
-      ranked[p.counts[p.buckets[j]]++] = p.matches[j];
-  });
-}
-
 }  // namespace
 
 std::unique_ptr<FindSearch::Words> FindSearch::wordsOf(std::string_view query) {
@@ -260,6 +196,9 @@ std::unique_ptr<FindSearch::Words> FindSearch::wordsOf(std::string_view query) {
   return words;
 }
 
+// In two passes over parts of the candidates, each part on a thread of its own: every
+// candidate's bucket, counted by bucket; then the matches in the tree's order and ranked: a
+// counting sort by bucket, which keeps the tree's order within a bucket.
 void FindSearch::workOut(std::size_t stage) {
   std::size_t below = stage;
   while (below > 0 && stages_[below - 1].found == nullptr) --below;
@@ -267,28 +206,58 @@ void FindSearch::workOut(std::size_t stage) {
   const std::vector<std::string_view> none;
   const Search search(tree_, stages_[stage].words->list,
                       base != nullptr ? base->words->list : none);
+  const std::uint32_t* candidates = base != nullptr ? base->found->matches.data() : nullptr;
   const std::size_t count = base != nullptr ? base->found->matches.size() : tree_.itemCount();
   const unsigned threads = pool_ != nullptr ? pool_->size() : 1;
-  const unsigned partCount =
+  const unsigned parts =
       static_cast<unsigned>(std::clamp<std::size_t>(count / kItemsPerThread, 1, threads));
-  std::vector<Search::Part> parts(partCount);
-  const auto run = [&](unsigned k) {
-    std::size_t first = 0, last = 0;
-    partOf(count, partCount, k, first, last);
-    if (base != nullptr) {
-      const std::uint32_t* m = base->found->matches.data();
-      search.candidates(parts[k], m + first, m + last);
-    } else {
-      search.allItems(parts[k], first, last);
-    }
+  const std::size_t bucketCount = search.bucketCount();
+  std::vector<std::uint16_t, LargeBlockAllocator<std::uint16_t>> buckets(count);
+  // counts[k * bucketCount + b]: part k's candidates in bucket b, then where they go.
+  std::vector<std::uint32_t> counts(parts * bucketCount, 0);
+  const auto inParts = [&](const std::function<void(unsigned)>& task) {
+    if (parts > 1)
+      pool_->run(parts, task);
+    else
+      task(0);
   };
-  if (partCount > 1)
-    pool_->run(partCount, run);
-  else
-    run(0);
+  inParts([&](unsigned k) {
+    std::size_t first = 0, last = 0;
+    partOf(count, parts, k, first, last);
+    search.score(candidates, first, last, buckets.data(), &counts[k * bucketCount]);
+  });
+  // Where each part's matches go among all the matches (in the tree's order), and where its
+  // candidates of each bucket go in the ranking (buckets in order, parts in order within one).
+  std::vector<std::size_t> firstMatch(parts);
+  std::size_t matched = 0;
+  for (unsigned k = 0; k < parts; ++k) {
+    firstMatch[k] = matched;
+    for (std::size_t b = 0; b < bucketCount; ++b) matched += counts[k * bucketCount + b];
+  }
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < bucketCount; ++b)
+    for (unsigned k = 0; k < parts; ++k) {
+      std::uint32_t& n = counts[k * bucketCount + b];
+      const std::uint32_t here = n;
+      n = static_cast<std::uint32_t>(at);
+      at += here;
+    }
   auto found = std::make_shared<Found>();
-  merge(parts, search.bucketCount(), partCount > 1 ? pool_ : nullptr, found->matches,
-        found->ranked);
+  found->matches.resize(matched);
+  found->ranked.resize(matched);
+  inParts([&](unsigned k) {
+    std::size_t first = 0, last = 0;
+    partOf(count, parts, k, first, last);
+    std::uint32_t* to = &counts[k * bucketCount];
+    std::size_t m = firstMatch[k];
+    for (std::size_t j = first; j < last; ++j) {
+      if (buckets[j] == Search::kNone) continue;
+      const std::uint32_t item =
+          candidates != nullptr ? candidates[j] : static_cast<std::uint32_t>(j);
+      found->matches[m++] = item;
+      found->ranked[to[buckets[j]]++] = item;
+    }
+  });
   stages_[stage].found = std::move(found);
   ++searches_;
 }

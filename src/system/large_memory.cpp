@@ -38,6 +38,11 @@ void* mapLargeBlock(std::size_t bytes) {
 #if defined(MADV_HUGEPAGE)
   ::madvise(block, size, MADV_HUGEPAGE);
 #endif
+#if defined(MADV_POPULATE_WRITE)
+  // Filled in at once: much quicker than a fault at a time (on a virtual machine ten times so for
+  // large pages); where the system cannot, the pages come as they are touched.
+  ::madvise(block, size, MADV_POPULATE_WRITE);
+#endif
   return block;
 }
 

@@ -1,6 +1,6 @@
 // Memory in large blocks straight from the system: aligned to, and where the system has them
-// asked for as, its large pages (2 MB), so that filling a block takes one fault a large page
-// instead of one a 4 kB page; unmapped, and so given back, when freed. For the big short-lived
+// asked for as, its large pages (2 MB), and filled in at once rather than a page at a time as it
+// is touched; unmapped, and so given back, when freed. For the big short-lived
 // tables of a search; LargeBlockAllocator gives containers smaller blocks from the heap as usual.
 #pragma once
 
