@@ -151,8 +151,7 @@ class MenuTree::Reader : public MenuTreeVisitor {
                   list.count,
                   list.folded(),
                   list.shown(),
-                  list.symbols(),
-                  list.textBytes};
+                  list.symbols()};
     t.menus_.push_back(menu);
     for (std::uint32_t k = 0; k < list.count; ++k) {
       const Entry& e = list.entries()[k];

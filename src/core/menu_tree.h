@@ -4,11 +4,12 @@
 // is not a regular one. A list that cannot be read is skipped (with its sub-menus) and counted. The
 // current menu's list comes from memory, where it may hold changes not saved yet.
 //
-// The store is compact: each list's items, trimmed once as they are read, lie in one block of a
-// text arena, first in capitals for the search (description, NUL, command, LF for each item), then
-// the same as written; an item is 8 bytes more (its menu, where its text starts, the lengths and
-// its number). The lists are read on the threads of a pool where the machine has processors to
-// spare.
+// The store is compact: each list's items, trimmed and put in capitals once as they are read, lie
+// in one block of a text arena: the items' symbols (ItemSymbols, 24 bytes) and entries (6), then
+// their texts in capitals for the search (description, NUL, command, LF for each item), then the
+// same texts as written. Beside the texts an item takes 38 bytes: those and 8 in the tree's table
+// (its menu, where its text starts, the lengths, its number and first byte). The lists are read
+// on the threads of a pool where the machine has processors to spare.
 //
 // Each list read is kept with the stamp of its file, so that reading the tree again rereads only
 // the lists whose file changed. When the search is over (release()), a store of at most
@@ -102,16 +103,12 @@ class MenuTree {
   // The first byte of item i's text in capitals (NUL for an item without a description).
   std::uint8_t firstByte(std::size_t i) const { return items_[i].first; }
   std::uint32_t menuOf(std::size_t i) const { return items_[i].menu; }
-  // Where item i's text starts within its menu's texts.
-  std::uint32_t offsetOf(std::size_t i) const { return items_[i].offset; }
 
   // Lists that exist but were not read; whether the tree had more menus than are kept.
   int unreadable() const { return unreadable_; }
   bool truncated() const { return truncated_; }
   // LIST.TV files the last read() read from the disk (the others came from the store).
   int filesRead() const { return filesRead_; }
-  // Bytes of the store's arena handed out (text, item entries).
-  std::size_t storeBytes() const { return arena_.used(); }
 
   // The chain of item numbers of item i: numbers[k] for k below the returned depth is the item
   // opened at level k, numbers[depth] the item itself.
