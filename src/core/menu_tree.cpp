@@ -228,7 +228,12 @@ void MenuTree::read(const Os& os, const std::string& startDir, const std::string
   rules.links = Links::Follow;
   rules.trust = Trust::Examined;
   rules.maxMenus = MAX_MENUS;
+  // A tree that was small the last time is read on this thread: threads would cost more than
+  // they save.
+  constexpr std::size_t kMenusForThreads = 32;
+  if (lastMenus_ > 0 && lastMenus_ < kMenusForThreads) pool = nullptr;
   truncated_ = walkMenuTree(startDir, rules, reader, pool).cut;
+  lastMenus_ = menus_.size();
 }
 
 void MenuTree::release() {

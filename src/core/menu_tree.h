@@ -149,6 +149,7 @@ class MenuTree {
   int unreadable_ = 0;
   bool truncated_ = false;
   int filesRead_ = 0;
+  std::size_t lastMenus_ = 0;  // menus the last read entered; 0 before the first
 };
 
 }  // namespace tavorin

@@ -6,8 +6,7 @@ namespace tavorin {
 
 WorkerPool::WorkerPool(unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = std::min(threads, kMaxThreads);
-  for (unsigned k = 1; k < threads; ++k) workers_.emplace_back([this] { work(); });
+  threads_ = std::min(threads, kMaxThreads);
 }
 
 WorkerPool::~WorkerPool() {
@@ -42,10 +41,11 @@ void WorkerPool::work() {
 }
 
 void WorkerPool::run(unsigned parts, const std::function<void(unsigned)>& task) {
-  if (parts <= 1 || workers_.empty()) {
+  if (parts <= 1 || threads_ <= 1) {
     for (unsigned k = 0; k < parts; ++k) task(k);
     return;
   }
+  while (workers_.size() + 1 < threads_) workers_.emplace_back([this] { work(); });
   std::unique_lock<std::mutex> lock(mutex_);
   task_ = &task;
   parts_ = parts;

@@ -1,7 +1,7 @@
 // Threads for work that splits into parts, such as reading a large menu tree or searching it: as
-// many as the machine has processors (at most kMaxThreads), made when the pool is and ended with
-// it, so that they exist only while the work that wants them does. A pool of one runs everything
-// on the calling thread.
+// many as the machine has processors (at most kMaxThreads), made when work first comes in more
+// than one part and ended with the pool, so that they exist only while the work that wants them
+// does. A pool of one runs everything on the calling thread.
 #pragma once
 
 #include <condition_variable>
@@ -24,7 +24,7 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
   ~WorkerPool();
 
-  unsigned size() const { return static_cast<unsigned>(workers_.size()) + 1; }
+  unsigned size() const { return threads_; }
   // Runs task(k) for every k in 0..parts-1 and returns when every one has returned. The calling
   // thread takes parts too, as many as no worker has taken yet, so that a worker slow to wake
   // (the machine busy with other work) holds nothing up: it finds every part taken.
@@ -37,6 +37,7 @@ class WorkerPool {
   // Takes the parts of the current round that are left; with the lock held on entry and exit.
   void takeParts(std::unique_lock<std::mutex>& lock);
 
+  unsigned threads_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable start_, finished_;
