@@ -19,16 +19,29 @@ static_assert(sizeof(MenuTree::Entry) == 6);
 
 namespace {
 
+// Each byte's symbol bit and whether it belongs to a word, looked up rather than worked out.
+struct SymbolTable {
+  std::uint64_t bit[256];
+  bool wordByte[256];
+  constexpr SymbolTable() : bit(), wordByte() {
+    for (int b = 0; b < 256; ++b) {
+      bit[b] = symbolBit(static_cast<std::uint8_t>(b));
+      wordByte[b] = isCp437WordByte(static_cast<std::uint8_t>(b));
+    }
+  }
+};
+constexpr SymbolTable kSymbols;
+
 ItemSymbols symbolsOf(const char* text, std::size_t descriptionLength, std::size_t length) {
   ItemSymbols s;
-  bool afterWord = false;
+  std::uint64_t wordStart = ~std::uint64_t{0};  // all ones where the byte starts a word
   for (std::size_t i = 0; i < length; ++i) {
     const auto b = static_cast<std::uint8_t>(text[i]);
-    const std::uint64_t bit = symbolBit(b);
+    const std::uint64_t bit = kSymbols.bit[b];
     s.anywhere |= bit;
-    if (i < descriptionLength) s.inDescription |= bit;
-    if (!afterWord) s.atWordStart |= bit;
-    afterWord = isCp437WordByte(b);
+    s.atWordStart |= bit & wordStart;
+    if (i == descriptionLength) s.inDescription = s.anywhere;  // at the NUL after it
+    wordStart = kSymbols.wordByte[b] ? 0 : ~std::uint64_t{0};
   }
   return s;
 }
@@ -132,7 +145,8 @@ class MenuTree::Reader : public MenuTreeVisitor {
     const Loaded& loaded = loaded_[v.data];
     const List& list = *loaded.list;
     if (loaded.fromFile) ++t.filesRead_;
-    if (v.dir != currentDir_) {
+    // Kept for the next read, unless the store is already too large to be kept after Find.
+    if (v.dir != currentDir_ && t.arena_.used() <= kKeptBytes) {
       t.cache_[v.dir] = {v.stamp, &list};
       t.cachedBytes_ += blockBytes(list);
     }
@@ -186,9 +200,14 @@ class MenuTree::Reader : public MenuTreeVisitor {
     thread_local std::string bytes;
     thread_local std::unique_ptr<SessionState> st;
     const IoResult r = os_.readFile(dir + "/LIST.TV", bytes, LIST_FILE_MAX_BYTES);
-    if (!r.ok || holdsMoreThanAList(bytes)) return nullptr;
+    if (!r.ok) return nullptr;
     if (st == nullptr) st = std::make_unique<SessionState>();
-    decodeList(bytes, *st);
+    // A file as the program writes one (every file it saved) is read in one pass; any other as
+    // loading reads it.
+    if (!decodeStoredList(bytes, *st)) {
+      if (holdsMoreThanAList(bytes)) return nullptr;
+      decodeList(bytes, *st);
+    }
     return storeList(tree_.arena_, *st);
   }
 

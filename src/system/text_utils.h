@@ -58,6 +58,8 @@ template <std::size_t W>
 std::string_view trimmedView(const FixedText<W>& field) {
   const char* text = field.data();
   std::size_t end = W;
+  // Eight blanks at a time first: the padding the program writes.
+  while (end >= 8 && std::memcmp(text + end - 8, "        ", 8) == 0) end -= 8;
   while (end > 0 && !isNonBlank(text[end - 1])) --end;
   std::size_t lead = 0;
   while (lead < end && !isNonBlank(text[lead])) ++lead;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "core/list_codec.h"
 #include "core/menu_tree.h"
 #include "support/rig.h"
@@ -66,6 +68,52 @@ ItemIndices fromScratch(const MenuTree& tree, const std::string& query) {
   return search.results();
 }
 
+// The ranking worked out the plain way: every item's text searched for every word with find,
+// the buckets as the search defines them, a stable sort.
+std::vector<std::uint32_t> plainRanking(const MenuTree& tree, const std::string& query) {
+  std::string folded;
+  appendCp437Capitals(folded, query);
+  std::vector<std::string> words;
+  for (std::size_t at = 0; (at = folded.find_first_not_of(' ', at)) != std::string::npos;) {
+    const std::size_t end = std::min(folded.find(' ', at), folded.size());
+    words.push_back(folded.substr(at, end - at));
+    at = end;
+  }
+  const int scored = std::min<int>(static_cast<int>(words.size()), FindSearch::SCORED_WORDS);
+  std::vector<std::pair<int, std::uint32_t>> found;
+  for (std::uint32_t i = 0; i < tree.itemCount(); ++i) {
+    const std::string text(tree.folded(i));
+    const std::size_t descriptionLength = tree.descriptionLength(i);
+    bool all = true;
+    int start = 0, inDescription = 0;
+    for (int w = 0; w < static_cast<int>(words.size()) && all; ++w) {
+      int best = -1;
+      bool inDesc = false;
+      for (std::size_t at = text.find(words[w]); at != std::string::npos;
+           at = text.find(words[w], at + 1)) {
+        inDesc = inDesc || at < descriptionLength;
+        const bool wordStart = at == 0 || !isCp437WordByte(static_cast<std::uint8_t>(text[at - 1]));
+        best = std::max(best, at == 0 ? 2 : wordStart ? 1 : 0);
+      }
+      all = best >= 0;
+      if (w < scored) {
+        start += std::max(best, 0);
+        inDescription += inDesc ? 1 : 0;
+      }
+    }
+    if (!all) continue;
+    const int depth = tree.menus()[tree.menuOf(i)].depth;
+    found.push_back({((2 * scored - start) * MAX_LEVELS + (depth - 1)) * (scored + 1) +
+                         (scored - inDescription),
+                     i});
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::uint32_t> out;
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
+}
+
 // Whether query was typed and everything typed since went on from it (so that its results are
 // kept).
 bool typedBefore(const std::vector<std::string>& typed, const std::string& query) {
@@ -113,6 +161,23 @@ TEST(FindSearch, NarrowingAndBackspaceGiveWhatASearchFromScratchGives) {
         typed.push_back(query);
       }
     }
+  }
+}
+
+// One letter or digit (placed from the items' symbols), words of two and more (looked for sixteen
+// places at a time), letters outside A-Z, many words: the ranking a plain search gives.
+TEST(FindSearch, RankingIsThePlainSearchsRanking) {
+  const BigTree& t = bigTree();
+  MenuTree tree;
+  const SessionState none;
+  WorkerPool pool(4);
+  tree.read(Os(t.dir.path()), t.dir.path(), "", none, false, &pool);
+  for (const char* query : {"e", "x", "7", "-", "of", "li", "lib", "directory", "\x82", "\x90la",
+                            "zip --mail", "a b c d e f g h i j k l m n o p q r", "--"}) {
+    FindSearch search(tree, &pool);
+    search.setQuery(query);
+    const std::vector<std::uint32_t> got(search.results().begin(), search.results().end());
+    EXPECT_EQ(got, plainRanking(tree, query)) << "\"" << query << "\"";
   }
 }
 
