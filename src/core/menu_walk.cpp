@@ -1,11 +1,12 @@
 // The walk in two parts. Loading: each menu's LIST.TV looked at, its directory examined and read
 // (as the rules say) and the visitor's load() called, on the pool's threads, every menu as soon as
-// its parent's sub-menus are known. Entering: the menus taken depth first on the calling thread,
-// where the rules that depend on the order are applied: the cap on the number of menus and, when
-// links are followed, each list entered once. A menu whose list is the list of a menu above it
-// (a link back up the tree) is not loaded beyond itself, as entering would leave it out; any
-// other menu reached twice is loaded twice, up to a bound, past which the rest is loaded as the
-// walk enters it.
+// its parent's sub-menus are known. Entering: the menus taken depth first on one thread, where
+// the rules that depend on the order are applied: the cap on the number of menus and, when links
+// are followed, each list entered once. The thread that enters loads every menu it comes to that
+// no other thread has begun, so that it never waits for a thread slow to run (the machine busy). A
+// menu whose list is the list of a menu above it (a link back up the tree) is not loaded beyond
+// itself, as entering would leave it out; any other menu reached twice is loaded twice, up to a
+// bound, past which the rest is loaded as the walk enters it.
 #include "core/menu_walk.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "core/session_state.h"
@@ -27,10 +29,11 @@ namespace tavorin {
 namespace {
 
 struct Node {
+  enum State { Unclaimed, Loading, Loaded };
   MenuVisit visit;
   Node* parent = nullptr;
   std::vector<std::unique_ptr<Node>> children;
-  bool loaded = false;
+  std::atomic<int> state{Unclaimed};  // the thread that moves it on from Unclaimed loads it
   bool expanded = false;
 };
 
@@ -68,8 +71,26 @@ class Walk {
   MenuWalkResult run(const std::string& topDir, WorkerPool* pool) {
     top_.visit.dir = topDir;
     created_ = 1;
-    if (pool != nullptr && pool->size() > 1) loadAhead(*pool);
-    enterTree(top_);
+    if (pool == nullptr || pool->size() <= 1) {
+      enterTree(top_);
+      return result_;
+    }
+    // One part enters the menus in order, loading what no other thread has; the others load
+    // ahead of it, as the sub-menus become known.
+    sharing_ = true;
+    queue_.push_back(&top_);
+    pool->run([this](unsigned k) {
+      if (k == 0) {
+        enterTree(top_);
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          done_ = true;
+        }
+        changed_.notify_all();
+      } else {
+        loadAhead();
+      }
+    });
     return result_;
   }
 
@@ -85,7 +106,26 @@ class Walk {
     if (rules_.trust == Trust::Examined) v.trusted = examineDirectory(v.dir).trusted;
     if (rules_.subMenus == SubMenus::OfDirectory) listSubMenus(v);
     visitor_.load(v);
-    n.loaded = true;
+  }
+
+  // Loads the menu unless another thread has taken it (then waits until it has loaded it), and
+  // hands its sub-menus to the threads that load ahead.
+  void claim(Node& n) {
+    int unclaimed = Node::Unclaimed;
+    if (!n.state.compare_exchange_strong(unclaimed, Node::Loading, std::memory_order_acq_rel)) {
+      while (n.state.load(std::memory_order_acquire) != Node::Loaded) std::this_thread::yield();
+      return;
+    }
+    load(n);
+    const bool expanded = expand(n, true);
+    n.state.store(Node::Loaded, std::memory_order_release);
+    if (!sharing_ || !expanded || n.children.empty()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
+        queue_.push_front(it->get());
+    }
+    changed_.notify_all();
   }
 
   void listSubMenus(MenuVisit& v) {
@@ -138,34 +178,18 @@ class Walk {
     return true;
   }
 
-  void loadAhead(WorkerPool& pool) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Node*> queue{&top_};
-    unsigned busy = 0;
-    pool.run([&](unsigned) {
-      for (;;) {
-        Node* n = nullptr;
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          changed.wait(lock, [&] { return !queue.empty() || busy == 0; });
-          if (queue.empty()) return;
-          n = queue.front();
-          queue.pop_front();
-          ++busy;
-        }
-        load(*n);
-        const bool expanded = expand(*n, true);
-        {
-          std::lock_guard<std::mutex> lock(mutex);
-          if (expanded)
-            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-              queue.push_front(it->get());
-          --busy;
-        }
-        changed.notify_all();
+  void loadAhead() {
+    for (;;) {
+      Node* n = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_ || !queue_.empty(); });
+        if (done_) return;
+        n = queue_.front();
+        queue_.pop_front();
       }
-    });
+      if (n->state.load(std::memory_order_acquire) == Node::Unclaimed) claim(*n);
+    }
   }
 
   // False when the walk is to stop.
@@ -174,7 +198,7 @@ class Walk {
       result_.cut = true;
       return true;
     }
-    if (!n.loaded) load(n);
+    claim(n);
     const MenuVisit& v = n.visit;
     if (rules_.subMenus == SubMenus::OfDirectory && !v.listing.ok) {
       result_.error = v.listing;
@@ -201,6 +225,12 @@ class Walk {
   std::unordered_set<std::pair<unsigned long long, unsigned long long>, IdentityHash>
       entered_lists_;
   MenuWalkResult result_;
+  // Shared with the threads that load ahead.
+  bool sharing_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Node*> queue_;
+  bool done_ = false;
 };
 
 }  // namespace
