@@ -336,8 +336,7 @@ std::size_t leastBytesBetween(const TerminalGrid& from, const TerminalGrid& to, 
     }
   }
   // The cursor where it is to be: one move, where it moved or cells were written.
-  const bool cursorMoved =
-      from.cursorRow() != to.cursorRow() || from.cursorCol() != to.cursorCol();
+  const bool cursorMoved = from.cursorRow() != to.cursorRow() || from.cursorCol() != to.cursorCol();
   if (wrote || cursorMoved) total += 4 + digits(to.cursorRow()) + digits(to.cursorCol());
   return total;
 }
