@@ -135,14 +135,18 @@ class MenuTree::Reader : public MenuTreeVisitor {
 
   bool enter(const MenuVisit& v) override {
     MenuTree& t = tree_;
-    // The lists loaded ahead hold at least every item that is entered.
+    // Loads go on on other threads while menus are entered: what they share is taken under the
+    // lock.
+    std::unique_lock<std::mutex> lock(mutex_);
+    // The lists loaded so far hold at least every item entered from them.
     if (t.items_.empty()) t.items_.reserve(loadedItems_);
     if (v.dir != currentDir_ && !v.list.ok && v.list.error == ENOENT) return false;  // not made
     if (v.data == UINT32_MAX) {
       ++t.unreadable_;
       return false;
     }
-    const Loaded& loaded = loaded_[v.data];
+    const Loaded loaded = loaded_[v.data];
+    lock.unlock();
     const List& list = *loaded.list;
     if (loaded.fromFile) ++t.filesRead_;
     // Kept for the next read, unless the store is already too large to be kept after Find.
