@@ -55,9 +55,9 @@ bool groupHoldsLine(const SessionState& st, int group, int line) {
   const int first = st.promptGroup[group];
   if (first < 1) return false;
   const int wanted = first + line - 1;
-  for (int j = 1; j <= PROMPT_GROUPS; ++j)
+  for (int j = 1; j <= kPromptGroups; ++j)
     if (st.promptGroup[j] > first && st.promptGroup[j] <= wanted) return false;
-  return wanted <= PROMPT_LINES;
+  return wanted <= kPromptLineCount;
 }
 
 const Line80& editorPrompt(const SessionState& st) {
@@ -70,7 +70,7 @@ void showFileError(Session& s, std::string_view what, std::string_view reason) {
   constexpr std::string_view kHint = "  Press any key.";
   std::string text =
       std::string(kFileName) + " " + std::string(what) + ": " + std::string(reason) + ".";
-  if (text.size() + kHint.size() <= static_cast<std::size_t>(SCREEN_COLS)) text += kHint;
+  if (text.size() + kHint.size() <= static_cast<std::size_t>(kScreenCols)) text += kHint;
   showErrorWait(s, text);
 }
 
@@ -117,7 +117,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   // Reads and checks the whole file (the limits of the tables included); false, with the reason
   // shown, when it cannot be read or is damaged.
   bool readSource(ColorSource& source, bool saving) {
-    const IoResult read = s_.pf.os.readFile(path_, bytes_, COLOR_FILE_MAX_BYTES);
+    const Result read = s_.pf.os.readFile(path_, bytes_, kColorFileMaxBytes);
     if (!read.ok) {
       showFileError(s_, saving ? "not saved" : "cannot be read", read.reason());
       return false;
@@ -195,7 +195,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     }
     // The bytes on disk already hold the desired attributes when nothing changed.
     if (patched != bytes_) {
-      const IoResult written = s_.pf.os.writeFile(path_, patched);
+      const Result written = s_.pf.os.writeFile(path_, patched);
       if (!written.ok) {
         showFileError(s_, "not saved", written.reason());
         return false;
@@ -203,7 +203,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     }
     for (int e = 1; e <= w_.count; ++e)
       s_.st.colourScheme[entries_[e].number].attr[column_] = entries_[e].desired;
-    drawFrame(s_, FRAME_RECOLOUR);
+    drawFrame(s_, FrameMode::Recolour);
     return true;
   }
 
@@ -254,7 +254,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     s_.clear(headerRow_, bottomRow_);
     s_.caption(headerRow_, " Color ", kSlotCaption, kSlotRule);
     drawScrollArrows(s_, w_, headerRow_, kSlotCaption);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, editorPrompt(s_.st).view(), kSlotPrompt);
+    s_.text(1, kScreenCols, s_.st.messageRow, editorPrompt(s_.st).view(), kSlotPrompt);
     for (int e = w_.first; e <= w_.last; ++e) drawEntry(e, e == w_.sel);
   }
 
@@ -264,8 +264,8 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   int bottomRow_;
   int column_;         // the attribute of an entry the display kind in use draws with, 1..3
   std::string bytes_;  // the file as last read
-  OneBased<EditorEntry, COLOUR_ENTRIES> entries_;
-  std::array<std::uint8_t, COLOUR_ENTRIES> desired_{};
+  OneBased<EditorEntry, kColourEntries> entries_;
+  std::array<std::uint8_t, kColourEntries> desired_{};
   ScrollWindow w_;  // count is the number of entries, sel the selected one
   ScrollWindowPointer window_{w_, headerRow_, key::Enter};
   bool samplePressed_ = false;

@@ -107,7 +107,7 @@ class Search {
   Search(const MenuTree& tree, const std::vector<std::string_view>& words,
          const std::vector<std::string_view>& unchecked)
       : tree_(tree) {
-    scored_ = std::min(static_cast<int>(words.size()), FindSearch::SCORED_WORDS);
+    scored_ = std::min(static_cast<int>(words.size()), FindSearch::kScoredWords);
     for (int w = 0; w < scored_; ++w) scored_words_.push_back(Word::of(words[w]));
     // Words past the scored ones need a look only where the candidates may lack them.
     for (std::size_t w = static_cast<std::size_t>(scored_); w < words.size(); ++w)
@@ -118,7 +118,7 @@ class Search {
   }
 
   std::size_t bucketCount() const {
-    return static_cast<std::size_t>((2 * scored_ + 1) * MAX_LEVELS * (scored_ + 1));
+    return static_cast<std::size_t>((2 * scored_ + 1) * kMaxLevels * (scored_ + 1));
   }
 
   // Items with a smaller bucket rank first: the start score, then the depth, then the words the
@@ -147,7 +147,7 @@ class Search {
     for (const std::string_view w : unscoredToCheck_)
       if (text.find(w) == std::string_view::npos) return -1;
     const int depth = tree_.menus()[tree_.menuOf(i)].depth;
-    return ((2 * scored_ - startScore) * MAX_LEVELS + (depth - 1)) * (scored_ + 1) +
+    return ((2 * scored_ - startScore) * kMaxLevels + (depth - 1)) * (scored_ + 1) +
            (scored_ - inDescriptionCount);
   }
 
@@ -185,7 +185,7 @@ std::unique_ptr<FindSearch::Words> FindSearch::wordsOf(std::string_view query) {
   auto words = std::make_unique<Words>();
   appendCp437Capitals(words->folded, query);
   std::string_view rest = words->folded;
-  while (!rest.empty() && words->list.size() < static_cast<std::size_t>(MAX_WORDS)) {
+  while (!rest.empty() && words->list.size() < static_cast<std::size_t>(kMaxWords)) {
     const std::size_t start = rest.find_first_not_of(' ');
     if (start == std::string_view::npos) break;
     rest.remove_prefix(start);

@@ -28,8 +28,8 @@ using ItemIndices = std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t
 
 class FindSearch {
  public:
-  static constexpr int MAX_WORDS = 40;
-  static constexpr int SCORED_WORDS = 16;  // words past these still have to match
+  static constexpr int kMaxWords = 40;
+  static constexpr int kScoredWords = 16;  // words past these still have to match
 
   explicit FindSearch(const MenuTree& tree, WorkerPool* pool = nullptr)
       : tree_(tree), pool_(pool) {}

@@ -27,7 +27,7 @@ void drawParametersPrompt(Session& s) {
   const int row = s.st.listBottomRow;
   s.clear(row, row);
   s.caption(row, " Parameters ", kCaptionSlot, kRuleSlot);
-  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, 1).view(), kPromptSlot);
+  s.text(1, kScreenCols, s.st.messageRow, s.st.prompt(kLaunchGroup, 1).view(), kPromptSlot);
 }
 
 // Asks for the parameters on the row below the caption; false when the user pressed Esc. F1
@@ -64,7 +64,7 @@ void cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& 
 void showDriveMessage(Session& s, char driveLetter) {
   if (driveLetter != 'A' && driveLetter != 'B') return;
   const int line = driveLetter == 'A' ? 2 : 3;
-  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, line).view(), kPromptSlot);
+  s.text(1, kScreenCols, s.st.messageRow, s.st.prompt(kLaunchGroup, line).view(), kPromptSlot);
   s.nextEvent();
 }
 
@@ -73,7 +73,7 @@ void showDriveMessage(Session& s, char driveLetter) {
 std::string scriptNotWritten(const std::string& path, const std::string& reason) {
   const std::string tail = ": " + reason + "; nothing is run.";
   const std::string full = "Cannot write " + path + tail;
-  return full.size() <= SCREEN_COLS ? full : "Cannot write rcmd.bat" + tail;
+  return full.size() <= kScreenCols ? full : "Cannot write rcmd.bat" + tail;
 }
 
 // The current list is written before anything else: a launch whose menu cannot be kept is not
@@ -119,7 +119,7 @@ void launchItem(Session& s, int& event, int& listRedraw) {
       {item.command, item.parameters, item.pause, typed, s.st.startDrive, s.st.startDir});
   const std::string scriptPath = stateDirFile(s.st, "rcmd.bat");
   FileIdentity identity;
-  const IoResult written = s.pf.os.writeFile(scriptPath, script, HANDOVER_FILE, &identity);
+  const Result written = s.pf.os.writeFile(scriptPath, script, kHandoverFile, &identity);
   if (!written.ok) {
     // Nothing is run and the state is not saved: the user stays in the menu, told why.
     cancelLaunch(s, levelDir, layout, event, listRedraw);

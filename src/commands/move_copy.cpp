@@ -66,7 +66,7 @@ bool pointAtTarget(Session& s, const PointingDialog& dialog) {
 }
 
 bool writeCopyFile(Session& s, const char* nothingDone) {
-  const IoResult r = writeClipboard(s, Clipboard::Copy);
+  const Result r = writeClipboard(s, Clipboard::Copy);
   if (!r.ok)
     showErrorWait(s, "Cannot write cpy.tv: " + r.reason() + ". " + nothingDone + " Press a key.");
   return r.ok;

@@ -63,7 +63,7 @@ int runInShell(Platform& pf, const std::string& line) {
 }  // namespace
 
 void runCommand(Platform& pf, std::string_view line, int& status) {
-  const std::string_view passed = trimBlanks(line.substr(0, COMMAND_PASSED_LENGTH));
+  const std::string_view passed = trimBlanks(line.substr(0, kCommandPassedLength));
   const std::string_view cut = passed.substr(0, passed.find('\0'));
   if (startsWithWord(cut, "cd..") && trimBlanks(cut.substr(4)).empty()) {
     status = pf.os.changeDirectory("..") ? 0 : 1;

@@ -120,7 +120,7 @@ void readKey(Platform& pf, int& keyWord, int& character, int& scan) {
         break;
       }
       // A click answers "press a key" as well; it stands for Esc.
-      if (input.pointer.action == MouseAction::Press && !(input.pointer.mods & MOUSE_SHIFT)) {
+      if (input.pointer.action == MouseAction::Press && !(input.pointer.mods & kMouseShift)) {
         word = key::Esc;
         break;
       }
@@ -135,7 +135,7 @@ void flushKeys(Platform& pf) {
 }
 
 void showMessageWait(Platform& pf, const char* line80, int row, std::uint8_t attr) {
-  writeSpan(pf.screen, SPAN_TEXT, 1, SCREEN_COLS, row, line80, &attr);
+  writeSpan(pf.screen, SPAN_TEXT, 1, kScreenCols, row, line80, &attr);
   flushKeys(pf);
   int keyWord, character, scan;
   readKey(pf, keyWord, character, scan);

@@ -24,11 +24,11 @@ namespace tavorin {
 
 namespace {
 
-constexpr int IN_FD = STDIN_FILENO;
-constexpr int OUT_FD = STDOUT_FILENO;
-constexpr int ESC_TIMEOUT_MS = 40;
-constexpr int OWNER_CHECK_MS = 1000;  // the longest wait before checking the terminal is still ours
-constexpr std::size_t OUTPUT_RESERVE = 128 * 1024;  // a full repaint in 24-bit colour fits
+constexpr int kInFd = STDIN_FILENO;
+constexpr int kOutFd = STDOUT_FILENO;
+constexpr int kEscTimeoutMs = 40;
+constexpr int kOwnerCheckMs = 1000;  // the longest wait before checking the terminal is still ours
+constexpr std::size_t kOutputReserve = 128 * 1024;  // a full repaint in 24-bit colour fits
 
 std::string_view envOf(const char* name) {
   const char* v = std::getenv(name);
@@ -126,10 +126,10 @@ void writeAll(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
-    const ssize_t n = ::write(OUT_FD, data, size);
+    const ssize_t n = ::write(kOutFd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd p{OUT_FD, POLLOUT, 0};
+      pollfd p{kOutFd, POLLOUT, 0};
       ::poll(&p, 1, 100);
       continue;
     }
@@ -155,14 +155,14 @@ struct Terminal::State {
   const Screen* lastScreen = nullptr;  // redrawn when a resize or a continue needs it
   bool repaintAll = true;
   bool shapeSet = false;
-  int rows = SCREEN_ROWS, cols = SCREEN_COLS;
+  int rows = kScreenRows, cols = kScreenCols;
   bool noticeShown = false;
   bool prepared = false;  // the profile, the mode sequences and the output buffer
   // The terminal was the program's controlling terminal, in the foreground, when it started: so
   // it has been lost once another group holds it.
   bool ownedAtStart = false;
 
-  bool tooSmall() const { return rows < SCREEN_ROWS || cols < SCREEN_COLS; }
+  bool tooSmall() const { return rows < kScreenRows || cols < kScreenCols; }
   void querySize();
   void draw(const Screen& screen);
   void showNotice();
@@ -174,12 +174,12 @@ struct Terminal::State {
 
 void Terminal::State::querySize() {
   winsize ws{};
-  if (::ioctl(OUT_FD, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+  if (::ioctl(kOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows = ws.ws_row;
     cols = ws.ws_col;
   } else {
-    rows = SCREEN_ROWS;
-    cols = SCREEN_COLS;
+    rows = kScreenRows;
+    cols = kScreenCols;
   }
   repaintAll = true;
   noticeShown = false;
@@ -204,7 +204,7 @@ void Terminal::State::showNotice() {
   char text[128];
   const int size = std::snprintf(
       text, sizeof text, "Tavorin needs a terminal of at least %d x %d; this one is %d x %d.",
-      SCREEN_COLS, SCREEN_ROWS, cols, rows);
+      kScreenCols, kScreenRows, cols, rows);
   out.clear();
   out += "\x1b[0m\x1b[2J\x1b[?25l";
   // Autowrap is off: the notice is broken into lines of the terminal's width.
@@ -220,7 +220,7 @@ void Terminal::State::showNotice() {
 
 void Terminal::State::reenterAfterContinue() {
   if (tty_signals::takeRestoredByStop()) writeAll(enter);
-  ::tcsetattr(IN_FD, TCSADRAIN, &raw);
+  ::tcsetattr(kInFd, TCSADRAIN, &raw);
   tty_signals::setRaw(true);
   shadow.forget();
 }
@@ -234,8 +234,8 @@ void Terminal::State::handleWakeups(bool pipeReady) {
   ssize_t n;
   while ((n = ::read(fd, events, sizeof events)) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
-      resized |= events[i] == tty_signals::WAKE_RESIZED;
-      continued |= events[i] == tty_signals::WAKE_CONTINUED;
+      resized |= events[i] == tty_signals::kWakeResized;
+      continued |= events[i] == tty_signals::kWakeContinued;
     }
   }
   if (phase != Phase::Running || (!resized && !continued)) return;
@@ -245,12 +245,12 @@ void Terminal::State::handleWakeups(bool pipeReady) {
 }
 
 void Terminal::State::readInput() {
-  std::uint8_t bytes[KeyDecoder::CAPACITY];
+  std::uint8_t bytes[KeyDecoder::kCapacity];
   // While the notice hides the screen, what is typed is read and dropped: a key the user could
   // not see the screen for must not act once the screen is back.
   const std::size_t want = tooSmall() ? sizeof bytes : decoder.room();
   if (want == 0) return;
-  const ssize_t n = ::read(IN_FD, bytes, want);
+  const ssize_t n = ::read(kInFd, bytes, want);
   if (n > 0 && tooSmall()) {
     decoder.clear();
   } else if (n > 0) {
@@ -280,7 +280,7 @@ void Terminal::prepare() {
   s.render.utf8 = s.profile.utf8Glyphs;
   s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
   s.render.linuxConsole = s.profile.linuxConsole;
-  s.out.reserve(OUTPUT_RESERVE);
+  s.out.reserve(kOutputReserve);
   s.enter = enterSequence(s.profile);
   s.restore = restoreSequence(s.profile, false);
   s.restoreWithShape = restoreSequence(s.profile, true);
@@ -290,11 +290,11 @@ void Terminal::prepare() {
 bool Terminal::start(std::string& reason) {
   State& s = *st_;
   if (s.phase != Phase::Idle) return true;
-  if (!::isatty(IN_FD)) {
+  if (!::isatty(kInFd)) {
     reason = "standard input is not a terminal; run it in a terminal";
     return false;
   }
-  if (!::isatty(OUT_FD)) {
+  if (!::isatty(kOutFd)) {
     reason = "standard output is not a terminal; run it in a terminal";
     return false;
   }
@@ -303,7 +303,7 @@ bool Terminal::start(std::string& reason) {
     reason = why;
     return false;
   }
-  if (::tcgetattr(IN_FD, &s.cooked) != 0) {
+  if (::tcgetattr(kInFd, &s.cooked) != 0) {
     reason = std::string("cannot read the terminal settings: ") + std::strerror(errno);
     return false;
   }
@@ -312,14 +312,14 @@ bool Terminal::start(std::string& reason) {
   keys.eraseChar = s.cooked.c_cc[VERASE];
   keys.keypad = s.profile.keypad;
   keys.utf8 = s.profile.utf8;
-  keys.escTimeoutMs = ESC_TIMEOUT_MS;
+  keys.escTimeoutMs = kEscTimeoutMs;
   keys.mouse = s.profile.mouse;
   s.decoder.setOptions(keys);
   s.raw = rawFrom(s.cooked);
 
   tty_signals::RestoreInfo info;
-  info.ttyFd = IN_FD;
-  info.outFd = OUT_FD;
+  info.ttyFd = kInFd;
+  info.outFd = kOutFd;
   info.cooked = s.cooked;
   info.restore = s.restore.data();
   info.restoreSize = s.restore.size();
@@ -329,14 +329,14 @@ bool Terminal::start(std::string& reason) {
     reason = std::string("cannot set up signal handling: ") + std::strerror(errno);
     return false;
   }
-  if (::tcsetattr(IN_FD, TCSAFLUSH, &s.raw) != 0) {
+  if (::tcsetattr(kInFd, TCSAFLUSH, &s.raw) != 0) {
     reason = std::string("cannot switch the terminal to raw mode: ") + std::strerror(errno);
     tty_signals::uninstall();
     return false;
   }
   tty_signals::setRaw(true);
   tty_signals::setDeferEnding(true);
-  s.ownedAtStart = tty_signals::ownsTerminal(IN_FD);
+  s.ownedAtStart = tty_signals::ownsTerminal(kInFd);
   writeAll(s.enter);
   s.phase = Phase::Running;
   s.shadow.forget();
@@ -367,7 +367,7 @@ bool Terminal::restore() {
     // still written, and the shell keeps its own settings.
     const tty_signals::HeldTtou held;
     if (s.phase == Phase::Running) writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
-    if (tty_signals::ownsTerminal(IN_FD)) ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
+    if (tty_signals::ownsTerminal(kInFd)) ::tcsetattr(kInFd, TCSAFLUSH, &s.cooked);
   }
   s.phase = Phase::Idle;
   s.lastScreen = nullptr;
@@ -375,7 +375,7 @@ bool Terminal::restore() {
 }
 
 std::uint8_t Terminal::videoMode() const {
-  return st_->profile.colour ? VIDEO_COLOUR : VIDEO_BW;
+  return st_->profile.colour ? kVideoColour : kVideoBw;
 }
 
 bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
@@ -406,13 +406,13 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
       return true;
     }
     if (deadline >= 0 && now >= deadline && polled) return false;
-    int wait = OWNER_CHECK_MS;
+    int wait = kOwnerCheckMs;
     if (deadline >= 0)
       wait =
           static_cast<int>(std::min<std::int64_t>(wait, std::max<std::int64_t>(0, deadline - now)));
     const int escWait = s.tooSmall() ? -1 : s.decoder.msUntilTimeout(now);
     if (escWait >= 0 && escWait < wait) wait = escWait;
-    pollfd fds[2] = {{IN_FD, POLLIN, 0}, {tty_signals::wakeFd(), POLLIN, 0}};
+    pollfd fds[2] = {{kInFd, POLLIN, 0}, {tty_signals::wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, wait);
     const bool terminalReady = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
     if (terminalReady) s.readInput();
@@ -420,7 +420,7 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
     // A shell that took the terminal back (the program's parent is gone) sends no signal and
     // leaves nothing to read: the program has lost its terminal all the same. (A read from a
     // terminal the program no longer owns fails, and ends it as a hang-up.)
-    if (!terminalReady && s.ownedAtStart && !tty_signals::ownsTerminal(IN_FD))
+    if (!terminalReady && s.ownedAtStart && !tty_signals::ownsTerminal(kInFd))
       tty_signals::noteHangUp();
   }
 }
@@ -428,7 +428,7 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
 void Terminal::flushTypeAhead() {
   State& s = *st_;
   if (s.phase == Phase::Idle) return;
-  ::tcflush(IN_FD, TCIFLUSH);
+  ::tcflush(kInFd, TCIFLUSH);
   s.decoder.clear();
 }
 
@@ -454,14 +454,14 @@ void Terminal::suspend() {
   if (s.phase != Phase::Running) return;
   tty_signals::setRaw(false);
   writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
-  ::tcsetattr(IN_FD, TCSADRAIN, &s.cooked);
+  ::tcsetattr(kInFd, TCSADRAIN, &s.cooked);
   s.phase = Phase::Suspended;
 }
 
 void Terminal::resume() {
   State& s = *st_;
   if (s.phase != Phase::Suspended) return;
-  ::tcsetattr(IN_FD, TCSADRAIN, &s.raw);
+  ::tcsetattr(kInFd, TCSADRAIN, &s.raw);
   writeAll(s.enter);
   tty_signals::setRaw(true);
   s.phase = Phase::Running;

@@ -44,7 +44,7 @@ WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
 std::string blockedDirectoryNotice(const WalkResult& result, std::string_view after) {
   static constexpr std::string_view kPrefix = "Cannot enter ";
   const std::size_t used = kPrefix.size() + after.size();
-  const std::size_t room = used < SCREEN_COLS ? SCREEN_COLS - used : 0;
+  const std::size_t room = used < kScreenCols ? kScreenCols - used : 0;
   const std::string& path = result.blocked.size() <= room ? result.blocked : result.blockedPath;
   return std::string(kPrefix) + path + std::string(after);
 }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kFileName = "LIST.TV";
 
-void reportError(Session& s, std::string_view what, const IoResult& r) {
+void reportError(Session& s, std::string_view what, const Result& r) {
   showErrorWait(s, std::string(what) + ": " + r.reason() + ". Press a key.");
 }
 
@@ -49,7 +49,7 @@ bool directoryIsTrusted(Session& s, const DirectoryTrust& trust) {
 bool createList(Session& s) {
   blankAllSlots(s.st);
   resetView(s.st);
-  const IoResult r = s.pf.os.writeFile(kFileName, encodeList(s.st));
+  const Result r = s.pf.os.writeFile(kFileName, encodeList(s.st));
   if (!r.ok) reportError(s, "Cannot create LIST.TV", r);
   return r.ok;
 }
@@ -60,7 +60,7 @@ bool createList(Session& s) {
 bool reopenList(Session& s) {
   if (!directoryIsTrusted(s, examineDirectory(s.pf.os.cwd()))) return false;
   std::string probe;
-  const IoResult r = s.pf.os.readRange(kFileName, 0, 1, probe);
+  const Result r = s.pf.os.readRange(kFileName, 0, 1, probe);
   if (r.ok || r.error == ENOENT) return true;
   s.listFileUnreadable = true;
   reportError(s, "Cannot read LIST.TV", r);
@@ -74,7 +74,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   s.listFileUnreadable = false;
   if (!directoryIsTrusted(s, trust)) return false;
   std::string bytes;
-  const IoResult r = s.pf.os.readFile(kFileName, bytes, LIST_FILE_MAX_BYTES);
+  const Result r = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes);
   if (r.ok && decodeStoredList(bytes, s.st)) {
     if (asStored != nullptr) *asStored = true;
     return true;
@@ -86,7 +86,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   }
   if (r.error == ENOENT) return createList(s);
   keepFileUnread(s);
-  if (r.ok || r.error == IO_TOO_LARGE)
+  if (r.ok || r.error == kIoTooLarge)
     showErrorWait(s, "LIST.TV holds more than 100 items: not read, kept as it is. Press a key.");
   else
     reportError(s, "Cannot read LIST.TV", r);
@@ -97,7 +97,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
 
 bool loadList(Session& s, int mode) {
   s.menuReadOnly = isReadOnlyMenu(s);
-  if (mode == LOAD_OR_CREATE) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
+  if (mode == ListLoad::OrCreate) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
   s.listLoaded = true;
   s.listFileUnreadable = false;
   return reopenList(s);
@@ -115,18 +115,18 @@ namespace {
 
 // Writes the list back to an empty or readable file, or removes the file when every slot is
 // empty. On failure, `failed` names what failed.
-IoResult writeBack(Session& s, const char*& failed) {
+Result writeBack(Session& s, const char*& failed) {
   if (isListEmpty(s.st)) {
     failed = "LIST.TV not removed";
     // A read-only file is the user's word that this menu stays as it is.
-    if (s.pf.os.isReadOnlyFile(kFileName)) return IoResult::fail(IO_READ_ONLY);
-    const IoResult r = s.pf.os.removeFile(kFileName);
-    return r.error == ENOENT ? IoResult{} : r;
+    if (s.pf.os.isReadOnlyFile(kFileName)) return Result::fail(kIoReadOnly);
+    const Result r = s.pf.os.removeFile(kFileName);
+    return r.error == ENOENT ? Result{} : r;
   }
   // A list that did not change is not written again: browsing costs no disk writes, and a menu
   // tree on a read-only disk can be browsed without complaints.
   std::string onDisk;
-  if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && isStoredForm(s.st, onDisk))
+  if (s.pf.os.readFile(kFileName, onDisk, kListFileMaxBytes).ok && isStoredForm(s.st, onDisk))
     return {};
   failed = "LIST.TV not saved";
   return s.pf.os.writeFile(kFileName, encodeList(s.st));
@@ -141,7 +141,7 @@ bool saveList(Session& s, std::string& failure) {
     return false;
   }
   const char* failed = "";
-  const IoResult r = writeBack(s, failed);
+  const Result r = writeBack(s, failed);
   if (!r.ok) failure = std::string(failed) + ": " + r.reason();
   return r.ok;
 }

@@ -48,10 +48,10 @@ ItemSymbols symbolsOf(const char* text, std::size_t descriptionLength, std::size
 
 // The items of a list as the store keeps them: one arena block. Null when the arena has no room.
 const MenuTree::List* storeList(TextArena& arena, const SessionState& st) {
-  std::string_view description[SLOTS_PER_LIST], command[SLOTS_PER_LIST];
+  std::string_view description[kSlotsPerList], command[kSlotsPerList];
   std::uint32_t count = 0, textBytes = 0;
-  int slots[SLOTS_PER_LIST];
-  for (int slot = 1; slot <= SLOTS_PER_LIST; ++slot) {
+  int slots[kSlotsPerList];
+  for (int slot = 1; slot <= kSlotsPerList; ++slot) {
     const Item& item = st.item(slot);
     const std::string_view d = trimmedView(item.description), c = trimmedView(item.command);
     if (d.empty() && c.empty()) continue;
@@ -203,7 +203,7 @@ class MenuTree::Reader : public MenuTreeVisitor {
   const List* readList(const std::string& dir) {
     thread_local std::string bytes;
     thread_local std::unique_ptr<SessionState> st;
-    const IoResult r = os_.readFile(dir + "/LIST.TV", bytes, LIST_FILE_MAX_BYTES);
+    const Result r = os_.readFile(dir + "/LIST.TV", bytes, kListFileMaxBytes);
     if (!r.ok) return nullptr;
     if (st == nullptr) st = std::make_unique<SessionState>();
     // A file as the program writes one (every file it saved) is read in one pass; any other as
@@ -225,8 +225,8 @@ class MenuTree::Reader : public MenuTreeVisitor {
   std::deque<Loaded> loaded_;
   std::size_t loadedItems_ = 0;
   // By level, for the menus entered below: the last menu entered there and its list.
-  std::uint32_t parents_[MAX_LEVELS + 1] = {};
-  const List* lists_[MAX_LEVELS + 1] = {};
+  std::uint32_t parents_[kMaxLevels + 1] = {};
+  const List* lists_[kMaxLevels + 1] = {};
 };
 
 void MenuTree::read(const Os& os, const std::string& startDir, const std::string& currentDir,
@@ -250,7 +250,7 @@ void MenuTree::read(const Os& os, const std::string& startDir, const std::string
   rules.subMenus = SubMenus::OfItems;
   rules.links = Links::Follow;
   rules.trust = Trust::Examined;
-  rules.maxMenus = MAX_MENUS;
+  rules.maxMenus = kMaxMenus;
   // A tree that was small the last time is read on this thread: threads would cost more than
   // they save.
   constexpr std::size_t kMenusForThreads = 32;
@@ -279,7 +279,7 @@ TreeItem MenuTree::item(std::size_t i) const {
           shown.substr(r.descriptionLength + 1u), folded(i)};
 }
 
-int MenuTree::chainOf(std::size_t i, OneBased<std::int32_t, MAX_LEVELS>& numbers) const {
+int MenuTree::chainOf(std::size_t i, OneBased<std::int32_t, kMaxLevels>& numbers) const {
   std::uint32_t m = items_[i].menu;
   const int depth = menus_[m].depth;
   numbers[depth] = items_[i].number;

@@ -70,7 +70,7 @@ struct TreeItem {
 
 class MenuTree {
  public:
-  static constexpr std::size_t MAX_MENUS = 10000;
+  static constexpr std::size_t kMaxMenus = 10000;
   static constexpr std::size_t kKeptBytes = 512 * 1024;
   // Bytes that may be read past the end of any item's text (a search reads 16 at a time).
   static constexpr std::size_t kReadAhead = 32;
@@ -112,7 +112,7 @@ class MenuTree {
 
   // The chain of item numbers of item i: numbers[k] for k below the returned depth is the item
   // opened at level k, numbers[depth] the item itself.
-  int chainOf(std::size_t i, OneBased<std::int32_t, MAX_LEVELS>& numbers) const;
+  int chainOf(std::size_t i, OneBased<std::int32_t, kMaxLevels>& numbers) const;
 
   // One list in the store (an arena block): its items' symbols and entries, then the two texts.
   struct Entry {

@@ -51,7 +51,7 @@ int subMenuNumber(std::string_view name) {
     if (c < '0' || c > '9') return 0;
     n = n * 10 + (c - '0');
   }
-  return n >= 1 && n <= SLOTS_PER_LIST ? n : 0;
+  return n >= 1 && n <= kSlotsPerList ? n : 0;
 }
 
 struct IdentityHash {
@@ -101,7 +101,7 @@ class Walk {
     const std::string list = v.dir + "/LIST.TV";
     const int r =
         rules_.links == Links::Follow ? ::stat(list.c_str(), &st) : ::lstat(list.c_str(), &st);
-    v.list = r == 0 ? IoResult{} : IoResult::fail(errno);
+    v.list = r == 0 ? Result{} : Result::fail(errno);
     if (r == 0) v.stamp = stampOf(st);
     if (rules_.trust == Trust::Examined) v.trusted = examineDirectory(v.dir).trusted;
     if (rules_.subMenus == SubMenus::OfDirectory) listSubMenus(v);
@@ -137,7 +137,7 @@ class Walk {
       if (e.kind == EntryKind::SymbolicLink && !followed)
         v.passed.push_back({e.name, PassedOver::Why::SymbolicLink});
       if (e.kind != EntryKind::Directory && !followed) continue;
-      if (v.depth >= MAX_LEVELS) {
+      if (v.depth >= kMaxLevels) {
         v.passed.push_back({e.name, PassedOver::Why::BelowTenthLevel});
         continue;
       }
@@ -161,7 +161,7 @@ class Walk {
   bool expand(Node& n, bool ahead) {
     if (n.expanded) return true;
     const MenuVisit& v = n.visit;
-    const bool goesOn = v.depth < MAX_LEVELS && !v.subMenus.empty() &&
+    const bool goesOn = v.depth < kMaxLevels && !v.subMenus.empty() &&
                         !(rules_.links == Links::Follow && loopsBack(n));
     if (goesOn && ahead && created_.fetch_add(v.subMenus.size()) > loadAheadLimit_) return false;
     if (goesOn)

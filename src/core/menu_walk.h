@@ -22,7 +22,7 @@
 
 #include "core/worker_pool.h"
 #include "system/file_identity.h"
-#include "system/io_result.h"
+#include "system/result.h"
 
 namespace tavorin {
 
@@ -49,10 +49,10 @@ struct MenuVisit {
   std::string dir;                  // its POSIX path
   std::vector<int> path;            // the item numbers from the top; empty for the top menu
   int depth = 1;                    // its level: 1 for the top menu
-  IoResult list;                    // LIST.TV looked at (followed when links are): there or why not
+  Result list;                      // LIST.TV looked at (followed when links are): there or why not
   FileStamp stamp;                  // of LIST.TV, when it is there
   bool trusted = false;             // Trust::Examined: the directory may hold the user's menus
-  IoResult listing;                 // SubMenus::OfDirectory: the directory read, or why not
+  Result listing;                   // SubMenus::OfDirectory: the directory read, or why not
   std::vector<int> subMenus;        // the numbers to go into, in order (load() gives them OfItems)
   std::vector<PassedOver> passed;   // SubMenus::OfDirectory: the sub-menu directories left out
   std::uint32_t data = UINT32_MAX;  // the visitor's own, set in load()
@@ -71,7 +71,7 @@ class MenuTreeVisitor {
 
 struct MenuWalkResult {
   bool cut = false;  // more menus than rules.maxMenus
-  IoResult error;    // SubMenus::OfDirectory: a directory that could not be read ends the walk
+  Result error;      // SubMenus::OfDirectory: a directory that could not be read ends the walk
   std::string errorDir;
 };
 

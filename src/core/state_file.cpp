@@ -23,7 +23,7 @@ void setAside(Session& s, const std::string& path, const std::string& what) {
 
 bool saveSession(Session& s) {
   const std::string path = stateDirFile(s.st, "rtrn.tv");
-  const IoResult written = s.pf.os.writeFile(path, encodeState(s.st), HANDOVER_FILE);
+  const Result written = s.pf.os.writeFile(path, encodeState(s.st), kHandoverFile);
   if (written.ok) return true;
   // An old rtrn.tv that could not be removed at start-up (a read-only start directory) is what
   // the next start resumes.
@@ -37,7 +37,7 @@ void restoreSession(Session& s, bool& found) {
   found = false;
   const std::string path = stateDirFile(s.st, "rtrn.tv");
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(path, bytes, STATE_FILE_LENGTH + READ_MARGIN);
+  const Result read = s.pf.os.readFile(path, bytes, kStateFileLength + kReadMargin);
   if (!read.ok && read.error == ENOENT) return;
   if (!read.ok) {
     setAside(s, path, "unreadable: " + read.reason());

@@ -271,14 +271,14 @@ class FieldEdit : public PointerTarget {
       return;
     }
     record.at(kOptionsModeByte) = userMode_ == 1 ? '1' : '0';
-    const IoResult written = s_.help.writeOptionsRecord(s_.pf.os, record);
+    const Result written = s_.help.writeOptionsRecord(s_.pf.os, record);
     if (!written.ok) noteModeNotSaved(written.reason().c_str());
   }
 
   void noteModeNotSaved(const char* reason) {
-    char line[SCREEN_COLS + 1];
+    char line[kScreenCols + 1];
     std::snprintf(line, sizeof line, " Insert/overwrite mode not saved: %s", reason);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, line, slot::Message);
+    s_.text(1, kScreenCols, s_.st.messageRow, line, slot::Message);
   }
 
   Session& s_;
@@ -299,7 +299,7 @@ void editField(Session& s, int action, int kind, int firstCol, int lastCol, int 
   field.drawModeLetter();
   const int width = lastCol - firstCol + 1;
   const bool interactive = action == FIELD_EDIT || action == FIELD_WAIT_KEY;
-  if (width < 1 || width > SCREEN_COLS) {
+  if (width < 1 || width > kScreenCols) {
     // No field to work on: an interactive call reports a cancel.
     if (interactive) event = ev::Esc;
     field.park();

@@ -40,7 +40,7 @@ void leaveSubMenu(Session& s, int& listRedraw, bool& leaveUnsaved) {
   }
   --st.level;
   restoreView(st, st.level);
-  loadList(s, LOAD_OR_CREATE);
+  loadList(s, ListLoad::OrCreate);
   listRedraw = LIST_FULL;
 }
 
@@ -74,7 +74,7 @@ void openSubMenu(Session& s, int& listRedraw) {
   ++st.level;
   st.levelDir[st.level] = dir;
   s.text(2, 79, st.level + 1, st.levelTitle[st.level - 1].view(), kSlotLevelTitle);
-  loadList(s, LOAD_OR_CREATE);
+  loadList(s, ListLoad::OrCreate);
   resetView(st);
   listRedraw = LIST_FULL;
 }
@@ -89,7 +89,7 @@ bool chooseItem(Session& s, int& event, int& listRedraw) {
     listRedraw = LIST_FULL;
     return true;
   }
-  if (isEmptySlot(st, st.current) || st.level >= MAX_LEVELS) return true;
+  if (isEmptySlot(st, st.current) || st.level >= kMaxLevels) return true;
   openSubMenu(s, listRedraw);
   return true;
 }

@@ -25,7 +25,7 @@ struct CommandEntry {
 
 // Commands 1..10 in menu-bar order. UTILITY's colour editor asks for itself, as the menu in front
 // of it writes nothing.
-constexpr CommandEntry kCommands[MENU_QUIT - 1] = {
+constexpr CommandEntry kCommands[kMenuQuit - 1] = {
     {insertItems, true},  // INSERT
     {deleteItems, true},  // DELETE
     {moveItems, true},    // MOVE
@@ -45,7 +45,7 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 
 void runMenuCommand(Session& s, int n, int& result) {
   s.quitUnsavedAsked = false;
-  if (n < 1 || n >= MENU_QUIT) return;
+  if (n < 1 || n >= kMenuQuit) return;
   const CommandEntry& command = kCommands[n - 1];
   if (command.writes && refuseIfReadOnly(s)) {
     result = RESULT_DRAWN;  // the list is as it was

@@ -7,12 +7,12 @@
 
 namespace tavorin {
 
-IoResult listDirectory(const std::string& posixPath,
-                       const std::function<bool(std::string_view)>& wanted,
-                       std::vector<DirectoryEntry>& out) {
+Result listDirectory(const std::string& posixPath,
+                     const std::function<bool(std::string_view)>& wanted,
+                     std::vector<DirectoryEntry>& out) {
   out.clear();
   DIR* d = ::opendir(posixPath.c_str());
-  if (d == nullptr) return IoResult::fail(errno);
+  if (d == nullptr) return Result::fail(errno);
   while (const dirent* e = ::readdir(d)) {
     const std::string_view name = e->d_name;
     if (name == "." || name == ".." || !wanted(name)) continue;

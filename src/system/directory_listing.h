@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/io_result.h"
+#include "system/result.h"
 
 namespace tavorin {
 
@@ -21,9 +21,9 @@ struct DirectoryEntry {
 // The entries of the directory at posixPath whose names `wanted` accepts (".", ".." never), in
 // the order the directory gives them; an entry gone before it could be looked at is left out. The
 // errno when the directory cannot be read.
-IoResult listDirectory(const std::string& posixPath,
-                       const std::function<bool(std::string_view)>& wanted,
-                       std::vector<DirectoryEntry>& out);
+Result listDirectory(const std::string& posixPath,
+                     const std::function<bool(std::string_view)>& wanted,
+                     std::vector<DirectoryEntry>& out);
 
 // Whether something is under the name itself (a symbolic link counts, wherever it points).
 bool namePresent(const std::string& posixPath);

@@ -9,7 +9,7 @@
 
 namespace tavorin {
 
-inline constexpr const char* LOCK_FILE_NAME = ".tavorin.lock";
+inline constexpr const char* kLockFileName = ".tavorin.lock";
 // Names the descriptor of the lock a wrapper hands to the menu program.
 inline constexpr const char* LOCK_FD_VARIABLE = "TAVORIN_LOCK_FD";
 

@@ -12,7 +12,7 @@ constexpr std::size_t kSmallPageBytes = 4096;
 
 // A block below a large page is mapped in small pages, as it is.
 std::size_t wholePages(std::size_t bytes) {
-  const std::size_t page = bytes < LARGE_PAGE_BYTES ? kSmallPageBytes : LARGE_PAGE_BYTES;
+  const std::size_t page = bytes < kLargePageBytes ? kSmallPageBytes : kLargePageBytes;
   return (bytes + page - 1) & ~(page - 1);
 }
 
@@ -20,18 +20,18 @@ std::size_t wholePages(std::size_t bytes) {
 
 void* mapLargeBlock(std::size_t bytes) {
   const std::size_t size = wholePages(bytes);
-  if (size < LARGE_PAGE_BYTES) {
+  if (size < kLargePageBytes) {
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return p == MAP_FAILED ? nullptr : p;
   }
   // A large page more than asked for, to cut an aligned block out of it.
-  void* p = ::mmap(nullptr, size + LARGE_PAGE_BYTES, PROT_READ | PROT_WRITE,
+  void* p = ::mmap(nullptr, size + kLargePageBytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t aligned = (start + LARGE_PAGE_BYTES - 1) & ~(LARGE_PAGE_BYTES - 1);
+  const std::uintptr_t aligned = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
   if (aligned > start) ::munmap(p, aligned - start);
-  const std::uintptr_t end = start + size + LARGE_PAGE_BYTES;
+  const std::uintptr_t end = start + size + kLargePageBytes;
   if (end > aligned + size)
     ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
   auto* block = reinterpret_cast<void*>(aligned);

@@ -9,9 +9,9 @@
 
 namespace tavorin {
 
-inline constexpr std::size_t LARGE_PAGE_BYTES = 2u << 20;
+inline constexpr std::size_t kLargePageBytes = 2u << 20;
 // Blocks from this size on are mapped of their own.
-inline constexpr std::size_t LARGE_BLOCK_BYTES = 1u << 20;
+inline constexpr std::size_t kLargeBlockBytes = 1u << 20;
 
 // bytes rounded up to whole large pages (below one large page: to small pages, and not asked for
 // as a large page), zero-filled; null when the system has no memory.
@@ -26,14 +26,14 @@ struct LargeBlockAllocator {
   LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
   T* allocate(std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < LARGE_BLOCK_BYTES) return static_cast<T*>(::operator new(bytes));
+    if (bytes < kLargeBlockBytes) return static_cast<T*>(::operator new(bytes));
     void* p = mapLargeBlock(bytes);
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < LARGE_BLOCK_BYTES)
+    if (bytes < kLargeBlockBytes)
       ::operator delete(p);
     else
       unmapLargeBlock(p, bytes);

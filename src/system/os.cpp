@@ -164,29 +164,29 @@ bool Os::canWriteIn(std::string_view pcDir) const {
   return ::access(toPosix(pcDir).c_str(), W_OK | X_OK) == 0;
 }
 
-IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
+Result Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
   struct stat st {};
-  if (::stat(toPosix(pcPath).c_str(), &st) != 0) return IoResult::fail(errno);
+  if (::stat(toPosix(pcPath).c_str(), &st) != 0) return Result::fail(errno);
   stamp = stampOf(st);
   return {};
 }
 
-IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
+Result Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
   return readPosixFile(toPosix(pcPath), out, limit);
 }
 
-IoResult Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file) const {
-  IoResult r = file.openRegular(path, O_RDONLY);
+Result Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file) const {
+  Result r = file.openRegular(path, O_RDONLY);
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
   if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
-    r = IoResult::fail(IO_TOO_LARGE);
+    r = Result::fail(kIoTooLarge);
   return r;
 }
 
-IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
+Result Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
   out.clear();
   OpenFile file;
-  IoResult r = openToRead(path, limit, file);
+  Result r = openToRead(path, limit, file);
   if (!r.ok) return r;
   // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
   // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
@@ -196,23 +196,23 @@ IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_
   r = readUpTo(reads, file.fd, 0, limit + 1, out, size > 0 ? size : SIZE_MAX);
   if (r.ok && out.size() > limit) {
     out.clear();
-    return IoResult::fail(IO_TOO_LARGE);
+    return Result::fail(kIoTooLarge);
   }
   return r;
 }
 
-IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
-                       std::string& out, std::size_t fileLimit) const {
+Result Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
+                     std::string& out, std::size_t fileLimit) const {
   out.clear();
   OpenFile file;
-  const IoResult r = openToRead(toPosix(pcPath), fileLimit, file);
+  const Result r = openToRead(toPosix(pcPath), fileLimit, file);
   if (!r.ok) return r;
   Steps reads(nullptr);
   return readUpTo(reads, file.fd, offset, length, out);
 }
 
-IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
-                       FileIdentity* written) const {
+Result Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
+                     FileIdentity* written) const {
   return writePosixFile(toPosix(pcPath), data, options, written);
 }
 
@@ -238,10 +238,10 @@ struct PreparedWrites {
   }
 };
 
-IoResult Os::writePosixFile(const std::string& path, std::string_view data,
-                            const WriteOptions& options, FileIdentity* written) const {
+Result Os::writePosixFile(const std::string& path, std::string_view data,
+                          const WriteOptions& options, FileIdentity* written) const {
   WriteTarget target;
-  IoResult r = resolveWriteTarget(path, options.access, target);
+  Result r = resolveWriteTarget(path, options.access, target);
   if (!r.ok) return r;
   Steps steps(faults_);
   if (options.settleDirectory) sweepOnce(steps, sweptDirectories_, target.directory);
@@ -280,15 +280,14 @@ void Os::prepareWrite(std::string_view pcPath) const {
   if (prepareTemporary(steps, target, made).ok) prepared_->temporaries.push_back(std::move(made));
 }
 
-IoResult Os::removeFile(std::string_view pcPath) const {
+Result Os::removeFile(std::string_view pcPath) const {
   Steps steps(faults_);
-  return steps.remove(toPosix(pcPath)) == 0 ? IoResult{} : IoResult::fail(errno);
+  return steps.remove(toPosix(pcPath)) == 0 ? Result{} : Result::fail(errno);
 }
 
-IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
+Result Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
   Steps steps(faults_);
-  return steps.rename(toPosix(fromPcPath), toPosix(toPcPath)) == 0 ? IoResult{}
-                                                                   : IoResult::fail(errno);
+  return steps.rename(toPosix(fromPcPath), toPosix(toPcPath)) == 0 ? Result{} : Result::fail(errno);
 }
 
 void Os::sweepTemporaries(std::string_view pcDir) const {
@@ -298,8 +297,8 @@ void Os::sweepTemporaries(std::string_view pcDir) const {
 
 bool Os::isReadOnlyFile(std::string_view pcPath) const {
   WriteTarget target;
-  const IoResult r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);
-  return !r.ok && r.error == IO_READ_ONLY;
+  const Result r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);
+  return !r.ok && r.error == kIoReadOnly;
 }
 
 }  // namespace tavorin

@@ -9,7 +9,7 @@
 
 #include "system/file_identity.h"
 #include "system/file_steps.h"
-#include "system/io_result.h"
+#include "system/result.h"
 #include "system/write_steps.h"
 
 namespace tavorin {
@@ -27,28 +27,27 @@ struct WriteTarget {
 
 // Resolves where a write of posixPath goes: for a document its links are followed and its mode
 // and read-only state taken; a hand-over file is replaced whatever lies under its name.
-IoResult resolveWriteTarget(const std::string& posixPath, FileAccess access, WriteTarget& t);
+Result resolveWriteTarget(const std::string& posixPath, FileAccess access, WriteTarget& t);
 // Clears the directory, once per list of swept directories, of what a crash left there.
 void sweepOnce(Steps& steps, std::vector<std::string>& swept, const std::string& directory);
 // Gives name in directory its old content back when a write in place of it was cut off.
-IoResult finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name);
+Result finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name);
 // The same before a file that may have been written in place is read through file.
-IoResult finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file);
+Result finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file);
 // A temporary made ahead of the write of a hand-over file (Os::prepareWrite): open, empty and
 // of the file's mode, for the write of target to fill and rename.
 struct PreparedTemporary {
   std::string target, path;
   int fd = -1;
 };
-IoResult prepareTemporary(Steps& steps, const WriteTarget& t, PreparedTemporary& prepared);
+Result prepareTemporary(Steps& steps, const WriteTarget& t, PreparedTemporary& prepared);
 // Closes and removes a prepared temporary that no write took.
 void dropPreparedTemporary(PreparedTemporary& prepared);
 // The two ways of writing a resolved target; replaceFile takes the prepared temporary, when
 // given, instead of making one.
-IoResult replaceFile(Steps& steps, const WriteTarget& t, std::string_view data,
-                     Durability durability, FileIdentity& identity,
-                     PreparedTemporary* prepared = nullptr);
-IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
-                      Durability durability, FileIdentity& identity);
+Result replaceFile(Steps& steps, const WriteTarget& t, std::string_view data, Durability durability,
+                   FileIdentity& identity, PreparedTemporary* prepared = nullptr);
+Result writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
+                    Durability durability, FileIdentity& identity);
 
 }  // namespace tavorin

@@ -18,9 +18,9 @@ inline bool isNonBlank(char c) {
 // CR, LF, NUL and Ctrl-Z (1Ah): codes that end or cut a line of a text file (Ctrl-Z at a line's
 // start ends the file). No text field holds them, and every writer of a line-based file blanks
 // them, so a field always stays one line.
-inline constexpr char LINE_BREAKING_CODES[] = {'\r', '\n', '\0', '\x1A'};
+inline constexpr char kLineBreakingCodes[] = {'\r', '\n', '\0', '\x1A'};
 inline bool isLineBreakingCode(char c) {
-  for (const char code : LINE_BREAKING_CODES)
+  for (const char code : kLineBreakingCodes)
     if (c == code) return true;
   return false;
 }
@@ -28,7 +28,7 @@ inline bool isLineBreakingCode(char c) {
 // rare: lists and batch files are written line by line through here.
 inline void blankLineBreakingCodes(char* text, int n) {
   char* const end = text + n;
-  for (const char code : LINE_BREAKING_CODES)
+  for (const char code : kLineBreakingCodes)
     for (char* p = text; p < end;) {
       p = static_cast<char*>(std::memchr(p, code, static_cast<std::size_t>(end - p)));
       if (p == nullptr) break;

@@ -199,13 +199,13 @@ bool childEndsAreKept() {
 
 int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
                    int lockFd) {
-  const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
+  const std::string script = menuDir + "/" + kLaunchScriptName;
   // A menu that says it is ending is not waited for, and the next run is started while the menu is
   // shown, when the wrapper can wait for both later.
   const bool overlap = childEndsAreKept();
   ParkedMenu parked(menuProgram, menuDir);
   for (;;) {
-    if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
+    if (removeScript(script, host)) host.note(kUntrustedScriptNote);
     MenuRun run;
     if (!runMenu(menuProgram, menuDir, lockFd, parked, overlap, script, run, host)) return 127;
     if (run.result.startError != 0) {
@@ -228,7 +228,7 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
     const std::string& text = run.taken->text;
     if (check == ScriptCheck::Absent) return finished(run).status;
     if (check == ScriptCheck::Untrusted) {
-      host.note(UNTRUSTED_SCRIPT_NOTE);
+      host.note(kUntrustedScriptNote);
       return finished(run).status;
     }
     const int signal = ScriptRunner(host, menuDir).run(text);

@@ -22,7 +22,7 @@ const std::vector<test::ListEntry> kTopMenu = {{2, "Editor", "vi notes.txt"}, {7
 const std::vector<test::ListEntry> kToolsMenu = {{3, "Compiler", "cc"}};
 
 std::uint8_t slotAttr(int entry) {
-  return fixtureAttr(entry, DISPLAY_COLOUR);
+  return fixtureAttr(entry, kDisplayColour);
 }
 
 // A program started fresh on the top menu, past the splash and waiting in the list.
@@ -82,7 +82,7 @@ TEST(MainLoop, KeysThatCannotMoveDoNothing) {
       {"Enter on an empty slot", [](Rig&) {}, {key::Enter}},
       {"Enter at level 10",
        [](Rig& r) {
-         r.s.st.level = MAX_LEVELS;
+         r.s.st.level = kMaxLevels;
          r.s.st.bottom = r.s.st.pageSize();
        },
        downTo(7, key::Enter)},
@@ -214,7 +214,7 @@ TEST(MainLoop, QuitAgainEndsWithAListThatCannotBeSaved) {
 
 void expectChosen(Rig& r, int n) {
   const SessionState& st = r.s.st;
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(r.attr(2, st.menuStartCols[m]), slotAttr(m == n ? 4 : 3)) << "command " << m;
   EXPECT_EQ(r.attr(2, st.menuEndCols[n]), slotAttr(4));
   EXPECT_EQ(trimmed(r.row(24)), groupLine(2, n));
@@ -253,7 +253,7 @@ TEST(MenuBar, EscLeavesWithTheListHintAndNoHighlight) {
   ASSERT_FALSE(r.browse({key::CtrlM, key::Right, key::Esc}));
   EXPECT_EQ(r.s.st.menuChoice, 2);
   EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1));
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[m]), slotAttr(3));
 }
 
@@ -261,13 +261,13 @@ TEST(MenuBar, AltKeyFromTheListRunsItsCommandHighlighted) {
   BrowseRig r;
   ASSERT_FALSE(r.browse({key::AltE}));  // inside the item editor
   EXPECT_EQ(r.s.st.menuChoice, 9);
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[m]), slotAttr(m == 9 ? 4 : 3)) << m;
 
   BrowseRig after;
   ASSERT_FALSE(after.browse({key::AltE, key::Esc}));  // the editor left without a choice
   EXPECT_EQ(trimmed(after.row(24)), groupLine(11, 1));
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(after.attr(2, after.s.st.menuStartCols[m]), slotAttr(3)) << m;
 }
 

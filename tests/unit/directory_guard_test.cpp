@@ -19,7 +19,7 @@ bool contains(const std::string& text, const std::string& part) {
 
 mode_t modeOfLockFile(const test::TempDir& t) {
   struct stat st {};
-  EXPECT_EQ(::stat((t.path() + "/" + LOCK_FILE_NAME).c_str(), &st), 0);
+  EXPECT_EQ(::stat((t.path() + "/" + kLockFileName).c_str(), &st), 0);
   return st.st_mode & 07777;
 }
 
@@ -93,7 +93,7 @@ TEST(DirectoryLock, OneRunAtATime) {
     // The lock the wrapper hands on is taken as held; any other descriptor is not.
     DirectoryLock handedOn;
     EXPECT_TRUE(handedOn.acquire(t.path(), ::dup(first.fd()), problem)) << problem;
-    const int other = ::open((t.path() + "/" + LOCK_FILE_NAME).c_str(), O_RDONLY | O_CLOEXEC);
+    const int other = ::open((t.path() + "/" + kLockFileName).c_str(), O_RDONLY | O_CLOEXEC);
     DirectoryLock impostor;
     EXPECT_FALSE(impostor.acquire(t.path(), other, problem));
     ::close(other);

@@ -34,7 +34,7 @@ void writeBigTree(const test::TempDir& dir) {
     SessionState st;
     const int subMenus = std::min(10, kMenus - made);
     made += subMenus;
-    for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+    for (int i = 1; i <= kSlotsPerList; ++i) {
       char text[80];
       std::snprintf(text, sizeof text, "%s %s of %s", kWords[next()], kWords[next()],
                     kWords[next()]);
@@ -79,7 +79,7 @@ std::vector<std::uint32_t> plainRanking(const MenuTree& tree, const std::string&
     words.push_back(folded.substr(at, end - at));
     at = end;
   }
-  const int scored = std::min<int>(static_cast<int>(words.size()), FindSearch::SCORED_WORDS);
+  const int scored = std::min<int>(static_cast<int>(words.size()), FindSearch::kScoredWords);
   std::vector<std::pair<int, std::uint32_t>> found;
   for (std::uint32_t i = 0; i < tree.itemCount(); ++i) {
     const std::string text(tree.folded(i));
@@ -103,7 +103,7 @@ std::vector<std::uint32_t> plainRanking(const MenuTree& tree, const std::string&
     }
     if (!all) continue;
     const int depth = tree.menus()[tree.menuOf(i)].depth;
-    found.push_back({((2 * scored - start) * MAX_LEVELS + (depth - 1)) * (scored + 1) +
+    found.push_back({((2 * scored - start) * kMaxLevels + (depth - 1)) * (scored + 1) +
                          (scored - inDescription),
                      i});
   }

@@ -14,8 +14,8 @@ namespace {
 struct Presented {
   explicit Presented(std::uint8_t attr = 0x1F, RenderOptions o = {}) : options(o) {
     screen.clearAll(attr);
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
-      writeSpan(screen, SPAN_TEXT, 1, SCREEN_COLS, row, "Row text", attr);
+    for (int row = 1; row <= kScreenRows; ++row)
+      writeSpan(screen, SPAN_TEXT, 1, kScreenCols, row, "Row text", attr);
     flush(true);
   }
   std::string flush(bool full = false) {
@@ -51,13 +51,13 @@ struct Watched {
   }
   int cellsShownWrong() const {
     int wrong = 0;
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
-      for (int col = 1; col <= SCREEN_COLS; ++col)
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int col = 1; col <= kScreenCols; ++col)
         if (!grid.cell(row, col).looksLike(expectedCell(p.screen, row, col))) ++wrong;
     return wrong;
   }
   Presented p;
-  test::TerminalGrid grid{SCREEN_COLS, SCREEN_ROWS};
+  test::TerminalGrid grid{kScreenCols, kScreenRows};
 };
 
 // A blank without underline or reverse shows only its background: a blank whose foreground
@@ -69,14 +69,14 @@ TEST(Renderer, BlanksAreWrittenOnlyWhereTheirLookChanges) {
     std::uint8_t mode, from, to;
     bool written;
   } cases[] = {
-      {"foreground", VIDEO_COLOUR, 0x1F, 0x1E, false},
-      {"foreground black", VIDEO_COLOUR, 0x1F, 0x10, false},
-      {"background", VIDEO_COLOUR, 0x1F, 0x2F, true},
-      {"blinking background", VIDEO_COLOUR, 0x1F, 0x9F, true},
-      {"underline", VIDEO_BW, 0x07, 0x01, true},
-      {"underline gone", VIDEO_BW, 0x01, 0x07, true},
-      {"reverse", VIDEO_BW, 0x07, 0x70, true},
-      {"reverse gone", VIDEO_BW, 0x70, 0x07, true},
+      {"foreground", kVideoColour, 0x1F, 0x1E, false},
+      {"foreground black", kVideoColour, 0x1F, 0x10, false},
+      {"background", kVideoColour, 0x1F, 0x2F, true},
+      {"blinking background", kVideoColour, 0x1F, 0x9F, true},
+      {"underline", kVideoBw, 0x07, 0x01, true},
+      {"underline gone", kVideoBw, 0x01, 0x07, true},
+      {"reverse", kVideoBw, 0x07, 0x70, true},
+      {"reverse gone", kVideoBw, 0x70, 0x07, true},
   };
   for (const Case& c : cases) {
     Watched w(c.from);
@@ -119,7 +119,7 @@ TEST(Renderer, FullRepaintClearsAndWritesEveryCell) {
   EXPECT_EQ(bytes.find("\x1b[H\x1b[97;44mRow text"), 8u);
   EXPECT_NE(bytes.find("\x1b[25HRow text"), std::string::npos);
   EXPECT_EQ(bytes.find("\x1b[97;44m", 12), std::string::npos);
-  EXPECT_EQ(bytes.size(), 8u + 3 + 8 + 8 * 4 + 16 * 5 + SCREEN_ROWS * SCREEN_COLS);
+  EXPECT_EQ(bytes.size(), 8u + 3 + 8 + 8 * 4 + 16 * 5 + kScreenRows * kScreenCols);
 }
 
 TEST(Renderer, WritesOnlyTheChangedCells) {
@@ -168,26 +168,26 @@ TEST(Renderer, AttributeToSgrPerDisplayKind) {
     const char* sgr;
     bool hidden;
   } cases[] = {
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x1F, "\x1b[0;97;44m", false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x4E, "\x1b[0;93;41m", false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x31, "\x1b[0;34;46m", false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x8C, "\x1b[0;5;91;40m", false},
-      {VIDEO_COLOUR, true, ColourDepth::Ansi16, 0xC7, "\x1b[0;37;101m", false},
-      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x06, "\x1b[0;38;2;170;85;0;48;2;0;0;0m",
+      {kVideoColour, false, ColourDepth::Ansi16, 0x1F, "\x1b[0;97;44m", false},
+      {kVideoColour, false, ColourDepth::Ansi16, 0x4E, "\x1b[0;93;41m", false},
+      {kVideoColour, false, ColourDepth::Ansi16, 0x31, "\x1b[0;34;46m", false},
+      {kVideoColour, false, ColourDepth::Ansi16, 0x8C, "\x1b[0;5;91;40m", false},
+      {kVideoColour, true, ColourDepth::Ansi16, 0xC7, "\x1b[0;37;101m", false},
+      {kVideoColour, false, ColourDepth::TrueColour, 0x06, "\x1b[0;38;2;170;85;0;48;2;0;0;0m",
        false},
-      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x19, "\x1b[0;38;2;85;85;255;48;2;0;0;170m",
+      {kVideoColour, false, ColourDepth::TrueColour, 0x19, "\x1b[0;38;2;85;85;255;48;2;0;0;170m",
        false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x07, "\x1b[0m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x0F, "\x1b[0;1m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x01, "\x1b[0;4m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x09, "\x1b[0;1;4m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x70, "\x1b[0;7m", false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x78, "\x1b[0;1;7m", false},
-      {VIDEO_BW, false, ColourDepth::TrueColour, 0x1F, "\x1b[0;1m", false},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0xF0, "\x1b[0;5;7m", false},
-      {VIDEO_MONO, true, ColourDepth::Ansi16, 0xF8, "\x1b[0;1;7m", false},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x00, "\x1b[0m", true},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x88, "\x1b[0m", true},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x07, "\x1b[0m", false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x0F, "\x1b[0;1m", false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x01, "\x1b[0;4m", false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x09, "\x1b[0;1;4m", false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x70, "\x1b[0;7m", false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x78, "\x1b[0;1;7m", false},
+      {kVideoBw, false, ColourDepth::TrueColour, 0x1F, "\x1b[0;1m", false},
+      {kVideoMono, false, ColourDepth::Ansi16, 0xF0, "\x1b[0;5;7m", false},
+      {kVideoMono, true, ColourDepth::Ansi16, 0xF8, "\x1b[0;1;7m", false},
+      {kVideoMono, false, ColourDepth::Ansi16, 0x00, "\x1b[0m", true},
+      {kVideoMono, false, ColourDepth::Ansi16, 0x88, "\x1b[0m", true},
   };
   for (const Case& c : cases) {
     const CellLook look = lookOf(c.attr, c.mode, c.blinkOff);
@@ -203,10 +203,10 @@ TEST(Renderer, SgrChangesOnlyWhatDiffers) {
     std::uint8_t mode, from, to;
     const char* sgr;
   } cases[] = {
-      {VIDEO_COLOUR, 0x1F, 0x1E, "\x1b[93m"}, {VIDEO_COLOUR, 0x1F, 0x4F, "\x1b[41m"},
-      {VIDEO_COLOUR, 0x1F, 0x9F, "\x1b[5m"},  {VIDEO_COLOUR, 0x9F, 0x1F, "\x1b[25m"},
-      {VIDEO_COLOUR, 0x1F, 0x1F, ""},         {VIDEO_BW, 0x70, 0x78, "\x1b[1m"},
-      {VIDEO_BW, 0x09, 0x07, "\x1b[0m"},  // shorter than switching bold and underline off
+      {kVideoColour, 0x1F, 0x1E, "\x1b[93m"}, {kVideoColour, 0x1F, 0x4F, "\x1b[41m"},
+      {kVideoColour, 0x1F, 0x9F, "\x1b[5m"},  {kVideoColour, 0x9F, 0x1F, "\x1b[25m"},
+      {kVideoColour, 0x1F, 0x1F, ""},         {kVideoBw, 0x70, 0x78, "\x1b[1m"},
+      {kVideoBw, 0x09, 0x07, "\x1b[0m"},  // shorter than switching bold and underline off
   };
   for (const Case& c : cases) {
     const Pen from = lookOf(c.from, c.mode, false).pen;
@@ -241,7 +241,7 @@ TEST(Renderer, GlyphsAsUtf8OrAsciiStandIns) {
 
 TEST(Renderer, NonDisplayCellsShowBlanks) {
   Presented p(0x07);
-  p.screen.videoMode = VIDEO_BW;
+  p.screen.videoMode = kVideoBw;
   p.flush(true);
   writeSpan(p.screen, SPAN_TEXT, 1, 2, 4, "Hi", 0x08);
   EXPECT_EQ(p.flush(), "\x1b[4H  ");
@@ -253,10 +253,10 @@ TEST(Renderer, CursorShownAtItsCellWithItsShape) {
     int shape;
     const char* shapeBytes;
   } cases[] = {
-      {false, CURSOR_BLOCK, "\x1b[1 q"},
-      {false, CURSOR_LINE, "\x1b[3 q"},
-      {true, CURSOR_BLOCK, "\x1b[?6c"},
-      {true, CURSOR_LINE, "\x1b[?2c"},
+      {false, kCursorBlock, "\x1b[1 q"},
+      {false, kCursorLine, "\x1b[3 q"},
+      {true, kCursorBlock, "\x1b[?6c"},
+      {true, kCursorLine, "\x1b[?2c"},
   };
   for (const Case& c : cases) {
     RenderOptions o;
@@ -281,11 +281,11 @@ TEST(Renderer, RecolouredCellsAreRepaintedInTheirNewLook) {
     std::uint8_t from, to;
     const char* bytes;
   } cases[] = {
-      {"16 colours", VIDEO_COLOUR, ColourDepth::Ansi16, 0x1F, 0x4E, "\x1b[3H\x1b[93;41mRow text"},
-      {"24-bit CGA", VIDEO_COLOUR, ColourDepth::TrueColour, 0x1F, 0x06,
+      {"16 colours", kVideoColour, ColourDepth::Ansi16, 0x1F, 0x4E, "\x1b[3H\x1b[93;41mRow text"},
+      {"24-bit CGA", kVideoColour, ColourDepth::TrueColour, 0x1F, 0x06,
        "\x1b[3H\x1b[38;2;170;85;0;48;2;0;0;0mRow text"},
-      {"black-and-white", VIDEO_BW, ColourDepth::Ansi16, 0x07, 0x70, "\x1b[3H\x1b[7mRow text"},
-      {"black-and-white bright", VIDEO_BW, ColourDepth::TrueColour, 0x07, 0x0F,
+      {"black-and-white", kVideoBw, ColourDepth::Ansi16, 0x07, 0x70, "\x1b[3H\x1b[7mRow text"},
+      {"black-and-white bright", kVideoBw, ColourDepth::TrueColour, 0x07, 0x0F,
        "\x1b[3H\x1b[1mRow text"},
   };
   for (const Case& c : cases) {
@@ -302,7 +302,7 @@ TEST(Renderer, RecolouredCellsAreRepaintedInTheirNewLook) {
 
 TEST(Renderer, ChangedDisplayKindRepaintsEverything) {
   Presented p;
-  p.screen.videoMode = VIDEO_BW;
+  p.screen.videoMode = kVideoBw;
   EXPECT_EQ(p.flush().rfind("\x1b[0m\x1b[2J", 0), 0u);
 }
 

@@ -1,19 +1,19 @@
-#include "system/io_result.h"
+#include "system/result.h"
 
 #include <cstring>
 
 namespace tavorin {
 
-std::string IoResult::reason() const {
+std::string Result::reason() const {
   std::string text;
   switch (error) {
-    case IO_NOT_REGULAR_FILE:
+    case kIoNotRegularFile:
       text = "not a regular file";
       break;
-    case IO_TOO_LARGE:
+    case kIoTooLarge:
       text = "too large";
       break;
-    case IO_READ_ONLY:
+    case kIoReadOnly:
       text = "the file is read-only";
       break;
     default:
