@@ -2,7 +2,7 @@
 # Checks what a target needs. On Debian it checks the packages; as root it installs what is
 # missing, otherwise it names the exact command to run. Elsewhere (no dpkg-query) it checks the
 # commands on PATH and the CMake packages instead, and names what is missing. The benchmarks'
-# peers (dialog, whiptail) are optional: when they cannot be had, the benchmarks leave them out,
+# peers (dialog, whiptail, fzf) are optional: when they cannot be had, the benchmarks leave them out,
 # and this says so. Usage: check-deps.sh build|test|bench|package|fuzz
 set -euo pipefail
 
@@ -24,8 +24,8 @@ case "${1:-build}" in
   bench)
     packages+=(libbenchmark-dev tmux procps)
     commands+=(tmux pgrep)
-    optional_packages+=(dialog whiptail)
-    optional_commands+=(dialog whiptail)
+    optional_packages+=(dialog whiptail fzf)
+    optional_commands+=(dialog whiptail fzf)
     cmake_packages+=(benchmark)
     ;;
   package)

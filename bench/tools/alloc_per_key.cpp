@@ -26,6 +26,7 @@
 #include "console/terminal.h"
 #include "core/session.h"
 #include "shell/startup.h"
+#include "support/pty_driver.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -169,30 +170,19 @@ class TypingKeys : public KeyInput {
   std::size_t newsAtStart_ = 0, mallocsAtStart_ = 0;
 };
 
-// Standard input and output on the slave side of a new pseudo-terminal of 80 x 25; the master,
-// non-blocking, is returned (-1 on failure).
-int openTerminal() {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
-  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  if (slave < 0) return -1;
-  winsize ws{25, 80, 0, 0};
-  ::ioctl(slave, TIOCSWINSZ, &ws);
-  ::dup2(slave, STDIN_FILENO);
-  ::dup2(slave, STDOUT_FILENO);
-  ::close(slave);
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-  return master;
-}
-
 int run(const std::string& dir, int rounds) {
   const int savedOut = ::dup(STDOUT_FILENO);
   const int savedIn = ::dup(STDIN_FILENO);
-  const int master = openTerminal();
-  if (master < 0) {
-    std::fprintf(stderr, "alloc-per-key: no pseudo-terminal: %s\n", std::strerror(errno));
+  // Standard input and output on the program's side of a pseudo-terminal of 80 x 25.
+  test::PseudoTerminal pty;
+  std::string error;
+  if (!pty.open(80, 25, error)) {
+    std::fprintf(stderr, "alloc-per-key: %s\n", error.c_str());
     return 1;
   }
+  ::dup2(pty.slave(), STDIN_FILENO);
+  ::dup2(pty.slave(), STDOUT_FILENO);
+  const int master = pty.master();
   ::setenv("TERM", "xterm-256color", 1);
   Terminal terminal;
   if (const Result started = terminal.start(); !started.ok) {

@@ -18,15 +18,6 @@
 // -o  saves what the last run wrote in its last step (up to and with the read holding the marker).
 // -e  the last step waits for the program to end (its terminal closed) instead of a marker.
 // Used by the bench scripts; needs no terminal of its own.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,9 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "support/pty_driver.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = tavorin::test::PtyClock;
 
 struct Step {
   std::string keys;  // typed first (empty for the first step)
@@ -127,67 +120,15 @@ bool parse(int argc, char** argv, Options& o) {
   return o.argv.size() > 1 && !o.steps.empty() && o.runs > 0;
 }
 
-// Reads from fd until `marker` appears in `seen` or the time limit passes.
-bool waitFor(int fd, std::string& seen, const std::string& marker, int limitMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
-  char buf[8192];
-  while (seen.find(marker) == std::string::npos) {
-    const int left = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-    if (left <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, left) <= 0) continue;
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    seen.append(buf, static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Reads until the other side of the terminal is closed (read fails) or the time limit passes.
-bool waitForClose(int fd, int limitMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
-  char buf[8192];
-  for (;;) {
-    const int left = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-    if (left <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, left) <= 0) continue;
-    if (::read(fd, buf, sizeof buf) <= 0) return true;
-  }
-}
-
-// Reads until nothing has arrived for quietMs.
-void quietRead(int fd, std::string& seen, int quietMs) {
-  char buf[8192];
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, quietMs) <= 0) return;
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return;
-    seen.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
-// VmRSS of pid in kB from /proc; -1 when it cannot be read.
-long residentKb(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/status";
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, f) != nullptr)
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb;
-}
-
 struct RunResult {
   double value = -1;  // ms, or bytes with -b; negative when a marker did not appear
   long rssKb = -1;
   std::string lastOutput;
 };
+
+double msSince(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 RunResult oneRun(const Options& o) {
   RunResult result;
@@ -195,65 +136,46 @@ RunResult oneRun(const Options& o) {
     const std::string cmd = "cd '" + (o.dir.empty() ? std::string(".") : o.dir) + "' && " + o.prep;
     if (std::system(cmd.c_str()) != 0) return result;
   }
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return result;
-  const std::string slaveName = ::ptsname(master);
-  winsize ws{25, 80, 0, 0};
-  ::ioctl(master, TIOCSWINSZ, &ws);
-  const auto start = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    const int slave = ::open(slaveName.c_str(), O_RDWR);
-    ::ioctl(slave, TIOCSCTTY, 0);
-    ::dup2(slave, 0);
-    ::dup2(slave, 1);
-    ::dup2(slave, 2);
-    ::close(master);
-    if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0) _exit(127);
-    ::setenv("TERM", "xterm-256color", 1);
-    ::execvp(o.argv[0], o.argv.data());
-    _exit(127);
+  tavorin::test::PtyDriver pty;
+  tavorin::test::PtyLaunch launch;
+  for (char* const* a = o.argv.data(); *a != nullptr; ++a) launch.argv.emplace_back(*a);
+  launch.dir = o.dir;
+  launch.setVariables = {"TERM=xterm-256color"};
+  std::string error;
+  if (!pty.start(launch, error)) {
+    std::fprintf(stderr, "first-frame: %s\n", error.c_str());
+    return result;
   }
-  std::string seen;
-  auto from = start;
+  auto from = pty.startedAt();
   for (std::size_t k = 0; k < o.steps.size(); ++k) {
     const Step& step = o.steps[k];
     if (!step.keys.empty()) {
-      quietRead(master, seen, 60);  // let the previous frame finish
-      seen.clear();
+      pty.readWhileBusy(60);  // let the previous frame finish
+      pty.clearOutput();
       from = Clock::now();
-      if (::write(master, step.keys.data(), step.keys.size()) < 0) break;
+      if (!pty.send(step.keys)) break;
     }
     const bool last = k + 1 == o.steps.size();
     if (last && o.quietMs > 0) {
-      quietRead(master, seen, o.quietMs);
-      result.value = static_cast<double>(seen.size());
+      pty.readWhileBusy(o.quietMs);
+      result.value = static_cast<double>(pty.output().size());
       break;
     }
     if (last && o.untilEnd) {
-      if (waitForClose(master, 5000))
-        result.value = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+      if (pty.readUntilClosed(5000)) result.value = msSince(from);
       break;
     }
-    if (!waitFor(master, seen, step.marker, 5000)) break;
+    if (!pty.readUntil(step.marker, 5000)) break;
     if (last) {
-      result.value = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-      result.lastOutput = seen;
+      result.value = msSince(from);
+      result.lastOutput = pty.output();
     }
   }
   if (o.rss && result.value >= 0) {
-    std::string rest;
-    quietRead(master, rest, 50);
-    result.rssKb = residentKb(pid);
+    pty.readWhileBusy(50);
+    result.rssKb = pty.residentKb();
   }
-  ::kill(pid, SIGTERM);
-  // Drain so the child is not blocked writing while it restores the terminal.
-  std::string rest;
-  waitFor(master, rest, "\x01never\x02", 200);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(master);
+  pty.stop();
   return result;
 }
 

@@ -5,6 +5,7 @@
 // back every cell.
 #include "commands/find_anywhere.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/bookmark_codec.h"
 #include "screens/help.h"
 #include "screens/scroll_window.h"
+#include "system/compat.h"
 
 namespace tavorin {
 
@@ -35,6 +37,12 @@ constexpr int kSlotSelected = slot::Field;
 constexpr int kSlotPrompt = slot::Prompt;
 constexpr int kSlotCommand = slot::ListItem;
 
+// Find's threads, which allocate from the one heap that is given back when Find closes.
+std::unique_ptr<WorkerPool> threadsSharingOneHeap() {
+  compat::keepFreedMemoryReturnable();
+  return std::make_unique<WorkerPool>();
+}
+
 class FindDialog : private ScrollWindowPainter, private PointerTarget {
  public:
   explicit FindDialog(Session& s)
@@ -42,7 +50,15 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
         saved_(s.screen()),
         headerRow_(windowHeaderRow(s.st)),
         commandRow_(s.st.messageRow + 1),
-        search_(s.thisRun.menuTree) {}
+        pool_(threadsSharingOneHeap()),
+        search_(s.thisRun.menuTree, pool_.get()) {}
+  // What the search and the tree took goes back to the system: first the results and the
+  // threads, then the tree.
+  ~FindDialog() {
+    search_.clear();
+    pool_.reset();
+    s_.thisRun.menuTree.release();
+  }
 
   bool run() {
     PointerScope onMap(s_.pf.pointer, *this, PointerLayer::Modal);
@@ -109,7 +125,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     s_.pf.display.present(s_.screen());
     const SessionState& st = s_.st;
     s_.thisRun.menuTree.read(s_.pf.os, s_.pf.os.toPosix(st.startDir.trimmed()), s_.pf.os.cwd(), st,
-                             s_.thisRun.listFileUnreadable);
+                     s_.thisRun.listFileUnreadable, pool_.get());
   }
 
   void refresh() {
@@ -119,8 +135,8 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     redraw();
   }
 
-  const TreeItem& itemOf(int entry) const {
-    return s_.thisRun.menuTree.items()[search_.results()[static_cast<std::size_t>(entry - 1)]];
+  TreeItem itemOf(int entry) const {
+    return s_.thisRun.menuTree.item(search_.results()[static_cast<std::size_t>(entry - 1)]);
   }
 
   // "Tools » Archives » Unpack": the titles of the menus on the way, then the item; a path too
@@ -209,7 +225,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   // As a jump to a bookmark of the item: the list left is written back, then the walk from the
   // start directory down the item's chain of sub-menus.
   bool goToSelected() {
-    const TreeItem& item = itemOf(w_.sel);
+    const TreeItem item = itemOf(w_.sel);
     Bookmark place;
     place.depth = s_.thisRun.menuTree.chainOf(
         search_.results()[static_cast<std::size_t>(w_.sel - 1)], place.numbers);
@@ -235,6 +251,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   const int commandRow_;
   std::string query_;
   bool onResults_ = false;  // the last key moved the selection
+  std::unique_ptr<WorkerPool> pool_;  // threads to read and search a large tree with
   FindSearch search_;
   ScrollWindow w_;
   ScrollWindowPointer windowPointer_{w_, headerRow_, key::Enter};

@@ -95,6 +95,11 @@ void appendCp437Capitals(std::string& out, std::string_view text) {
   for (const char c : text) out += static_cast<char>(cp437Capital(static_cast<std::uint8_t>(c)));
 }
 
+void copyCp437Capitals(char* out, const char* in, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    out[i] = static_cast<char>(kCapitals[static_cast<std::uint8_t>(in[i])]);
+}
+
 char cp437ToAscii(std::uint8_t byte) {
   if (byte < 0x20) return kLowAscii[byte];
   if (byte < 0x7F) return static_cast<char>(byte);

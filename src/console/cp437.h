@@ -41,6 +41,13 @@ char cp437ToAscii(std::uint8_t byte);
 std::uint8_t cp437Capital(std::uint8_t byte);
 // Appends text with every small letter made its capital.
 void appendCp437Capitals(std::string& out, std::string_view text);
+// The same into out[0..n-1] (which may be in itself).
+void copyCp437Capitals(char* out, const char* in, std::size_t n);
+// Letters and digits of the code page: the characters a word is made of.
+constexpr bool isCp437WordByte(std::uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+         (b >= 0x80 && b <= 0xA5) || (b >= 0xE0 && b <= 0xEE);
+}
 
 // Appends the UTF-8 form of ch; returns the number of bytes appended.
 int appendUtf8(std::string& out, char32_t ch);

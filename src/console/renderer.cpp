@@ -138,12 +138,35 @@ class FrameWriter {
   }
 
   bool cellChanged(int row, int col) const {
-    return !s_.cellsKnown || s_.cells[index(row, col)] != screen_.cell(row, col);
+    if (!s_.cellsKnown) return true;
+    const ScreenCell& shown = s_.cells[index(row, col)];
+    const ScreenCell& wanted = screen_.cell(row, col);
+    return shown != wanted && !(isBlank(shown) && isBlank(wanted) &&
+                                samePenButForeground(look(shown).pen, look(wanted).pen));
   }
 
   const CellLook& look(const ScreenCell& cell) const { return looks_[cell.attr]; }
   const Glyph& glyph(const ScreenCell& cell, const CellLook& l) const {
     return glyphs_[l.hidden ? ' ' : cell.ch];
+  }
+
+  // A cell that shows a blank: only its background, underline and reverse can be seen, so a blank
+  // whose pen differs from another only in the foreground looks the same (and may be written with
+  // the other pen).
+  bool isBlank(const ScreenCell& cell) const {
+    const CellLook& l = look(cell);
+    const Glyph& g = glyph(cell, l);
+    return g.size == 1 && g.bytes[0] == ' ' && !l.pen.underline && !l.pen.reverse;
+  }
+  static bool samePenButForeground(Pen a, const Pen& b) {
+    a.fg = b.fg;
+    return a == b;
+  }
+  // Whether the terminal's pen now writes the cell as it is to look.
+  bool penFits(const ScreenCell& cell, const CellLook& l) const {
+    return s_.penKnown &&
+           (l.pen == s_.pen || (isBlank(cell) && !s_.pen.underline && !s_.pen.reverse &&
+                                samePenButForeground(l.pen, s_.pen)));
   }
 
   // Cells fromCol..toCol-1 of the row, the cursor already at fromCol.
@@ -152,7 +175,7 @@ class FrameWriter {
     const auto count = static_cast<std::size_t>(toCol - fromCol);
     for (std::size_t i = 0; i < count; ++i) {
       const CellLook& l = look(cells[i]);
-      if (!s_.penKnown || l.pen != s_.pen) {
+      if (!penFits(cells[i], l)) {
         appendSgr(out_, s_.penKnown ? &s_.pen : nullptr, l.pen, options_.depth);
         s_.pen = l.pen;
         s_.penKnown = true;
@@ -177,7 +200,7 @@ class FrameWriter {
     for (int col = fromCol; col < toCol; ++col) {
       const ScreenCell& cell = screen_.cell(row, col);
       const CellLook& l = look(cell);
-      if (l.pen != s_.pen) return INT_MAX;
+      if (!penFits(cell, l)) return INT_MAX;
       bytes += glyph(cell, l).size;
     }
     return bytes;

@@ -1,7 +1,6 @@
 // Menu trees on disk: DIR/LIST.TV and a LIST.TV in each sub-menu directory NNN below it, down to
 // the tenth level. Directories are walked without following symbolic links, so a link cannot
 // lead the walk out of the tree or round in a loop.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,13 +10,12 @@
 #include <set>
 
 #include "core/item_list.h"
+#include "core/menu_walk.h"
 #include "data_tool.h"
 
 namespace tavorin::data {
 
 namespace {
-
-constexpr std::size_t kMaxDepth = kMaxLevels - 1;
 
 std::string join(const std::string& dir, const std::vector<int>& path, const char* name = "") {
   std::string out = dir;
@@ -27,62 +25,43 @@ std::string join(const std::string& dir, const std::vector<int>& path, const cha
   return out;
 }
 
-// The item number a sub-menu directory name stands for ("007" is 7), 0 for any other name.
-int subMenuNumber(const char* name) {
-  if (std::strlen(name) != 3) return 0;
-  int n = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (name[i] < '0' || name[i] > '9') return 0;
-    n = n * 10 + (name[i] - '0');
+// The menu tree's walk as the files lie: every sub-menu directory there, in the order of the
+// numbers, links not followed (and named in the notes), no directory refused for its owner.
+class FilesWalk : public MenuTreeVisitor {
+ public:
+  FilesWalk(std::vector<std::vector<int>>& found, DumpNotes* notes)
+      : found_(found), notes_(notes) {}
+  void load(MenuVisit&) override {}
+  bool enter(const MenuVisit& v) override {
+    if (v.list.ok) found_.push_back(v.path);
+    if (notes_ == nullptr) return true;
+    const std::string at = v.path.empty() ? "" : menuDirectory(v.path) + "/";
+    for (const PassedOver& p : v.passed)
+      notes_->push_back(at + p.name +
+                        (p.why == PassedOver::Why::SymbolicLink
+                             ? " is a symbolic link; the walk does not follow it, so the "
+                               "menus behind it are not in the text"
+                             : " lies below the tenth menu level, which Tavorin never "
+                               "opens; it is not in the text"));
+    return true;
   }
-  return n >= 1 && n <= kSlotsPerList ? n : 0;
-}
 
-struct Walk {
-  const std::string& top;
-  std::vector<std::vector<int>>& found;
-  DumpNotes* notes;  // null: say nothing about what is passed over
-  std::string& reason;
+ private:
+  std::vector<std::vector<int>>& found_;
+  DumpNotes* notes_;  // null: say nothing about what is passed over
 };
 
-bool walk(Walk& w, const std::vector<int>& path) {
-  const std::string dir = join(w.top, path);
-  struct stat st {};
-  if (::lstat(join(w.top, path, "LIST.TV").c_str(), &st) == 0) w.found.push_back(path);
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) {
-    w.reason = "cannot read the directory " + dir + ": " + std::strerror(errno);
-    return false;
-  }
-  std::vector<int> subs;
-  while (const dirent* e = ::readdir(d)) {
-    const int n = subMenuNumber(e->d_name);
-    if (n == 0) continue;
-    const std::string sub = dir + "/" + e->d_name;
-    const std::string shown = (path.empty() ? "" : menuDirectory(path) + "/") + e->d_name;
-    if (::lstat(sub.c_str(), &st) != 0) continue;
-    if (S_ISLNK(st.st_mode) && w.notes != nullptr)
-      w.notes->push_back(shown +
-                         " is a symbolic link; the walk does not follow it, so the "
-                         "menus behind it are not in the text");
-    if (!S_ISDIR(st.st_mode)) continue;
-    if (path.size() == kMaxDepth) {
-      if (w.notes != nullptr)
-        w.notes->push_back(shown +
-                           " lies below the tenth menu level, which Tavorin never "
-                           "opens; it is not in the text");
-      continue;
-    }
-    subs.push_back(n);
-  }
-  ::closedir(d);
-  std::sort(subs.begin(), subs.end());
-  for (int n : subs) {
-    std::vector<int> next = path;
-    next.push_back(n);
-    if (!walk(w, next)) return false;
-  }
-  return true;
+bool walk(const std::string& top, std::vector<std::vector<int>>& found, DumpNotes* notes,
+          std::string& reason) {
+  FilesWalk visitor(found, notes);
+  MenuWalkRules rules;
+  rules.subMenus = SubMenus::OfDirectory;
+  rules.links = Links::NotFollowed;
+  rules.trust = Trust::NotExamined;
+  const MenuWalkResult r = walkMenuTree(top, rules, visitor);
+  if (r.error.ok) return true;
+  reason = "cannot read the directory " + r.errorDir + ": " + std::strerror(r.error.error);
+  return false;
 }
 
 bool isDirectory(const std::string& path, bool& exists, std::string& reason) {
@@ -129,8 +108,7 @@ bool findMenuFiles(const std::string& dir, std::vector<std::vector<int>>& out,
   bool exists = false;
   if (!isDirectory(dir, exists, reason)) return false;
   if (!exists) return true;
-  Walk w{dir, out, nullptr, reason};
-  return walk(w, {});
+  return walk(dir, out, nullptr, reason);
 }
 
 bool readMenuTree(const std::string& dir, std::vector<MenuFile>& out, DumpNotes& notes,
@@ -143,8 +121,7 @@ bool readMenuTree(const std::string& dir, std::vector<MenuFile>& out, DumpNotes&
     return false;
   }
   std::vector<std::vector<int>> paths;
-  Walk w{dir, paths, &notes, reason};
-  if (!walk(w, {})) return false;
+  if (!walk(dir, paths, &notes, reason)) return false;
   for (const auto& path : paths) {
     MenuFile menu{path, {}};
     if (!readWholeFile(join(dir, path, "LIST.TV"), menu.bytes, reason)) return false;

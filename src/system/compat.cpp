@@ -3,9 +3,15 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>  // defines __GLIBC__ with the GNU C library
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tavorin::compat {
 
@@ -114,6 +120,31 @@ SpawnDirectory::~SpawnDirectory() {
     errno = saved;
   }
   if (savedDirectory_ >= 0) ::close(savedDirectory_);
+}
+
+void keepFreedMemoryReturnable() {
+#if defined(__GLIBC__)
+  // Blocks up to 32 MB come from the heap, so that the next search reuses the pages the last one
+  // freed instead of faulting in new ones; the heap keeps up to 64 MB free at its top meanwhile.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  ::mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+void giveBackFreeMemory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
+void preferLargePages(void* block, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  ::madvise(block, bytes, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
 
 }  // namespace tavorin::compat

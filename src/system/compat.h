@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 namespace tavorin::compat {
@@ -32,6 +33,21 @@ std::string runningProgramPath();
 // The directory a child started by posix_spawn starts in. Where posix_spawn has a file action for
 // it, that is added to actions; elsewhere the calling process changes to the directory itself for
 // as long as this object lives, and the child inherits it (so only for a caller with one thread).
+// Memory that is needed in quantity for a while (a search over a large tree) and then not at all,
+// so that the program is small again afterwards. From now on threads share the one heap instead
+// of each keeping a heap of its own, and the heap keeps large blocks and what is freed for reuse,
+// so that the work that needs them does not fault in fresh pages each time; giveBackFreeMemory
+// then empties it (the GNU C library's mallopt and malloc_trim; elsewhere both do nothing, and the
+// heap keeps what was freed for later allocations). Call before the threads that are to share the
+// heap start; calling it again changes nothing.
+void keepFreedMemoryReturnable();
+// Gives the free memory the heap holds back to the system.
+void giveBackFreeMemory();
+
+// Asks the system to back a block of whole large pages with large pages (Linux: MADV_HUGEPAGE;
+// elsewhere nothing is asked).
+void preferLargePages(void* block, std::size_t bytes);
+
 class SpawnDirectory {
  public:
   SpawnDirectory(posix_spawn_file_actions_t& actions, const std::string& directory);

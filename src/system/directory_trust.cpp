@@ -10,18 +10,28 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace tavorin {
 
 namespace {
 
+// The user and group databases answer in buffers of their own: one look-up at a time, as
+// directories may be examined on several threads (a menu tree read for Find).
+std::mutex& lookupMutex() {
+  static std::mutex m;
+  return m;
+}
+
 std::string userName(uid_t uid) {
+  std::lock_guard<std::mutex> lock(lookupMutex());
   const passwd* pw = ::getpwuid(uid);
   return pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : std::to_string(uid);
 }
 
 // The user's primary group, with no member listed but the user.
 bool isPrivateGroupOfUser(gid_t gid, uid_t uid) {
+  std::lock_guard<std::mutex> lock(lookupMutex());
   const passwd* pw = ::getpwuid(uid);
   if (pw == nullptr || pw->pw_gid != gid || pw->pw_name == nullptr) return false;
   const std::string name = pw->pw_name;

@@ -65,10 +65,18 @@ inline bool takeLine(std::string_view& bytes, std::string_view& line) {
 void lastNonBlank(int n, int& lead, int& last, const char* text);
 // Convenience: the last position alone.
 int lastNonBlank(int n, const char* text);
-// The text of a field without its padding.
+// The text of a field without the blanks (and control characters) around it.
+// (The same positions as lastNonBlank, found from both ends: a field is mostly padding.)
 template <std::size_t W>
 std::string_view trimmedView(const FixedText<W>& field) {
-  return trimPadding(field.view());
+  const char* text = field.data();
+  std::size_t end = W;
+  // Eight blanks at a time first: the padding the program writes.
+  while (end >= 8 && std::memcmp(text + end - 8, "        ", 8) == 0) end -= 8;
+  while (end > 0 && !isNonBlank(text[end - 1])) --end;
+  std::size_t lead = 0;
+  while (lead < end && !isNonBlank(text[lead])) ++lead;
+  return {text + lead, end - lead};
 }
 // destination(d .. d + count - 1) = source(s .. s + count - 1), copied left to right.
 void copySubstring(const char* source, int sourceStart, int count, int destStart,

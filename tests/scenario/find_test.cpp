@@ -36,7 +36,7 @@ void writeTree(const test::TempDir& dir) {
 std::vector<std::string> found(const MenuTree& tree, FindSearch& search, const std::string& query) {
   search.setQuery(query);
   std::vector<std::string> out;
-  for (const std::uint32_t i : search.results()) out.emplace_back(tree.items()[i].description);
+  for (const std::uint32_t i : search.results()) out.emplace_back(tree.item(i).description);
   return out;
 }
 
@@ -80,13 +80,13 @@ TEST(Find, TreeIsReadAgainOnlyWhereAListChanged) {
   Os os(dir.path());
   tree.read(os, dir.path(), "", none, false);
   EXPECT_EQ(tree.filesRead(), 4);
-  EXPECT_EQ(tree.items().size(), 10u);
+  EXPECT_EQ(tree.itemCount(), 10u);
   tree.read(os, dir.path(), "", none, false);
   EXPECT_EQ(tree.filesRead(), 0);
   ASSERT_TRUE(os.writeFile("003/LIST.TV", test::listFile({{1, "Go", "gnugo"}})).ok);
   tree.read(os, dir.path(), "", none, false);
   EXPECT_EQ(tree.filesRead(), 1);
-  EXPECT_EQ(tree.items().back().description, "Go");
+  EXPECT_EQ(tree.item(tree.itemCount() - 1).description, "Go");
 }
 
 TEST(Find, UnreadableListIsSkippedAndCounted) {

@@ -22,14 +22,17 @@
 
 #include "soak/key_stream.h"
 #include "soak/menu_tree.h"
-#include "soak/pty_menu.h"
 #include "support/file_bytes.h"
+#include "support/pty_driver.h"
 
 namespace tavorin::soak {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The last of the program's output kept, for a report.
+constexpr std::size_t kTailBytes = 64 * 1024;
 
 struct Options {
   std::string build;
@@ -78,7 +81,7 @@ class Soak {
   const std::string& failure() const { return failure_; }
   // What the program wrote last, and the last keys sent, readable.
   void saveTails() const {
-    std::ofstream(work_ / "terminal-output.bin", std::ios::binary) << pty_.outputTail();
+    std::ofstream(work_ / "terminal-output.bin", std::ios::binary) << pty_.output();
     std::ofstream keys(work_ / "last-keys.txt");
     for (std::size_t i = 0; i < recent_.size(); ++i)
       keys << recent_[(recentNext_ + i) % recent_.size()] << "\n";
@@ -98,7 +101,7 @@ class Soak {
 
   const Options& o_;
   fs::path work_, menu_;
-  PtyMenu pty_;
+  test::PtyDriver pty_;
   Counts n_;
   int cols_ = 80, rows_ = 25;
   std::string failure_;
@@ -138,9 +141,15 @@ void Soak::remember(const Event& e) {
 
 bool Soak::start() {
   std::string error;
-  if (!pty_.start((fs::path(o_.build) / "tavorin-menu").string(), menu_.string(), environment(),
-                  cols_, rows_, error))
-    return fail(error);
+  test::PtyLaunch launch;
+  launch.argv = {(fs::path(o_.build) / "tavorin-menu").string()};
+  launch.dir = menu_.string();
+  launch.environment = environment();
+  launch.cols = cols_;
+  launch.rows = rows_;
+  launch.holdProgramSide = true;  // to see that the program has read every key sent
+  pty_.keepTail(kTailBytes);
+  if (!pty_.start(launch, error) || !pty_.waitRawMode(error)) return fail(error);
   ++n_.starts;
   return true;
 }
@@ -158,7 +167,7 @@ bool Soak::checkFiles() {
 
 bool Soak::restartAfterExit() {
   int status = 0;
-  if (!pty_.waitExit(PtyMenu::kHangMs, status)) return fail("the program did not end");
+  if (!pty_.waitExit(test::PtyDriver::kHangMs, status)) return fail("the program did not end");
   if (WIFSIGNALED(status))
     return fail("the program was killed by signal " + std::to_string(WTERMSIG(status)));
   if (WEXITSTATUS(status) != 0)

@@ -634,7 +634,7 @@ std::string differences(const TerminalGrid& shown, const TerminalGrid& expected,
   int found = 0;
   for (int row = 1; row <= shown.rows(); ++row)
     for (int col = 1; col <= shown.cols(); ++col) {
-      if (shown.cell(row, col) == expected.cell(row, col)) continue;
+      if (looksAlike(shown.cell(row, col), expected.cell(row, col))) continue;
       if (found++ < max)
         out << "r" << row << " c" << col << ": " << shown.cell(row, col) << " | "
             << expected.cell(row, col) << "\n";
@@ -694,6 +694,102 @@ std::ostream& operator<<(std::ostream& out, TermCursorShape shape) {
       "steady underline",     "blinking bar",   "steady bar",
   };
   return out << kNames[static_cast<int>(shape)];
+}
+
+namespace {
+
+std::size_t utf8Size(char32_t ch) {
+  return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+}
+
+std::size_t digitCount(int n) {
+  std::size_t d = 1;
+  for (; n >= 10; n /= 10) ++d;
+  return d;
+}
+
+// Characters of the SGR parameters that set one colour (without a separator).
+std::size_t colourLength(const TermColour& c, bool background) {
+  switch (c.kind) {
+    case TermColour::Kind::Default:
+      return 2;  // 39, 49
+    case TermColour::Kind::Palette:
+      if (c.index < 8) return 2;                // 30-37, 40-47
+      if (c.index < 16) return background ? 3 : 2;  // 90-97, 100-107
+      return 5 + digitCount(c.index);           // 38;5;n
+    case TermColour::Kind::Rgb:
+      break;
+  }
+  return 5 + digitCount(c.r) + 1 + digitCount(c.g) + 1 + digitCount(c.b);  // 38;2;r;g;b
+}
+
+// The bytes of the shortest SGR of the usual forms from one pen to another: the parameters that
+// differ, or a reset and those that differ from the default.
+std::size_t sgrLength(const TermAttributes& from, const TermAttributes& to) {
+  if (from == to) return 0;
+  const auto lengthFrom = [&to](const TermAttributes& base, std::size_t start) {
+    std::size_t chars = start, params = start > 0 ? 1 : 0;
+    const auto add = [&](std::size_t n) {
+      chars += n;
+      ++params;
+    };
+    if (base.bold != to.bold) add(to.bold ? 1 : 2);
+    if (base.underline != to.underline) add(to.underline ? 1 : 2);
+    if (base.blink != to.blink) add(to.blink ? 1 : 2);
+    if (base.reverse != to.reverse) add(to.reverse ? 1 : 2);
+    if (base.fg != to.fg) add(colourLength(to.fg, false));
+    if (base.bg != to.bg) add(colourLength(to.bg, true));
+    return 3 + chars + (params > 1 ? params - 1 : 0);
+  };
+  return std::min(lengthFrom(from, 0), lengthFrom(TermAttributes{}, 1));
+}
+
+}  // namespace
+
+bool looksAlike(const TermCell& a, const TermCell& b) {
+  const bool aBlank = a.ch == U' ' && !a.attr.underline && !a.attr.reverse;
+  const bool bBlank = b.ch == U' ' && !b.attr.underline && !b.attr.reverse;
+  if (aBlank && bBlank) return a.attr.bg == b.attr.bg;
+  return a == b;
+}
+
+int changedCells(const TerminalGrid& from, const TerminalGrid& to) {
+  int n = 0;
+  for (int row = 1; row <= to.rows(); ++row)
+    for (int col = 1; col <= to.cols(); ++col)
+      if (!looksAlike(from.cell(row, col), to.cell(row, col))) ++n;
+  return n;
+}
+
+std::size_t leastBytesBetween(const TerminalGrid& from, const TerminalGrid& to,
+                              TermAttributes pen) {
+  std::size_t total = 0;
+  bool wrote = false;
+  for (int row = 1; row <= to.rows(); ++row) {
+    int at = 0;  // the column after the last cell written in this row; 0 before the first
+    for (int col = 1; col <= to.cols(); ++col) {
+      const TermCell& cell = to.cell(row, col);
+      if (looksAlike(from.cell(row, col), cell)) continue;
+      if (at == 0) {
+        total += 4 + digitCount(row) + digitCount(col);  // ESC [ row ; col H
+      } else if (col > at) {
+        // Past unchanged cells: written over again in the pen that is on, or a move right.
+        const std::size_t move = 3 + (col - at > 1 ? digitCount(col - at) : 0);
+        std::size_t over = 0;
+        for (int c = at; c < col && over < move; ++c)
+          over = to.cell(row, c).attr == pen ? over + utf8Size(to.cell(row, c).ch) : move;
+        total += std::min(move, over);
+      }
+      total += sgrLength(pen, cell.attr) + utf8Size(cell.ch);
+      pen = cell.attr;
+      at = col + 1;
+      wrote = true;
+    }
+  }
+  // The cursor where it is to be: one move, where it moved or cells were written.
+  const bool cursorMoved = from.cursorRow() != to.cursorRow() || from.cursorCol() != to.cursorCol();
+  if (wrote || cursorMoved) total += 4 + digitCount(to.cursorRow()) + digitCount(to.cursorCol());
+  return total;
 }
 
 }  // namespace tavorin::test

@@ -162,4 +162,18 @@ std::ostream& operator<<(std::ostream& out, const TermAttributes& attr);
 std::ostream& operator<<(std::ostream& out, const TermCell& cell);
 std::ostream& operator<<(std::ostream& out, TermCursorShape shape);
 
+// Whether a person sees the same in the two cells: a blank without underline or reverse shows only
+// its background, so its foreground (and intensity, and blinking) is not seen.
+bool looksAlike(const TermCell& a, const TermCell& b);
+// The cells that look different between two grids of one size.
+int changedCells(const TerminalGrid& from, const TerminalGrid& to);
+// The least a renderer could write to bring a terminal from `from` to `to` (same size), starting
+// with `pen` on: for every row with a cell that looks different, one absolute cursor move to the
+// first such cell; for each such cell its UTF-8 bytes and an SGR wherever its pen differs from the
+// cell written before; between two such cells of a row, the cheaper of a move right and writing
+// the cells between again; and one absolute move to where the cursor is to be, where cells were
+// written or the cursor moved.
+std::size_t leastBytesBetween(const TerminalGrid& from, const TerminalGrid& to,
+                              TermAttributes pen);
+
 }  // namespace tavorin::test

@@ -13,6 +13,9 @@
 
 #include "support/terminal_grid.h"
 
+#include "console/cp437.h"
+#include "support/terminal_grid.h"
+
 namespace tavorin {
 namespace {
 
@@ -605,6 +608,48 @@ TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
         << "frame " << frame;
   }
   EXPECT_TRUE(shown.unknownSequences().empty());
+}
+
+// A blank without underline or reverse shows only its background: a blank whose foreground
+// alone changes is not written; every other change of a blank is, and shows.
+TEST(Renderer, BlanksAreWrittenOnlyWhereTheirLookChanges) {
+  struct Case {
+    const char* what;
+    std::uint8_t mode, from, to;
+    bool written;
+  } cases[] = {
+      {"foreground", kVideoColour, 0x1F, 0x1E, false},
+      {"foreground black", kVideoColour, 0x1F, 0x10, false},
+      {"background", kVideoColour, 0x1F, 0x2F, true},
+      {"blinking background", kVideoColour, 0x1F, 0x9F, true},
+      {"underline", kVideoBw, 0x07, 0x01, true},
+      {"underline gone", kVideoBw, 0x01, 0x07, true},
+      {"reverse", kVideoBw, 0x07, 0x70, true},
+      {"reverse gone", kVideoBw, 0x70, 0x07, true},
+  };
+  for (const Case& c : cases) {
+    Presented p(c.from, {}, c.mode);
+    p.screen.clearAll(c.from);
+    p.flush(true);
+    writeSpan(p.screen, SpanMode::Attribute, 10, 30, 7, "", c.to);
+    EXPECT_EQ(!p.flush().empty(), c.written) << c.what;
+    expectShowsTheScreen(p, c.what);
+  }
+}
+
+// Text written over blanks that differ from it only in an unseen foreground shows right.
+TEST(Renderer, TextOverBlanksOfAnotherForegroundShows) {
+  Presented p(0x17);
+  p.screen.clearAll(0x17);
+  p.flush(true);
+  writeSpan(p.screen, SpanMode::Text, 1, kScreenCols, 5, "a selected line", 0x1E);
+  p.flush();
+  writeSpan(p.screen, SpanMode::Text, 1, kScreenCols, 5, "a selected line", 0x17);
+  p.flush();
+  expectShowsTheScreen(p, "the selection gone");
+  writeSpan(p.screen, SpanMode::Text, 1, kScreenCols, 5, "a selected line and more", 0x1E);
+  p.flush();
+  expectShowsTheScreen(p, "a word typed further on");
 }
 
 }  // namespace
