@@ -47,10 +47,10 @@
 
 namespace {
 
-using tavorin::test::TermAttributes;
 using tavorin::test::PtyClock;
 using tavorin::test::PtyDriver;
 using tavorin::test::PtyLaunch;
+using tavorin::test::TermAttributes;
 using tavorin::test::TerminalGrid;
 
 // ---------------------------------------------------------------------------------------------

@@ -125,7 +125,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     s_.pf.display.present(s_.screen());
     const SessionState& st = s_.st;
     s_.thisRun.menuTree.read(s_.pf.os, s_.pf.os.toPosix(st.startDir.trimmed()), s_.pf.os.cwd(), st,
-                     s_.thisRun.listFileUnreadable, pool_.get());
+                             s_.thisRun.listFileUnreadable, pool_.get());
   }
 
   void refresh() {
@@ -250,7 +250,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   const int headerRow_;
   const int commandRow_;
   std::string query_;
-  bool onResults_ = false;  // the last key moved the selection
+  bool onResults_ = false;            // the last key moved the selection
   std::unique_ptr<WorkerPool> pool_;  // threads to read and search a large tree with
   FindSearch search_;
   ScrollWindow w_;

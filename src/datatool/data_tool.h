@@ -16,6 +16,7 @@
 #include "core/color_file.h"
 #include "core/help_file.h"
 #include "system/fixed_text.h"
+#include "system/result.h"
 
 namespace tavorin::data {
 
@@ -110,20 +111,19 @@ std::string explainListDifference(std::string_view original);
 
 // Reading and writing whole trees. A tree is DIR/LIST.TV and DIR/NNN/.../LIST.TV, NNN the
 // three-digit directory of item number NNN (001..100), down to the tenth level.
-bool readMenuTree(const std::string& dir, std::vector<MenuFile>& out, DumpNotes& notes,
-                  std::string& reason);
+Result readMenuTree(const std::string& dir, std::vector<MenuFile>& out, DumpNotes& notes);
 // The LIST.TV files of the tree now in dir, without reading them (none when dir does not exist).
-bool findMenuFiles(const std::string& dir, std::vector<std::vector<int>>& out, std::string& reason);
+Result findMenuFiles(const std::string& dir, std::vector<std::vector<int>>& out);
 // Writes the menus into dir, creating it and the sub-menu directories. With `replace` the LIST.TV
 // files of the old tree that menus do not have are removed afterwards (and the directories that
 // leaves empty), so the tree is then exactly the one given.
-bool writeMenuTree(const std::string& dir, const std::vector<MenuFile>& menus,
-                   const std::vector<std::vector<int>>& replace, std::string& reason);
+Result writeMenuTree(const std::string& dir, const std::vector<MenuFile>& menus,
+                     const std::vector<std::vector<int>>& replace);
 
 // Whole-file input (a regular file or "-" for standard input, at most kMaxInputBytes) and
 // crash-safe output (a temporary file beside the target, then rename; a read-only file refused).
 inline constexpr std::size_t kMaxInputBytes = 16u << 20;
-bool readWholeFile(const std::string& path, std::string& out, std::string& reason);
-bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& reason);
+Result readWholeFile(const std::string& path, std::string& out);
+Result writeFileSafely(const std::string& path, std::string_view bytes);
 
 }  // namespace tavorin::data

@@ -22,50 +22,43 @@ std::string absolute(const std::string& path) {
   return cwd + "/" + path;
 }
 
-bool readStandardInput(std::string& out, std::string& reason) {
+Result readStandardInput(std::string& out) {
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = std::string("cannot read the standard input: ") + std::strerror(errno);
-      return false;
-    }
-    if (n == 0) return true;
+    if (n < 0)
+      return Result::failure(std::string("cannot read the standard input: ") +
+                             std::strerror(errno));
+    if (n == 0) return {};
     out.append(buffer, static_cast<std::size_t>(n));
-    if (out.size() > kMaxInputBytes) {
-      reason = "the standard input is larger than the " + std::to_string(kMaxInputBytes >> 20) +
-               " MiB any Tavorin file or source can be";
-      return false;
-    }
+    if (out.size() > kMaxInputBytes)
+      return Result::failure("the standard input is larger than the " +
+                             std::to_string(kMaxInputBytes >> 20) +
+                             " MiB any Tavorin file or source can be");
   }
 }
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string& out, std::string& reason) {
+Result readWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  if (path == "-") return readStandardInput(out, reason);
+  if (path == "-") return readStandardInput(out);
   const Result r = Os::fromProcess().readPosixFile(absolute(path), out, kMaxInputBytes);
-  if (r.ok) return true;
-  if (r.error == kIoNotRegularFile) {
-    reason = path + " is not a regular file";
-  } else if (r.error == kIoTooLarge) {
-    reason = path + " is larger than the " + std::to_string(kMaxInputBytes >> 20) +
-             " MiB any Tavorin file or source can be";
-  } else {
-    reason = "cannot read " + path + ": " + r.reason();
-  }
-  return false;
+  if (r.ok) return r;
+  if (r.error == kIoNotRegularFile) return Result::failure(path + " is not a regular file");
+  if (r.error == kIoTooLarge)
+    return Result::failure(path + " is larger than the " + std::to_string(kMaxInputBytes >> 20) +
+                           " MiB any Tavorin file or source can be");
+  return Result::failure("cannot read " + path + ": " + r.reason());
 }
 
-bool writeFileSafely(const std::string& path, std::string_view bytes, std::string& reason) {
+Result writeFileSafely(const std::string& path, std::string_view bytes) {
   // The tool holds no lock: builds run it several times at once into one directory.
   WriteOptions options;
   options.settleDirectory = false;
   const Result r = Os::fromProcess().writePosixFile(absolute(path), bytes, options);
-  if (!r.ok) reason = "cannot write " + path + ": " + r.reason();
-  return r.ok;
+  return r.ok ? r : Result::failure("cannot write " + path + ": " + r.reason());
 }
 
 }  // namespace tavorin::data

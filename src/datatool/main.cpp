@@ -90,15 +90,14 @@ void checkRebuilt(std::string_view original, std::string_view rebuilt, DumpNotes
 }
 
 bool readInput(const std::string& path, std::string& text, int& status) {
-  std::string reason;
-  if (readWholeFile(path, text, reason)) return true;
-  status = fail(reason);
-  return false;
+  const Result read = readWholeFile(path, text);
+  if (!read.ok) status = fail(read.reason());
+  return read.ok;
 }
 
 int writeOutput(const std::string& path, std::string_view bytes) {
-  std::string reason;
-  return writeFileSafely(path, bytes, reason) ? 0 : fail(reason);
+  const Result written = writeFileSafely(path, bytes);
+  return written.ok ? 0 : fail(written.reason());
 }
 
 int buildColor(const std::string& src, const std::string& out) {
@@ -157,9 +156,8 @@ int buildMenu(const std::string& src, const std::string& dir, bool force) {
     if (const Result locked = lock.acquire(dir, -1); !locked.ok)
       return fail(locked.reason() + "; nothing was written");
   }
-  std::string reason;
   std::vector<std::vector<int>> existing;
-  if (!findMenuFiles(dir, existing, reason)) return fail(reason);
+  if (const Result found = findMenuFiles(dir, existing); !found.ok) return fail(found.reason());
   const std::string state = dir + "/" + kStateFile;
   const bool hasState = exists(state);
   if ((!existing.empty() || hasState) && !force) {
@@ -173,7 +171,8 @@ int buildMenu(const std::string& src, const std::string& dir, bool force) {
                 (more > 0 ? " and " + std::to_string(more) + " more" : "") +
                 "); nothing was written. Give --force to replace it");
   }
-  if (!writeMenuTree(dir, menus, existing, reason)) return fail(reason);
+  if (const Result written = writeMenuTree(dir, menus, existing); !written.ok)
+    return fail(written.reason());
   if (hasState && ::unlink(state.c_str()) != 0)
     return fail("cannot remove " + state + ": " + std::strerror(errno));
   if (hasState)
@@ -234,8 +233,7 @@ int dumpHelp(const std::string& file) {
 int dumpMenu(const std::string& dir) {
   std::vector<MenuFile> menus;
   DumpNotes notes;
-  std::string reason;
-  if (!readMenuTree(dir, menus, notes, reason)) return fail(reason);
+  if (const Result read = readMenuTree(dir, menus, notes); !read.ok) return fail(read.reason());
   const std::string text = dumpMenuSource(menus, notes);
   std::vector<MenuFile> again;
   SourceError error;

@@ -51,93 +51,82 @@ class FilesWalk : public MenuTreeVisitor {
   DumpNotes* notes_;  // null: say nothing about what is passed over
 };
 
-bool walk(const std::string& top, std::vector<std::vector<int>>& found, DumpNotes* notes,
-          std::string& reason) {
+Result walk(const std::string& top, std::vector<std::vector<int>>& found, DumpNotes* notes) {
   FilesWalk visitor(found, notes);
   MenuWalkRules rules;
   rules.subMenus = SubMenus::OfDirectory;
   rules.links = Links::NotFollowed;
   rules.trust = Trust::NotExamined;
   const MenuWalkResult r = walkMenuTree(top, rules, visitor);
-  if (r.error.ok) return true;
-  reason = "cannot read the directory " + r.errorDir + ": " + std::strerror(r.error.error);
-  return false;
+  if (r.error.ok) return {};
+  return Result::failure("cannot read the directory " + r.errorDir + ": " +
+                         std::strerror(r.error.error));
 }
 
-bool isDirectory(const std::string& path, bool& exists, std::string& reason) {
+// Whether path is a directory (exists false when nothing is there); a failure when something
+// else is there or it cannot be looked at.
+Result isDirectory(const std::string& path, bool& exists) {
   struct stat st {};
   exists = ::stat(path.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) {
-    reason = "cannot use " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (exists && !S_ISDIR(st.st_mode)) {
-    reason = path + " is not a directory";
-    return false;
-  }
-  return true;
+  if (!exists && errno != ENOENT)
+    return Result::failure("cannot use " + path + ": " + std::strerror(errno));
+  if (exists && !S_ISDIR(st.st_mode)) return Result::failure(path + " is not a directory");
+  return {};
 }
 
-bool makeDirectory(const std::string& path, mode_t mode, std::string& reason) {
-  if (::mkdir(path.c_str(), mode) == 0) return true;
+Result makeDirectory(const std::string& path, mode_t mode) {
+  if (::mkdir(path.c_str(), mode) == 0) return {};
   struct stat st {};
-  if (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-  reason = "cannot create the directory " + path + ": " +
-           std::strerror(errno == EEXIST ? ENOTDIR : errno);
-  return false;
+  if (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+  return Result::failure("cannot create the directory " + path + ": " +
+                         std::strerror(errno == EEXIST ? ENOTDIR : errno));
 }
 
 // A new menu directory is private, as the tavorin wrapper makes one; the sub-menu directories in
 // it are never writable by others (the umask may take more away).
-bool makeMenuDirectories(const std::string& top, const std::vector<int>& path,
-                         std::string& reason) {
-  if (!makeDirectory(top, 0700, reason)) return false;
+Result makeMenuDirectories(const std::string& top, const std::vector<int>& path) {
+  if (Result r = makeDirectory(top, 0700); !r.ok) return r;
   std::vector<int> prefix;
   for (int n : path) {
     prefix.push_back(n);
-    if (!makeDirectory(join(top, prefix), 0755, reason)) return false;
+    if (Result r = makeDirectory(join(top, prefix), 0755); !r.ok) return r;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool findMenuFiles(const std::string& dir, std::vector<std::vector<int>>& out,
-                   std::string& reason) {
+Result findMenuFiles(const std::string& dir, std::vector<std::vector<int>>& out) {
   out.clear();
   bool exists = false;
-  if (!isDirectory(dir, exists, reason)) return false;
-  if (!exists) return true;
-  return walk(dir, out, nullptr, reason);
+  if (Result r = isDirectory(dir, exists); !r.ok) return r;
+  if (!exists) return {};
+  return walk(dir, out, nullptr);
 }
 
-bool readMenuTree(const std::string& dir, std::vector<MenuFile>& out, DumpNotes& notes,
-                  std::string& reason) {
+Result readMenuTree(const std::string& dir, std::vector<MenuFile>& out, DumpNotes& notes) {
   out.clear();
   bool exists = false;
-  if (!isDirectory(dir, exists, reason)) return false;
-  if (!exists) {
-    reason = "cannot read the menu directory " + dir + ": " + std::strerror(ENOENT);
-    return false;
-  }
+  if (Result r = isDirectory(dir, exists); !r.ok) return r;
+  if (!exists)
+    return Result::failure("cannot read the menu directory " + dir + ": " + std::strerror(ENOENT));
   std::vector<std::vector<int>> paths;
-  if (!walk(dir, paths, &notes, reason)) return false;
+  if (Result r = walk(dir, paths, &notes); !r.ok) return r;
   for (const auto& path : paths) {
     MenuFile menu{path, {}};
-    if (!readWholeFile(join(dir, path, "LIST.TV"), menu.bytes, reason)) return false;
+    if (Result r = readWholeFile(join(dir, path, "LIST.TV"), menu.bytes); !r.ok) return r;
     out.push_back(std::move(menu));
   }
-  return true;
+  return {};
 }
 
-bool writeMenuTree(const std::string& dir, const std::vector<MenuFile>& menus,
-                   const std::vector<std::vector<int>>& replace, std::string& reason) {
-  if (!makeDirectory(dir, 0700, reason)) return false;
+Result writeMenuTree(const std::string& dir, const std::vector<MenuFile>& menus,
+                     const std::vector<std::vector<int>>& replace) {
+  if (Result r = makeDirectory(dir, 0700); !r.ok) return r;
   std::set<std::vector<int>> written;
   for (const auto& menu : menus) {
-    if (!makeMenuDirectories(dir, menu.path, reason) ||
-        !writeFileSafely(join(dir, menu.path, "LIST.TV"), menu.bytes, reason))
-      return false;
+    if (Result r = makeMenuDirectories(dir, menu.path); !r.ok) return r;
+    if (Result r = writeFileSafely(join(dir, menu.path, "LIST.TV"), menu.bytes); !r.ok) return r;
     written.insert(menu.path);
   }
   // Only now that the new tree is complete does the old one lose its other lists, deepest
@@ -145,14 +134,12 @@ bool writeMenuTree(const std::string& dir, const std::vector<MenuFile>& menus,
   for (auto it = replace.rbegin(); it != replace.rend(); ++it) {
     if (written.count(*it) > 0) continue;
     const std::string file = join(dir, *it, "LIST.TV");
-    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-      reason = "cannot remove " + file + ": " + std::strerror(errno);
-      return false;
-    }
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+      return Result::failure("cannot remove " + file + ": " + std::strerror(errno));
     for (std::vector<int> p = *it; !p.empty() && written.count(p) == 0; p.pop_back())
       if (::rmdir(join(dir, p).c_str()) != 0) break;
   }
-  return true;
+  return {};
 }
 
 }  // namespace tavorin::data

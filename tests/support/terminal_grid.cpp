@@ -714,9 +714,9 @@ std::size_t colourLength(const TermColour& c, bool background) {
     case TermColour::Kind::Default:
       return 2;  // 39, 49
     case TermColour::Kind::Palette:
-      if (c.index < 8) return 2;                // 30-37, 40-47
+      if (c.index < 8) return 2;                    // 30-37, 40-47
       if (c.index < 16) return background ? 3 : 2;  // 90-97, 100-107
-      return 5 + digitCount(c.index);           // 38;5;n
+      return 5 + digitCount(c.index);               // 38;5;n
     case TermColour::Kind::Rgb:
       break;
   }

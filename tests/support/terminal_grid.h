@@ -173,7 +173,6 @@ int changedCells(const TerminalGrid& from, const TerminalGrid& to);
 // cell written before; between two such cells of a row, the cheaper of a move right and writing
 // the cells between again; and one absolute move to where the cursor is to be, where cells were
 // written or the cursor moved.
-std::size_t leastBytesBetween(const TerminalGrid& from, const TerminalGrid& to,
-                              TermAttributes pen);
+std::size_t leastBytesBetween(const TerminalGrid& from, const TerminalGrid& to, TermAttributes pen);
 
 }  // namespace tavorin::test
