@@ -69,20 +69,17 @@ void showDriveMessage(Session& s, char driveLetter) {
   s.nextEvent();
 }
 
-// The message row line for a launch script that could not be written: with its path where the
-// row has room for it.
+// The message row line for a launch script that could not be written.
 std::string scriptNotWritten(const std::string& path, const std::string& reason) {
-  const std::string tail = ": " + reason + "; nothing is run.";
-  const std::string full = "Cannot write " + path + tail;
-  return full.size() <= SCREEN_COLS ? full : "Cannot write rcmd.bat" + tail;
+  return lineNamingPath("Cannot write ", path, ": " + reason + "; nothing is run.");
 }
 
 // The current list is written before anything else: a launch whose menu cannot be kept is not
 // carried out. False, with the reason shown, when it cannot be.
 bool listKeptForLaunch(Session& s) {
-  std::string failure;
+  PathMessage failure;
   if (!s.thisRun.listLoaded || saveList(s, failure)) return true;
-  showErrorWait(s, failure + ". The program is not started.");
+  showErrorWait(s, failure.line(". The program is not started."));
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include "core/bookmark_file.h"
+#include "system/text_utils.h"
 
 #include <cerrno>
 #include <string>
@@ -15,7 +16,8 @@ constexpr std::size_t kFileLimit = BOOKMARK_FILE_LENGTH + READ_MARGIN;
 BookmarkRead outcome(Session& s, const IoResult& read) {
   if (read.ok) return BookmarkRead::Ok;
   if (read.error == ENOENT) return BookmarkRead::Missing;
-  showErrorWait(s, "bookmark.tv cannot be read: " + read.reason() + ". Press a key.");
+  showErrorWait(s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
+                                  " cannot be read: " + read.reason() + ". Press a key."));
   return BookmarkRead::Unreadable;
 }
 
@@ -43,8 +45,9 @@ bool writeBookmarkFile(Session& s, const BookmarkFile& file, std::string_view lo
   const IoResult written =
       s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
   if (!written.ok)
-    showErrorWait(s, "bookmark.tv not written (" + written.reason() + "): " + std::string(lost) +
-                         ". Press a key.");
+    showErrorWait(s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
+                                    " not written (" + written.reason() +
+                                        "): " + std::string(lost) + ". Press a key."));
   return written.ok;
 }
 

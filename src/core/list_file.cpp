@@ -22,8 +22,13 @@ namespace {
 
 constexpr std::string_view kFileName = "LIST.TV";
 
+std::string listPath(const Session& s) {
+  return s.pf.os.toPosix(kFileName);
+}
+
+// "Cannot read /home/ann/menus/LIST.TV: reason. Press a key.", with what = "Cannot read ".
 void reportError(Session& s, std::string_view what, const IoResult& r) {
-  showErrorWait(s, std::string(what) + ": " + r.reason() + ". Press a key.");
+  showErrorWait(s, lineNamingPath(what, listPath(s), ": " + r.reason() + ". Press a key."));
 }
 
 void blankAllSlots(SessionState& st) {
@@ -50,7 +55,7 @@ bool createList(Session& s) {
   blankAllSlots(s.st);
   resetView(s.st);
   const IoResult r = s.pf.os.writeFile(kFileName, encodeList(s.st));
-  if (!r.ok) reportError(s, "Cannot create LIST.TV", r);
+  if (!r.ok) reportError(s, "Cannot create ", r);
   return r.ok;
 }
 
@@ -63,7 +68,7 @@ bool reopenList(Session& s) {
   const IoResult r = s.pf.os.readRange(kFileName, 0, 1, probe);
   if (r.ok || r.error == ENOENT) return true;
   s.thisRun.listFileUnreadable = true;
-  reportError(s, "Cannot read LIST.TV", r);
+  reportError(s, "Cannot read ", r);
   return false;
 }
 
@@ -87,9 +92,11 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   if (r.error == ENOENT) return createList(s);
   keepFileUnread(s);
   if (r.ok || r.error == IO_TOO_LARGE)
-    showErrorWait(s, "LIST.TV holds more than 100 items: not read, kept as it is. Press a key.");
+    showErrorWait(
+        s, lineNamingPath("", listPath(s),
+                          " holds more than 100 items: not read, kept as it is. Press a key."));
   else
-    reportError(s, "Cannot read LIST.TV", r);
+    reportError(s, "Cannot read ", r);
   return false;
 }
 
@@ -114,10 +121,10 @@ bool loadEnteredList(Session& s, bool& asStored) {
 namespace {
 
 // Writes the list back to an empty or readable file, or removes the file when every slot is
-// empty. On failure, `failed` names what failed.
+// empty. On failure, `failed` says what failed (" not removed").
 IoResult writeBack(Session& s, const char*& failed) {
   if (isListEmpty(s.st)) {
-    failed = "LIST.TV not removed";
+    failed = " not removed";
     // A read-only file is the user's word that this menu stays as it is.
     if (s.pf.os.isReadOnlyFile(kFileName)) return IoResult::fail(IO_READ_ONLY);
     const IoResult r = s.pf.os.removeFile(kFileName);
@@ -128,33 +135,33 @@ IoResult writeBack(Session& s, const char*& failed) {
   std::string onDisk;
   if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && isStoredForm(s.st, onDisk))
     return {};
-  failed = "LIST.TV not saved";
+  failed = " not saved";
   return s.pf.os.writeFile(kFileName, encodeList(s.st));
 }
 
 }  // namespace
 
-bool saveList(Session& s, std::string& failure) {
+bool saveList(Session& s, PathMessage& failure) {
   if (s.thisRun.listFileUnreadable) {
     if (isListEmpty(s.st)) return true;  // nothing was added to the list shown; the file stays
-    failure = "LIST.TV was not read: this menu is not saved";
+    failure = {"", listPath(s), " was not read: this menu is not saved"};
     return false;
   }
   const char* failed = "";
   const IoResult r = writeBack(s, failed);
-  if (!r.ok) failure = std::string(failed) + ": " + r.reason();
+  if (!r.ok) failure = {"", listPath(s), std::string(failed) + ": " + r.reason()};
   return r.ok;
 }
 
 bool saveList(Session& s) {
-  std::string failure;
+  PathMessage failure;
   if (saveList(s, failure)) return true;
-  showErrorWait(s, failure + ". Press a key.");
+  showErrorWait(s, failure.line(". Press a key."));
   return false;
 }
 
 bool saveListQuietly(Session& s) {
-  std::string failure;
+  PathMessage failure;
   return saveList(s, failure);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/list_codec.h"
 #include "core/session.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
@@ -24,9 +25,9 @@ bool loadEnteredList(Session& s, bool& asStored);
 // Writes the list back crash-safe, or removes the file when every slot is empty. False when that
 // failed; the old file is then intact and the user has been told.
 bool saveList(Session& s);
-// The same without a word to the user: false with what went wrong in failure, a phrase for the
-// message row such as "LIST.TV not saved: No space left on device".
-bool saveList(Session& s, std::string& failure);
+// The same without a word to the user: false with what went wrong in failure, for the message row
+// ("/home/ann/menus/LIST.TV not saved: No space left on device" and what the caller adds).
+bool saveList(Session& s, PathMessage& failure);
 // The same without a word to the user, for the program's last moments (the terminal may be gone).
 bool saveListQuietly(Session& s);
 

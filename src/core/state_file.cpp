@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "core/state_codec.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
@@ -16,7 +17,8 @@ namespace {
 void setAside(Session& s, const std::string& path, const std::string& what) {
   const bool moved = s.pf.os.renameFile(path, stateDirFile(s.st, "rtrn.bad")).ok;
   s.thisRun.startNotice =
-      " rtrn.tv " + what + (moved ? "; moved to rtrn.bad, fresh start." : "; fresh start.");
+      lineNamingPath(" ", s.pf.os.toPosix(path),
+                     " " + what + (moved ? "; now rtrn.bad, fresh start." : "; fresh start."));
 }
 
 }  // namespace
@@ -29,7 +31,8 @@ bool saveSession(Session& s) {
   // the next start resumes.
   const char* next = s.pf.os.fileExists(path) ? " (the next start resumes an older state)"
                                               : " (the next start is fresh)";
-  showErrorWait(s, " rtrn.tv not saved: " + written.reason() + next);
+  showErrorWait(
+      s, lineNamingPath(" ", s.pf.os.toPosix(path), " not saved: " + written.reason() + next));
   return false;
 }
 

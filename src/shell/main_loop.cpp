@@ -10,6 +10,7 @@
 #include "core/list_file.h"
 #include "screens/list_view.h"
 #include "shell/menu_commands.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
@@ -25,9 +26,9 @@ constexpr int kSlotLevelTitle = slot::LevelTitle;
 bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
   SessionState& st = s.st;
   if (st.level <= 1) return false;
-  std::string failure;
+  PathMessage failure;
   if (!saveList(s, failure) && !leaveUnsaved) {
-    showErrorWait(s, failure + ". Esc again leaves without saving.");
+    showErrorWait(s, failure.line(". Esc again leaves without saving."));
     leaveUnsaved = true;
     return true;
   }
@@ -49,9 +50,9 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
 void openSubMenu(Session& s) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
-  std::string failure;
+  PathMessage failure;
   if (!saveList(s, failure)) {
-    showErrorWait(s, failure + ". The sub-menu is not opened.");
+    showErrorWait(s, failure.line(". The sub-menu is not opened."));
     return;
   }
   const FixedText<3> dir = subMenuDirName(item.number);
@@ -63,8 +64,9 @@ void openSubMenu(Session& s) {
   here.openedNumber = item.number;
   st.levelTitle[st.level] = item.description;
   if (!s.pf.os.changeDirectory(dir.view())) {
-    showErrorWait(s, "Directory " + std::string(dir.view()) +
-                         " cannot be entered, so this sub-menu cannot be opened. Press a key.");
+    showErrorWait(s, lineNamingPath("Directory ", s.pf.os.toPosix(dir.view()),
+                                    " cannot be entered, so this sub-menu cannot be opened. Press "
+                                    "a key."));
     return;
   }
   ++st.level;

@@ -52,12 +52,12 @@ CommandResult runMenuCommand(Session& s, int n) {
 }
 
 bool quitProgram(Session& s) {
-  std::string failure;
+  PathMessage failure;
   const bool asked = s.thisRun.quitUnsavedAsked;
   s.thisRun.quitUnsavedAsked = false;
   if (s.thisRun.listLoaded && !saveList(s, failure) && !asked) {
     s.thisRun.quitUnsavedAsked = true;
-    showErrorWait(s, failure + ". QUIT again ends without saving this menu.");
+    showErrorWait(s, failure.line(". QUIT again ends without saving this menu."));
     return false;
   }
   s.st.launched = 0;

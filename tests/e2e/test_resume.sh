@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
-screen_has_pattern() { raw_screen | grep -qE -- "$1"; }
 
 menu="$E2E_TMP/menus"
 cat >"$E2E_TMP/menu.txt" <<'MENU'
@@ -66,7 +65,11 @@ start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
 check "splash before the walk" wait_for "Press any key to continue"
 send Space
 check "the missing directory is named" wait_for "001/001: the menu above it is shown."
-check "by its POSIX path" screen_has_pattern "Cannot enter ($menu/)?001/001:"
+# By its POSIX path, which loses its front where the row is too short for all of it.
+shown=$(screen | grep -o "Cannot enter .*: the menu above" | sed 's/^Cannot enter //; s/: the menu above$//')
+full="$menu/001/001"
+by_path() { [ "$shown" = "$full" ] || { [ "${shown:0:3}" = "..." ] && [ "${full: -$((${#shown} - 3))}" = "${shown:3}" ]; }; }
+check "by its POSIX path" by_path
 check "level 2 with its own list" row_has 4 "Archive"
 check "level 1 title above it" row_has 3 "Projects"
 send Space

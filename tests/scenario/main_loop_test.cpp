@@ -112,7 +112,7 @@ TEST(MainLoop, DirectoryThatCannotBeEnteredKeepsTheLevel) {
   } cases[] = {
       {"file in the way of the sub-menu",
        [](BrowseRig& r) { r.dir.write("007", "not a directory"); }, downTo(7, key::Enter), 1, "",
-       "Directory 007 cannot be entered"},
+       "/007 cannot be entered"},
       {"parent renamed",
        [](BrowseRig& r) {
          r.dir.write("007/LIST.TV", test::listFile({{3, "Compiler", ""}}));
@@ -170,7 +170,10 @@ TEST(MainLoop, AListThatCannotBeSavedKeepsTheUserInIt) {
       test::FileSizeLimit full(1000);
       ASSERT_FALSE(r.browse(c.keys));  // waits on the message
     }
-    EXPECT_EQ(trimmed(r.row(24)), std::string("LIST.TV not saved: File too large. ") + c.then);
+    const std::string told = trimmed(r.row(24));
+    const std::string tail = std::string("/LIST.TV not saved: File too large. ") + c.then;
+    ASSERT_GE(told.size(), tail.size()) << told;
+    EXPECT_EQ(told.substr(told.size() - tail.size()), tail);
     EXPECT_EQ(r.s.st.level, level);
     EXPECT_EQ(r.pf.os.cwd(), cwd);
     EXPECT_EQ(r.s.st.item(1).description.trimmed(), "unsaved");
