@@ -152,6 +152,10 @@ bool Os::changeDirectory(std::string_view pcPath) {
   cwd_ = target;
   entered_ = true;
   enteredStatus_ = st;
+  const auto seen = [&target](const std::vector<std::string>& dirs) {
+    return std::find(dirs.begin(), dirs.end(), target) != dirs.end();
+  };
+  if (!seen(sweptDirectories_) && !seen(enteredUnswept_)) enteredUnswept_.push_back(target);
   return true;
 }
 
@@ -246,6 +250,14 @@ IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) 
 void Os::sweepTemporaries(std::string_view pcDir) {
   Steps steps(faults_);
   sweepOnce(steps, sweptDirectories_, toPosix(pcDir));
+}
+
+void Os::sweepEnteredDirectories() {
+  if (enteredUnswept_.empty()) return;
+  std::vector<std::string> entered;
+  entered.swap(enteredUnswept_);
+  Steps steps(faults_);
+  for (const std::string& dir : entered) sweepOnce(steps, sweptDirectories_, dir);
 }
 
 bool Os::isReadOnlyFile(std::string_view pcPath) const {

@@ -63,7 +63,9 @@ class Os {
   // True when pcPath is a directory that holds any entry, or one whose entries cannot be listed;
   // false when it is an empty directory or no directory at all.
   bool directoryHoldsEntries(std::string_view pcPath) const;
-  // Changes the current directory; false (and no change) when it is not a directory.
+  // Changes the current directory; false (and no change) when it is not a directory. A directory
+  // entered for the first time is cleared of what a crash left there at the next
+  // sweepEnteredDirectories.
   bool changeDirectory(std::string_view pcPath);
   // What the last changeDirectory saw of the directory it entered (owner, mode), for a check
   // made right after it; null before the first change.
@@ -106,6 +108,10 @@ class Os {
   // Removes the temporaries a crash left in the directory now, as the first write there would;
   // writes there do not look again.
   void sweepTemporaries(std::string_view pcDir);
+  // The same for every directory changeDirectory has entered since the last call and no write or
+  // sweep has cleared yet. The program calls it when it waits for input, so that no frame waits
+  // for it.
+  void sweepEnteredDirectories();
 
   // Tests only: every step of a write is shown to faults first. Null (the default): none is.
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
@@ -122,6 +128,7 @@ class Os {
   // Directories cleared by this object of what a crash left in them: a write, which clears its
   // directory first, adds to it, so writing is not const.
   std::vector<std::string> sweptDirectories_;
+  std::vector<std::string> enteredUnswept_;  // POSIX paths, for sweepEnteredDirectories
 };
 
 // Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.

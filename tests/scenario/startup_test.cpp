@@ -303,12 +303,9 @@ TEST(StartUp, ResumeStopsAboveADirectoryThatIsGone) {
     EXPECT_EQ(r.s.st.current, 7);
     EXPECT_EQ(trimmed(r.text(r.s.st.headerRow() - 1, 2, 79)), c.preview);
     EXPECT_EQ(r.text(r.s.st.headerRow(), 1, 6), " List ");
-    // Named by its POSIX path: in full where the row has room, else below the start directory.
-    const std::string named = trimmed(r.row(24));
-    const std::string tail = ": the menu above it is shown.";
-    EXPECT_TRUE(named == "Cannot enter " + r.dir.path() + c.gone + tail ||
-                named == "Cannot enter " + c.gone.substr(1) + tail)
-        << named;
+    // Named by its POSIX path, which the row has room for.
+    EXPECT_EQ(trimmed(r.row(24)),
+              "Cannot enter " + r.dir.path() + c.gone + ": the menu above it is shown.");
     r.keys.type({ch('x')});
     r.keys.type({key::Esc, key::AltQ});
     EXPECT_TRUE(test::continueMainLoop(r));
