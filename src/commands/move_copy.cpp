@@ -70,7 +70,7 @@ bool writeCopyFile(Session& s, const char* nothingDone) {
   if (!r.ok)
     showErrorWait(
         s, lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Copy)),
-                          ": " + r.reason() + ". " + nothingDone + " Press a key."));
+                          ": " + r.reason() + ". " + nothingDone, " Press a key."));
   return r.ok;
 }
 

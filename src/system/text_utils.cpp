@@ -19,7 +19,7 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
 }
 
 std::string lineNamingPath(std::string_view before, std::string_view path, std::string_view after,
-                           std::size_t width) {
+                           std::string_view hint, std::size_t width) {
   constexpr std::string_view kCut = "...";
   const std::size_t rest = before.size() + after.size();
   const std::size_t slash = path.find_last_of('/');
@@ -34,6 +34,7 @@ std::string lineNamingPath(std::string_view before, std::string_view path, std::
     line += path.substr(path.size() - (room - kCut.size()));
   }
   line += after;
+  if (line.size() + hint.size() <= width) line += hint;
   return line;
 }
 

@@ -81,17 +81,18 @@ void findText(const char* text, int textLength, const char* pattern, int pattern
 // before + path + after within width columns (the message row's 80). A path too long for the room
 // the rest leaves loses its front to "...", so that its end, which names the file, stays; it keeps
 // at least its last name (up to MIN_PATH_END characters of it), and what then passes width is the
-// row's to cut. Every message that names a file or directory makes its line through here.
+// row's to cut. A hint (" Press a key.") follows only where it fits without shortening the path.
+// Every message that names a file or directory makes its line through here.
 inline constexpr std::size_t MESSAGE_ROW_WIDTH = 80;
 inline constexpr std::size_t MIN_PATH_END = 20;
 std::string lineNamingPath(std::string_view before, std::string_view path, std::string_view after,
-                           std::size_t width = MESSAGE_ROW_WIDTH);
+                           std::string_view hint = {}, std::size_t width = MESSAGE_ROW_WIDTH);
 // A message about a file, kept in its parts until the whole line is known: the text before the
 // file's path, the path, and the text after it; line() adds what a caller says next.
 struct PathMessage {
   std::string before, path, after;
-  std::string line(std::string_view more = {}) const {
-    return lineNamingPath(before, path, after + std::string(more));
+  std::string line(std::string_view more = {}, std::string_view hint = {}) const {
+    return lineNamingPath(before, path, after + std::string(more), hint);
   }
 };
 // direction 1 reads value from text(start .. start + width - 1); any other direction writes it

@@ -65,11 +65,7 @@ start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
 check "splash before the walk" wait_for "Press any key to continue"
 send Space
 check "the missing directory is named" wait_for "001/001: the menu above it is shown."
-# By its POSIX path, which loses its front where the row is too short for all of it.
-shown=$(screen | grep -o "Cannot enter .*: the menu above" | sed 's/^Cannot enter //; s/: the menu above$//')
-full="$menu/001/001"
-by_path() { [ "$shown" = "$full" ] || { [ "${shown:0:3}" = "..." ] && [ "${full: -$((${#shown} - 3))}" = "${shown:3}" ]; }; }
-check "by its POSIX path" by_path
+check "by its POSIX path" shows_path "Cannot enter " "$menu/001/001" ": the menu above"
 check "level 2 with its own list" row_has 4 "Archive"
 check "level 1 title above it" row_has 3 "Projects"
 send Space
