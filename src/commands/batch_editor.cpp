@@ -51,8 +51,8 @@ class BatchEditor : private ScrollWindowPainter {
         showMessageWait(s_, kMessageTooLarge);
         return false;
       case BatchLoad::Unreadable:
-        showErrorWait(s_, lineNamingPath("Cannot read the batch file ", shownName(),
-                                         ": " + loaded.io.reason() + ". Press any key."));
+        showErrorWait(s_, loaded.io.lineAbout("Cannot read the batch file ", shownName(), ".",
+                                              " Press any key."));
         return false;
       case BatchLoad::Loaded:
       case BatchLoad::Created:
@@ -182,8 +182,8 @@ class BatchEditor : private ScrollWindowPainter {
     buf_.count = w_.count;
     const IoResult written = saveBatchFile(s_.pf.os, name_, buf_);
     if (!written.ok)
-      showErrorWait(s_, lineNamingPath("", shownName(),
-                                       " not saved: " + written.reason() + ". Press any key."));
+      showErrorWait(s_, lineNamingPath("", shownName(), " not saved: " + written.reason() + ".",
+                                       " Press any key."));
     return written.ok;
   }
 

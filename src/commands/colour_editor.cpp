@@ -69,11 +69,9 @@ const Line80& editorPrompt(const SessionState& st) {
 // the key hint when the line has room for it.
 void showFileError(Session& s, const std::string& pcPath, std::string_view what,
                    std::string_view reason) {
-  constexpr std::string_view kHint = "  Press any key.";
-  std::string text = lineNamingPath("", s.pf.os.toPosix(pcPath),
-                                    " " + std::string(what) + ": " + std::string(reason) + ".");
-  if (text.size() + kHint.size() <= static_cast<std::size_t>(SCREEN_COLS)) text += kHint;
-  showErrorWait(s, text);
+  showErrorWait(s, lineNamingPath("", s.pf.os.toPosix(pcPath),
+                                  " " + std::string(what) + ": " + std::string(reason) + ".",
+                                  "  Press any key."));
 }
 
 std::uint8_t lowByte(std::int32_t attr) {
@@ -121,6 +119,10 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   // shown, when it cannot be read or is damaged.
   bool readSource(ColorSource& source, bool saving) {
     const IoResult read = s_.pf.os.readFile(path_, bytes_, COLOR_FILE_MAX_BYTES);
+    if (read.untrusted()) {
+      showErrorWait(s_, read.lineAbout("", s_.pf.os.toPosix(path_), ""));
+      return false;
+    }
     if (!read.ok) {
       showFileError(s_, path_, saving ? "not saved" : "cannot be read", read.reason());
       return false;

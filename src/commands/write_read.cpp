@@ -28,7 +28,7 @@ void writeMarked(Session& s) {
   else
     showErrorWait(
         s, lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Cut)),
-                          ": " + r.reason() + ". Clipboard unchanged. Press a key."));
+                          ": " + r.reason() + ". Clipboard unchanged.", " Press a key."));
 }
 
 // Inserts the clipboard at target, as much of it as fits.
@@ -38,8 +38,8 @@ void readAtTarget(Session& s) {
     const IoResult r = insertFromCut(s, room.fits);
     if (!r.ok) {
       showErrorWait(
-          s, lineNamingPath("Cannot read ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Cut)),
-                            ": " + r.reason() + ". Nothing was read. Press a key."));
+          s, r.lineAbout("Cannot read ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Cut)),
+                         ". Nothing was read.", " Press a key."));
       return;
     }
   }

@@ -16,8 +16,8 @@ constexpr std::size_t kFileLimit = BOOKMARK_FILE_LENGTH + READ_MARGIN;
 BookmarkRead outcome(Session& s, const IoResult& read) {
   if (read.ok) return BookmarkRead::Ok;
   if (read.error == ENOENT) return BookmarkRead::Missing;
-  showErrorWait(s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
-                                  " cannot be read: " + read.reason() + ". Press a key."));
+  showErrorWait(s, read.lineAbout("Cannot read ", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
+                                  ".", " Press a key."));
   return BookmarkRead::Unreadable;
 }
 
@@ -45,9 +45,10 @@ bool writeBookmarkFile(Session& s, const BookmarkFile& file, std::string_view lo
   const IoResult written =
       s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
   if (!written.ok)
-    showErrorWait(s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
-                                    " not written (" + written.reason() +
-                                        "): " + std::string(lost) + ". Press a key."));
+    showErrorWait(
+        s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
+                          " not written (" + written.reason() + "): " + std::string(lost) + ".",
+                          " Press a key."));
   return written.ok;
 }
 

@@ -28,7 +28,7 @@ std::string listPath(const Session& s) {
 
 // "Cannot read /home/ann/menus/LIST.TV: reason. Press a key.", with what = "Cannot read ".
 void reportError(Session& s, std::string_view what, const IoResult& r) {
-  showErrorWait(s, lineNamingPath(what, listPath(s), ": " + r.reason() + ". Press a key."));
+  showErrorWait(s, r.lineAbout(what, listPath(s), ".", " Press a key."));
 }
 
 void blankAllSlots(SessionState& st) {
@@ -156,7 +156,7 @@ bool saveList(Session& s, PathMessage& failure) {
 bool saveList(Session& s) {
   PathMessage failure;
   if (saveList(s, failure)) return true;
-  showErrorWait(s, failure.line(". Press a key."));
+  showErrorWait(s, failure.line(".", " Press a key."));
   return false;
 }
 

@@ -62,6 +62,15 @@ DirectoryTrust examineDirectory(const struct stat& st) {
   return t;
 }
 
+IoResult examineFile(const struct stat& st) {
+  const DirectoryTrust t = examineDirectory(st);
+  if (t.trusted) return {};
+  IoResult refused = IoResult::fail(t.foreignOwner ? IO_NOT_YOURS : IO_OTHERS_MAY_WRITE);
+  refused.owner = t.owner;
+  refused.mode = t.mode;
+  return refused;
+}
+
 std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust) {
   if (trust.trusted) return {};
   const std::string dir = "the menu directory " + posixPath;

@@ -1,5 +1,6 @@
 #include "system/os.h"
 
+#include "system/directory_trust.h"
 #include "system/file_steps.h"
 #include "system/safe_write.h"
 
@@ -176,11 +177,13 @@ IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
 }
 
 IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
-  return readPosixFile(toPosix(pcPath), out, limit);
+  return readWhole(toPosix(pcPath), out, limit, true);
 }
 
-IoResult Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file) const {
+IoResult Os::openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
+                        OpenFile& file) const {
   IoResult r = file.openRegular(path, O_RDONLY);
+  if (r.ok && ownerChecked) r = examineFile(file.st);
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
   if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
     r = IoResult::fail(IO_TOO_LARGE);
@@ -188,9 +191,14 @@ IoResult Os::openToRead(const std::string& path, std::size_t limit, OpenFile& fi
 }
 
 IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
+  return readWhole(path, out, limit, false);
+}
+
+IoResult Os::readWhole(const std::string& path, std::string& out, std::size_t limit,
+                       bool ownerChecked) const {
   out.clear();
   OpenFile file;
-  IoResult r = openToRead(path, limit, file);
+  IoResult r = openToRead(path, limit, ownerChecked, file);
   if (!r.ok) return r;
   // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
   // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
@@ -209,7 +217,7 @@ IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t 
                        std::string& out, std::size_t fileLimit) const {
   out.clear();
   OpenFile file;
-  const IoResult r = openToRead(toPosix(pcPath), fileLimit, file);
+  const IoResult r = openToRead(toPosix(pcPath), fileLimit, true, file);
   if (!r.ok) return r;
   Steps reads(nullptr);
   return readUpTo(reads, file.fd, offset, length, out);

@@ -78,11 +78,14 @@ class Os {
   // The stamp of the file under pcPath (following links); the errno when there is none.
   IoResult fileStamp(std::string_view pcPath, FileStamp& stamp) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
-  // without waiting (a FIFO, a device), and a larger file with IO_TOO_LARGE, unread.
+  // without waiting (a FIFO, a device), a larger file with IO_TOO_LARGE, unread, and a file
+  // someone else could have changed (directory_trust.h: IO_NOT_YOURS, IO_OTHERS_MAY_WRITE), as
+  // the opened file shows it, unread.
   IoResult readFile(std::string_view pcPath, std::string& out,
                     std::size_t limit = DEFAULT_READ_LIMIT) const;
   // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
-  // larger than fileLimit is refused with IO_TOO_LARGE, unread, as readFile refuses it.
+  // larger than fileLimit, or one someone else could have changed, is refused unread, as readFile
+  // refuses it.
   IoResult readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                      std::string& out, std::size_t fileLimit = SIZE_MAX) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
@@ -95,7 +98,8 @@ class Os {
   IoResult writeFile(std::string_view pcPath, std::string_view data,
                      const WriteOptions& options = {}, FileIdentity* written = nullptr);
   // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
-  // whose paths come from the command line.
+  // whose paths come from the command line, and for the installed default files. Whose file it is
+  // does not matter here.
   IoResult readPosixFile(const std::string& posixPath, std::string& out,
                          std::size_t limit = DEFAULT_READ_LIMIT) const;
   IoResult writePosixFile(const std::string& posixPath, std::string_view data,
@@ -118,8 +122,12 @@ class Os {
 
  private:
   // Opens a regular file to be read, finishing a cut-off write of it first; IO_TOO_LARGE (and the
-  // file left unread) beyond limit bytes.
-  IoResult openToRead(const std::string& path, std::size_t limit, OpenFile& file) const;
+  // file left unread) beyond limit bytes. With ownerChecked, a file someone else could have
+  // changed is refused before anything else is done with it.
+  IoResult openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
+                      OpenFile& file) const;
+  IoResult readWhole(const std::string& path, std::string& out, std::size_t limit,
+                     bool ownerChecked) const;
 
   std::string cwd_;
   bool entered_ = false;

@@ -60,7 +60,7 @@ bool isNewMenuDirectory(const std::string& dir) {
 bool copyFile(const std::string& from, const std::string& to, std::string& error) {
   Os os("/");
   std::string bytes;
-  IoResult r = os.readFile(from, bytes);
+  IoResult r = os.readPosixFile(from, bytes);
   if (r.ok) r = os.writeFile(to, bytes);
   if (!r.ok) error = "cannot copy " + from + " to " + to + ": " + r.reason();
   return r.ok;

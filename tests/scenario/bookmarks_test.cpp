@@ -455,7 +455,7 @@ TEST(Bookmarks, AnUnreadableBookmarkFileIsToldAndLeftAlone) {
     else
       r.dir.write("menus/bookmark.tv", tooLarge);
     EXPECT_FALSE(r.command(c.choice, c.keys).has_value());
-    EXPECT_NE(r.row(24).find("/bookmark.tv cannot be read: "), std::string::npos) << r.row(24);
+    EXPECT_NE(r.row(24).find("/bookmark.tv: "), std::string::npos) << r.row(24);
     EXPECT_EQ(r.here(), ".");
     if (c.directory)
       EXPECT_TRUE(std::filesystem::is_directory(r.dir.path() + "/menus/bookmark.tv"));

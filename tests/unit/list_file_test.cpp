@@ -389,6 +389,13 @@ TEST(ListFile, FileThatIsNoListIsRefusedAndKept) {
       {"a link to /dev/zero",
        [](Rig& r) { ASSERT_EQ(::symlink("/dev/zero", (r.dir.path() + "/LIST.TV").c_str()), 0); },
        "not a regular file"},
+      // Its items could be anyone's commands.
+      {"others may write to it",
+       [](Rig& r) {
+         r.dir.write("LIST.TV", numberedFile(100));
+         ASSERT_EQ(::chmod((r.dir.path() + "/LIST.TV").c_str(), 0666), 0);
+       },
+       "Not read, others may write to it (owner "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
