@@ -4,18 +4,24 @@
 
 #include "core/session.h"
 #include "core/state_codec.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
 // Writes rtrn.tv in the state directory as a hand-over file (renamed into place, mode 0600, not
 // waited for on the disk), replacing whatever is there. False when it could not be written; the
-// user has been told on the message row.
+// user has been told on the message row, and rtrn.err tells the next start.
 bool saveSession(Session& s);
+// The same without a word to the user: false with what went wrong in failure.
+bool saveSession(Session& s, PathMessage& failure);
+// The same without a word to the user, for the program's last moments (the terminal may be gone).
+bool saveSessionQuietly(Session& s);
 // Reads rtrn.tv, and deletes it when the program next waits for input, after the screen
 // (Platform::beforeNextWait); found is false when there is none. A file that cannot be read (or
 // is no regular file, or is larger than the state), or holds values outside their ranges, is
 // renamed to rtrn.bad, found is false, and s.thisRun.startNotice says so for start-up to show once
-// the frame is drawn.
+// the frame is drawn. So does a note of the last run that its state could not be saved (rtrn.err,
+// removed at the same time as rtrn.tv).
 void restoreSession(Session& s, bool& found);
 
 }  // namespace tavorin

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   platform.screen.videoMode = terminal.videoMode();
   Session session(platform);
   session.handover = handover;
-  terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
+  terminal.setEndingHook([&session] { saveBeforeEnding(session); });
   const int status = startUp(session);
   terminal.stopForExit();
   if (!platform.fatalMessage.empty()) {
