@@ -22,6 +22,7 @@ struct HandoverField {
 constexpr HandoverField kFields[] = {
     {"TAVORIN_LOCK_FD", &MenuHandover::lockFd},
     {"TAVORIN_SCRIPT_FD", &MenuHandover::scriptChannel},
+    {"TAVORIN_WRAPPER_PID", &MenuHandover::wrapperPid},
 };
 
 // A whole non-negative decimal number; -1 otherwise.

@@ -1,6 +1,6 @@
 // The contract between the wrapper and each run of the menu program, both sides of it in one place:
 //   - what the wrapper hands a menu run: MenuHandover, passed in the run's environment, one
-//     variable a field (a descriptor or number; -1 when there is none);
+//     variable a field (a descriptor or a process number; -1 when there is none);
 //   - what the menu sends back: the identity of each launch script it writes ("DEVICE INODE
 //     SIZE", one line each) through the script channel, a pipe the wrapper made, so that the
 //     wrapper runs only that very file: no rename in the menu directory can put another in its
@@ -21,6 +21,8 @@ struct MenuHandover {
   int lockFd = -1;
   // TAVORIN_SCRIPT_FD: the write end of the script channel.
   int scriptChannel = -1;
+  // TAVORIN_WRAPPER_PID: the wrapper's process, whose end the menu watches for.
+  int wrapperPid = -1;
   bool operator==(const MenuHandover&) const = default;
 };
 

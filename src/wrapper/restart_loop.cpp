@@ -45,6 +45,7 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
   MenuHandover handover;
   handover.lockFd = lockFd;
   handover.scriptChannel = channel[1];
+  handover.wrapperPid = ::getpid();
   ChildOptions options;
   options.extraUmask = kMenuUmaskBits;
   options.keepOpen = {channel[1]};

@@ -69,6 +69,28 @@ check "shell: the menu ends" gone "$pid"
 check "shell: the edited item is on disk" grep -q "Kept when the wrapper died" "$menu/LIST.TV"
 check "shell: normal screen" normal_screen
 check "shell: cursor shown" cursor_shown
+check "shell: cooked mode" wait_until cooked
+end_session
+
+# The wrapper killed under the menu where no job control takes the terminal back (the pane's own
+# shell runs it): the menu learns its parent is gone, keeps the item and the place, puts the
+# terminal back in its normal mode and ends, leaving no menu process.
+menu=$(new_menu_dir)
+start_in "$menu" "$BUILD_DIR/tavorin" "$menu"
+check "no job control: splash" wait_for "Press any key to continue"
+send Space
+check "no job control: list" wait_for " List "
+edit_first_item "Kept when the wrapper was killed"
+wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
+pid=$(shown_menu "$wrapper")
+check "no job control: programs found" test -n "$wrapper" -a -n "$pid"
+kill -KILL "$wrapper"
+check "no job control: the menu ends" gone "$pid"
+check "no job control: cooked mode" cooked
+check "no job control: normal screen" normal_screen
+check "no job control: the edited item is on disk" \
+  grep -q "Kept when the wrapper was killed" "$menu/LIST.TV"
+check "no job control: the place is kept" test -s "$menu/rtrn.tv"
 end_session
 
 # Signals, sent to the menu running without the wrapper: each ends it with its own status after

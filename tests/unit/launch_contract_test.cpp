@@ -46,12 +46,13 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   dir.write("lock", "");
   const int lock = ::open((dir.path() + "/lock").c_str(), O_RDONLY | O_CLOEXEC);
   Pipe channel;
-  const MenuHandover sent{lock, channel.writeEnd()};
+  const MenuHandover sent{lock, channel.writeEnd(), 4321};
   putInEnvironment(handoverEnvironment(sent));
   const MenuHandover taken = takeMenuHandover();
   EXPECT_EQ(taken, sent);
   EXPECT_EQ(std::getenv("TAVORIN_LOCK_FD"), nullptr);
   EXPECT_EQ(std::getenv("TAVORIN_SCRIPT_FD"), nullptr);
+  EXPECT_EQ(std::getenv("TAVORIN_WRAPPER_PID"), nullptr);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFL) & O_NONBLOCK, 0);
   // Nothing handed over: nothing set, nothing taken.
@@ -84,6 +85,7 @@ TEST(LaunchContract, AChannelThatIsNoWritablePipeIsRefused) {
     const MenuHandover taken = takeMenuHandover();
     EXPECT_EQ(taken.scriptChannel, -1);
     EXPECT_EQ(std::getenv("TAVORIN_SCRIPT_FD"), nullptr);
+    EXPECT_EQ(std::getenv("TAVORIN_WRAPPER_PID"), nullptr);
   }
   ::close(file);
 }
