@@ -161,7 +161,9 @@ send M-q
 check "QUIT" wait_exit
 end_session
 
-# SIGTERM at the splash of a fresh start: the existing menu file stays exactly as it was.
+# SIGTERM at the splash of a fresh start: the existing menu file stays exactly as it was, and no
+# place is written.
+rm -f "$menu/rtrn.tv"
 cp "$menu/LIST.TV" "$E2E_TMP/before"
 start_in "$menu" "$BUILD_DIR/tavorin-menu"
 check "splash again" wait_for "Press any key to continue"
@@ -169,4 +171,5 @@ kill -TERM "$(menu_pid)"
 check "SIGTERM ends the program" wait_exit
 check "ended by SIGTERM" test "$(exit_status)" = 143
 check "menu file untouched" cmp -s "$menu/LIST.TV" "$E2E_TMP/before"
+check "no place written" test ! -e "$menu/rtrn.tv"
 finish
