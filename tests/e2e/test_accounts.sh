@@ -68,6 +68,7 @@ as_user() {
     "su - $user -c 'cd $menu && env $env $1'; echo \$? > $E2E_TMP/status; sleep 3600"
 }
 has() { screen | grep -qF -- "$1"; }
+lacks() { ! has "$1"; }
 joined_has() { joined_screen | grep -qF -- "$1"; }
 owner_of() { stat -c %U "$1"; }
 
@@ -80,7 +81,7 @@ send M-f
 check "Find opens" wait_for " Find "
 send -l "planted"
 check "their list left out and counted" wait_for "0 items - 1 menu not read"
-check "nothing of it found" bash -c "! tmux -L $E2E_SOCKET capture-pane -p -t $E2E_SESSION | grep -qF 'Planted item'"
+check "nothing of it found" lacks "Planted item"
 send Escape
 check "Find closed" wait_gone " Find "
 
@@ -88,7 +89,8 @@ send Enter
 check "their list refused" wait_for " belongs to $other (0644): copy it to own it"
 check "by its path" shows_path "Not read: " "$menu/001/LIST.TV" " belongs to $other"
 send Space
-send Enter
+check "the refusal taken in" wait_gone " belongs to $other"
+send Enter  # on the empty list: nothing to run
 send Escape
 check "back in the top menu" wait_for "Their batch file"
 

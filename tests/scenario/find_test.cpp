@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,6 +123,8 @@ TEST(Find, AListSomeoneElseCouldChangeIsSkippedAndCounted) {
   const bool root = ::geteuid() == 0;
   if (root) {
     ASSERT_EQ(::chown((dir.path() + "/003/LIST.TV").c_str(), 65534, 65534), 0);
+  } else {
+    std::printf("skipped: another user's list needs root to make\n");
   }
   tree.read(os, dir.path(), "", none, false);
   EXPECT_EQ(tree.unreadable(), root ? 2 : 1);
