@@ -119,7 +119,7 @@ TEST_F(ScriptRunnerTest, BatchFileSomeoneElseCouldChangeIsNotRun) {
   } else {
     std::printf("skipped: another user's batch file needs root to make\n");
   }
-  run("command/c OPEN.BAT\r\ncommand/c THEIRS.BAT\r\n");
+  run(root ? "command/c OPEN.BAT\r\ncommand/c THEIRS.BAT\r\n" : "command/c OPEN.BAT\r\n");
   EXPECT_FALSE(dir.exists("ran.txt"));
   EXPECT_FALSE(dir.exists("theirs.txt"));
   ASSERT_EQ(host.notes.size(), 1u + root);
