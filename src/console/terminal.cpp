@@ -402,6 +402,11 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
   bool pipeReady = false;
   for (bool polled = false;; polled = true) {
     s.handleWakeups(pipeReady);
+    // The parent gone (the wrapper killed) may send nothing the program hears: no signal where
+    // the system has no parent-death signal, and nothing to read once the shell has taken the
+    // terminal back. So it is looked at on every wake, at least once a second. A terminal taken
+    // back while the parent is there is a stopped job, which goes on when the shell gives it back.
+    if (s.parentGone()) tty_signals::noteHangUp();
     if (const int sig = tty_signals::takeEndingSignal()) endBySignal(sig);
     const std::int64_t now = monotonicMs();
     if (!s.tooSmall() && s.decoder.next(now, input)) {
@@ -424,11 +429,6 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
     const bool terminalReady = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
     if (terminalReady) s.readInput();
     pipeReady = ready > 0 && (fds[1].revents & POLLIN) != 0;
-    // The parent gone (the wrapper killed) may send nothing the program hears: no signal where
-    // the system has no parent-death signal, and nothing to read once the shell has taken the
-    // terminal back. A terminal taken back while the parent is there is a stopped job, which
-    // goes on when the shell gives it back.
-    if (s.parentGone()) tty_signals::noteHangUp();
   }
 }
 
