@@ -33,7 +33,7 @@ constexpr int kWordCount = static_cast<int>(std::size(kWords));
 // A menu of 100 items: the first `subMenus` open sub-menus, the others run programs.
 std::string menuFile(int menu, int subMenus) {
   SessionState st;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+  for (int i = 1; i <= kSlotsPerList; ++i) {
     const int a = (menu * 7 + i * 3) % kWordCount, b = (menu * 11 + i * 5) % kWordCount;
     char text[80];
     std::snprintf(text, sizeof text, "%s %s %d", kWords[a], kWords[b], menu * 100 + i);

@@ -26,9 +26,9 @@ std::size_t glyphBytes(const ScreenCell& cell) {
 
 std::size_t minimumBytes(const Screen& from, const Screen& to, Pen pen, const RenderOptions& o) {
   std::size_t total = 0;
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     bool moved = false;
-    for (int col = 1; col <= SCREEN_COLS; ++col) {
+    for (int col = 1; col <= kScreenCols; ++col) {
       const ScreenCell& cell = to.cell(row, col);
       if (from.cell(row, col) == cell) continue;
       if (!moved) {
@@ -79,7 +79,7 @@ struct ListScreen {
     std::string reason;
     decodeColorFile(color, source, reason);
     applyColorSource(source, r.s.st);
-    drawFrame(r.s, 0);
+    drawFrame(r.s, FrameMode::Plain);
     for (int i = 1; i <= 40; ++i) {
       char text[64];
       r.s.st.items[i].description.assign(kDescriptions[i % 20]);

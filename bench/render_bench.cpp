@@ -47,8 +47,8 @@ std::size_t minimumBytes(const Screen& from, const Screen& to, const Pen& pen,
                          const RenderOptions& o) {
   std::size_t glyphs = 0;
   int firstRow = 0, firstCol = 0;
-  for (int row = 1; row <= SCREEN_ROWS; ++row)
-    for (int col = 1; col <= SCREEN_COLS; ++col) {
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) {
       if (from.cell(row, col) == to.cell(row, col)) continue;
       if (firstRow == 0) {
         firstRow = row;

@@ -33,9 +33,9 @@ std::uint8_t stepColour(std::uint8_t value, int step) {
 
 std::uint8_t stepAttribute(int displayKind, std::uint8_t value, int step) {
   switch (displayKind) {
-    case DISPLAY_BW:
+    case kDisplayBw:
       return stepInCycle(kBlackAndWhite, value, step);
-    case DISPLAY_MONO:
+    case kDisplayMono:
       return stepInCycle(kMonochrome, value, step);
     default:
       return stepColour(value, step);

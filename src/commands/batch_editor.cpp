@@ -111,14 +111,14 @@ class BatchEditor : private ScrollWindowPainter {
   Event editCurrentLine() {
     s_.hideCursor();
     Line80 edit;
-    copySubstring(buf_.lines[w_.sel].data(), 1, BATCH_LINE_WIDTH, 1, edit.data());
+    copySubstring(buf_.lines[w_.sel].data(), 1, kBatchLineWidth, 1, edit.data());
     const Field line{.kind = FieldKind::Text,
                      .firstCol = 2,
                      .lastCol = 79,
                      .row = rowOf(w_.sel),
                      .modeRow = titleRow_};
     const Event event = editField(s_, FieldAction::Edit, line, edit.data()).event;
-    copySubstring(edit.data(), 1, BATCH_LINE_WIDTH, 1, buf_.lines[w_.sel].data());
+    copySubstring(edit.data(), 1, kBatchLineWidth, 1, buf_.lines[w_.sel].data());
     return event;
   }
 
@@ -142,7 +142,7 @@ class BatchEditor : private ScrollWindowPainter {
 
   // Down on the last line: a new blank line below it.
   void appendLine() {
-    if (w_.count >= BATCH_MAX_LINES) return;
+    if (w_.count >= kBatchMaxLines) return;
     drawLine(w_.sel, kSlotLine);
     ++w_.count;
     buf_.lines[w_.count].blank();
@@ -157,7 +157,7 @@ class BatchEditor : private ScrollWindowPainter {
   }
 
   void insertLine() {
-    if (w_.count >= BATCH_MAX_LINES) return;
+    if (w_.count >= kBatchMaxLines) return;
     const bool windowFull = shownLines() >= w_.pageSize;
     for (int i = w_.count; i >= w_.sel; --i) buf_.lines[i + 1] = buf_.lines[i];
     buf_.lines[w_.sel].blank();
@@ -180,7 +180,7 @@ class BatchEditor : private ScrollWindowPainter {
   // False, with the reason shown, when the file could not be written.
   bool save() {
     buf_.count = w_.count;
-    const IoResult written = saveBatchFile(s_.pf.os, name_, buf_);
+    const Result written = saveBatchFile(s_.pf.os, name_, buf_);
     if (!written.ok)
       showErrorWait(s_, lineNamingPath("", shownName(), " not saved: " + written.reason() + ".",
                                        " Press any key."));

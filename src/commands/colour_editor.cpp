@@ -56,9 +56,9 @@ bool groupHoldsLine(const SessionState& st, int group, int line) {
   const int first = st.promptGroup[group];
   if (first < 1) return false;
   const int wanted = first + line - 1;
-  for (int j = 1; j <= PROMPT_GROUPS; ++j)
+  for (int j = 1; j <= kPromptGroups; ++j)
     if (st.promptGroup[j] > first && st.promptGroup[j] <= wanted) return false;
-  return wanted <= PROMPT_LINES;
+  return wanted <= kPromptLineCount;
 }
 
 const Line80& editorPrompt(const SessionState& st) {
@@ -118,7 +118,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   // Reads and checks the whole file (the limits of the tables included); false, with the reason
   // shown, when it cannot be read or is damaged.
   bool readSource(ColorSource& source, bool saving) {
-    const IoResult read = s_.pf.os.readFile(path_, bytes_, COLOR_FILE_MAX_BYTES);
+    const Result read = s_.pf.os.readFile(path_, bytes_, kColorFileMaxBytes);
     if (read.untrusted()) {
       showErrorWait(s_, read.lineAbout("", s_.pf.os.toPosix(path_), ""));
       return false;
@@ -202,7 +202,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     }
     // The bytes on disk already hold the desired attributes when nothing changed.
     if (patched != bytes_) {
-      const IoResult written = s_.pf.os.writeFile(path_, patched);
+      const Result written = s_.pf.os.writeFile(path_, patched);
       if (!written.ok) {
         showFileError(s_, path_, "not saved", written.reason());
         return false;
@@ -210,7 +210,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     }
     for (int e = 1; e <= w_.count; ++e)
       s_.st.colourScheme[entries_[e].number].attr[column_] = entries_[e].desired;
-    drawFrame(s_, FRAME_RECOLOUR);
+    drawFrame(s_, FrameMode::Recolour);
     return true;
   }
 
@@ -261,7 +261,7 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     s_.clear(headerRow_, bottomRow_);
     s_.caption(headerRow_, " Color ", kSlotCaption, kSlotRule);
     drawScrollArrows(s_, w_, headerRow_, kSlotCaption);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, editorPrompt(s_.st).view(), kSlotPrompt);
+    s_.text(1, kScreenCols, s_.st.messageRow, editorPrompt(s_.st).view(), kSlotPrompt);
     for (int e = w_.first; e <= w_.last; ++e) drawEntry(e, e == w_.sel);
   }
 
@@ -271,8 +271,8 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   int bottomRow_;
   int column_;         // the attribute of an entry the display kind in use draws with, 1..3
   std::string bytes_;  // the file as last read
-  OneBased<EditorEntry, COLOUR_ENTRIES> entries_;
-  std::array<std::uint8_t, COLOUR_ENTRIES> desired_{};
+  OneBased<EditorEntry, kColourEntries> entries_;
+  std::array<std::uint8_t, kColourEntries> desired_{};
   ScrollWindow w_;  // count is the number of entries, sel the selected one
   ScrollWindowPointer window_{w_, headerRow_, key::Enter};
   bool samplePressed_ = false;

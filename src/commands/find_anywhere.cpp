@@ -137,7 +137,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
 
   void drawCommandRow(std::string_view command) {
     s_.clear(commandRow_, commandRow_);
-    s_.text(3, SCREEN_COLS, commandRow_, command, kSlotCommand);
+    s_.text(3, kScreenCols, commandRow_, command, kSlotCommand);
   }
 
   bool hasWords() const { return query_.find_first_not_of(' ') != std::string::npos; }
@@ -153,7 +153,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
     if (tree.unreadable() > 0)
       part(std::to_string(tree.unreadable()) +
            (tree.unreadable() == 1 ? " menu not read" : " menus not read"));
-    if (tree.truncated()) part("only the first " + std::to_string(MenuTree::MAX_MENUS) + " menus");
+    if (tree.truncated()) part("only the first " + std::to_string(MenuTree::kMaxMenus) + " menus");
     return text;
   }
 
@@ -165,7 +165,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
       s_.text(kCountCol, kCountCol + static_cast<int>(told.size()) - 1, headerRow_, told,
               kSlotCaption);
     drawScrollArrows(s_, w_, headerRow_, kSlotCaption);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, std::string(kLabel) + query_, kSlotPrompt);
+    s_.text(1, kScreenCols, s_.st.messageRow, std::string(kLabel) + query_, kSlotPrompt);
     if (w_.count == 0) {
       drawHints();
       return;
@@ -189,7 +189,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   // Every cell as it was, but the clock as it is now.
   void putScreenBack() {
     Screen& screen = s_.screen();
-    for (int col = 71; col <= SCREEN_COLS; ++col) saved_.cell(1, col) = screen.cell(1, col);
+    for (int col = 71; col <= kScreenCols; ++col) saved_.cell(1, col) = screen.cell(1, col);
     screen = saved_;
   }
 
@@ -210,7 +210,7 @@ class FindDialog : private ScrollWindowPainter, private PointerTarget {
   // The window's lines take clicks as the bookmark list's do; the rows of the query and the
   // command are the dialog's own.
   bool onPointer(const MouseReport& m, KeyQueue& keys) override {
-    if (m.row == commandRow_ && m.col >= 1 && m.col <= SCREEN_COLS &&
+    if (m.row == commandRow_ && m.col >= 1 && m.col <= kScreenCols &&
         m.action == MouseAction::Press)
       return true;
     return windowPointer_.onPointer(m, keys);

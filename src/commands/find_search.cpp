@@ -38,7 +38,7 @@ void FindSearch::parseWords(std::string_view query) {
   appendCp437Capitals(folded_, query);
   wordCount_ = 0;
   std::string_view rest = folded_;
-  while (!rest.empty() && wordCount_ < MAX_WORDS) {
+  while (!rest.empty() && wordCount_ < kMaxWords) {
     const std::size_t start = rest.find_first_not_of(' ');
     if (start == std::string_view::npos) break;
     rest.remove_prefix(start);
@@ -57,7 +57,7 @@ bool FindSearch::holdsAllWords(const TreeItem& item) const {
 // Items with a smaller bucket rank first: the start score, then the depth, then the words the
 // description holds.
 int FindSearch::bucketOf(const TreeItem& item) const {
-  const int scored = std::min(wordCount_, SCORED_WORDS);
+  const int scored = std::min(wordCount_, kScoredWords);
   int startScore = 0, inDescriptionCount = 0;
   for (int w = 0; w < scored; ++w) {
     bool inDescription = false;
@@ -66,15 +66,15 @@ int FindSearch::bucketOf(const TreeItem& item) const {
     inDescriptionCount += inDescription ? 1 : 0;
   }
   const int depth = tree_.menus()[item.menu].depth;
-  return ((2 * scored - startScore) * MAX_LEVELS + (depth - 1)) * (scored + 1) +
+  return ((2 * scored - startScore) * kMaxLevels + (depth - 1)) * (scored + 1) +
          (scored - inDescriptionCount);
 }
 
 // A counting sort by bucket, which keeps the tree's order within a bucket.
 void FindSearch::rank(const std::vector<std::uint32_t>& matches) {
-  const int scored = std::min(wordCount_, SCORED_WORDS);
+  const int scored = std::min(wordCount_, kScoredWords);
   const std::size_t bucketCount =
-      static_cast<std::size_t>((2 * scored + 1) * MAX_LEVELS * (scored + 1));
+      static_cast<std::size_t>((2 * scored + 1) * kMaxLevels * (scored + 1));
   counts_.assign(bucketCount + 1, 0);
   buckets_.resize(matches.size());
   const auto& items = tree_.items();

@@ -19,8 +19,8 @@ namespace tavorin {
 
 class FindSearch {
  public:
-  static constexpr int MAX_WORDS = 40;
-  static constexpr int SCORED_WORDS = 16;  // words past these still have to match
+  static constexpr int kMaxWords = 40;
+  static constexpr int kScoredWords = 16;  // words past these still have to match
 
   explicit FindSearch(const MenuTree& tree) : tree_(tree) {}
   // The query as typed so far; words are separated by blanks.
@@ -42,7 +42,7 @@ class FindSearch {
   std::vector<Stage> stages_;  // stages_[0 .. depth_ - 1] are in use; the rest keep their memory
   std::size_t depth_ = 0;
   std::string folded_;  // the query in capitals
-  std::string_view words_[MAX_WORDS];
+  std::string_view words_[kMaxWords];
   int wordCount_ = 0;
   std::vector<std::uint32_t> ranked_;
   std::vector<std::uint16_t> buckets_;

@@ -173,7 +173,7 @@ class ItemForm : public PointerTarget {
   }
 
   bool onPointer(const MouseReport& m, KeyQueue& keys) override {
-    if (m.row < r_ - 4 || m.row > r_ + 1 || m.col < 1 || m.col > SCREEN_COLS) return false;
+    if (m.row < r_ - 4 || m.row > r_ + 1 || m.col < 1 || m.col > kScreenCols) return false;
     if (m.action != MouseAction::Press) return true;
     bool onValue = false;
     const int k = fieldUnder(m.col, m.row, onValue);

@@ -27,7 +27,7 @@ void drawParametersPrompt(Session& s) {
   const int row = s.st.listBottomRow;
   s.clear(row, row);
   s.caption(row, " Parameters ", kCaptionSlot, kRuleSlot);
-  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, 1).view(), kPromptSlot);
+  s.text(1, kScreenCols, s.st.messageRow, s.st.prompt(kLaunchGroup, 1).view(), kPromptSlot);
 }
 
 // Asks for the parameters on the row below the caption; false when the user pressed Esc. F1
@@ -65,7 +65,7 @@ LaunchResult cancelLaunch(Session& s, const std::string& levelDir, const Command
 void showDriveMessage(Session& s, char driveLetter) {
   if (driveLetter != 'A' && driveLetter != 'B') return;
   const int line = driveLetter == 'A' ? 2 : 3;
-  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kLaunchGroup, line).view(), kPromptSlot);
+  s.text(1, kScreenCols, s.st.messageRow, s.st.prompt(kLaunchGroup, line).view(), kPromptSlot);
   s.nextEvent();
 }
 
@@ -100,7 +100,7 @@ LaunchResult launchItem(Session& s) {
       {item.command, item.parameters, item.pause, typed, s.st.startDrive, s.st.startDir});
   const std::string scriptPath = stateDirFile(s.st, "rcmd.bat");
   FileIdentity identity;
-  const IoResult written = s.pf.os.writeFile(scriptPath, script, HANDOVER_FILE, &identity);
+  const Result written = s.pf.os.writeFile(scriptPath, script, kHandoverFile, &identity);
   if (!written.ok) {
     // Nothing is run and the state is not saved: the user stays in the menu, told why.
     const LaunchResult cancelled = cancelLaunch(s, levelDir, layout);

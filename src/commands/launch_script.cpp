@@ -35,22 +35,22 @@ char driveLetterAt(const char* text, int colon) {
 // Position just past the first word of the command (its first blank, or W + 1).
 int firstWordEnd(const char* text) {
   int lead = 0, last = 0;
-  lastNonBlank(COMMAND_WIDTH, lead, last, text);
+  lastNonBlank(kCommandWidth, lead, last, text);
   int p = lead + 1;
-  while (p <= COMMAND_WIDTH && text[p - 1] != ' ') ++p;
+  while (p <= kCommandWidth && text[p - 1] != ' ') ++p;
   return p;
 }
 
 void findProgramPath(const char* text, CommandLayout& layout) {
-  const int first = findChar(text, COMMAND_WIDTH, '\\');
+  const int first = findChar(text, kCommandWidth, '\\');
   // A backslash only in the arguments ("EDIT C:\NOTES.TXT") is no directory of the program.
   if (first == 0 || first >= firstWordEnd(text)) return;
   layout.firstBackslash = first;
-  const int blank = findChar(text + first - 1, COMMAND_WIDTH - first + 1, ' ');
+  const int blank = findChar(text + first - 1, kCommandWidth - first + 1, ' ');
   layout.pathLimit = blank > 0 ? blank + first : kNoBlankLimit;
   int lastFound = first;
   for (;;) {
-    const int next = findChar(text + lastFound, COMMAND_WIDTH - lastFound, '\\');
+    const int next = findChar(text + lastFound, kCommandWidth - lastFound, '\\');
     if (next == 0 || lastFound + next >= layout.pathLimit) break;
     lastFound += next;
   }
@@ -73,7 +73,7 @@ std::string_view range(const char* text, int from, int to) {
 std::string runLine(const LaunchScriptInput& in, const CommandLayout& layout) {
   const char* command = in.command.data();
   const char* typed = in.typedParameters.data();
-  const std::string_view parameters = range(typed, 1, lastNonBlank(COMMAND_WIDTH, typed));
+  const std::string_view parameters = range(typed, 1, lastNonBlank(kCommandWidth, typed));
   std::string line = "command/c ";
   if (!layout.hasProgramName()) {
     line += parameters;
@@ -92,14 +92,14 @@ std::string runLine(const LaunchScriptInput& in, const CommandLayout& layout) {
 CommandLayout analyseCommand(const CommandText& command) {
   const char* text = command.data();
   CommandLayout layout;
-  layout.colon = findChar(text, COMMAND_WIDTH, ':');
+  layout.colon = findChar(text, kCommandWidth, ':');
   // Only a letter names a drive: "7:00 reminder" and ":x" have none.
   if (layout.colon > 1 && isLetter(text[layout.colon - 2]) && blankBefore(text, layout.colon - 2)) {
     layout.drivePrefix = true;
     layout.driveLetter = driveLetterAt(text, layout.colon);
   }
   findProgramPath(text, layout);
-  layout.last = lastNonBlank(COMMAND_WIDTH, text);
+  layout.last = lastNonBlank(kCommandWidth, text);
   return layout;
 }
 

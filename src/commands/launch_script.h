@@ -8,8 +8,8 @@
 
 namespace tavorin {
 
-inline constexpr int COMMAND_WIDTH = 78;
-using CommandText = FixedText<COMMAND_WIDTH>;
+inline constexpr int kCommandWidth = 78;
+using CommandText = FixedText<kCommandWidth>;
 
 // Positions in an item's command, 1-based, 0 when absent.
 struct CommandLayout {

@@ -43,7 +43,7 @@ class BookmarkList : private ScrollWindowPainter {
  public:
   BookmarkList(Session& s, BookmarkFile& file)
       : s_(s), file_(file), headerRow_(windowHeaderRow(s.st)) {
-    for (int n = 1; n <= BOOKMARK_COUNT; ++n)
+    for (int n = 1; n <= kBookmarkCount; ++n)
       if (isListed(file.records[n]))
         entries_[++w_.count] = {entryLine(n, file.records[n].title), n};
     w_.home();
@@ -78,7 +78,7 @@ class BookmarkList : private ScrollWindowPainter {
   }
 
  private:
-  bool isJump() const { return s_.st.menuChoice == MENU_JUMP; }
+  bool isJump() const { return s_.st.menuChoice == kMenuJump; }
   int rowOf(int entry) const { return headerRow_ + 1 + (entry - w_.first); }
 
   // The selected line waits as the active field (a blank one when nothing is listed).
@@ -122,7 +122,7 @@ class BookmarkList : private ScrollWindowPainter {
 
   void eraseMarked() {
     bool any = false;
-    for (int n = 1; n <= BOOKMARK_COUNT; ++n) {
+    for (int n = 1; n <= kBookmarkCount; ++n) {
       if (!marked_[n]) continue;
       file_.records[n] = Bookmark{};
       any = true;
@@ -134,8 +134,8 @@ class BookmarkList : private ScrollWindowPainter {
   BookmarkFile& file_;
   const int headerRow_;
   ScrollWindow w_;
-  OneBased<Entry, BOOKMARK_COUNT> entries_;
-  OneBased<bool, BOOKMARK_COUNT> marked_;
+  OneBased<Entry, kBookmarkCount> entries_;
+  OneBased<bool, kBookmarkCount> marked_;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace tavorin {
 
-inline constexpr int CLOSING_GROUP = 1;  // line 1: the closing line of every command
+inline constexpr int kCommandClosingGroup = 1;  // line 1: the closing line of every command
 
 // The row of the dialog caption while the user points: just below the list.
 inline int dialogRow(const Session& s) {
@@ -15,7 +15,7 @@ inline int dialogRow(const Session& s) {
 }
 
 inline void writeClosingLine(Session& s) {
-  s.text(1, 80, s.st.messageRow, s.st.prompt(CLOSING_GROUP, 1).view(), slot::ClosingLine);
+  s.text(1, 80, s.st.messageRow, s.st.prompt(kCommandClosingGroup, 1).view(), slot::ClosingLine);
 }
 
 // The end of a command that changed nothing and has the list window drawn: the dialog row cleared.

@@ -66,7 +66,7 @@ bool pointAtTarget(Session& s, const PointingDialog& dialog) {
 }
 
 bool writeCopyFile(Session& s, const char* nothingDone) {
-  const IoResult r = writeClipboard(s, Clipboard::Copy);
+  const Result r = writeClipboard(s, Clipboard::Copy);
   if (!r.ok)
     showErrorWait(
         s, lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Copy)),

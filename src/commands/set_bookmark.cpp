@@ -51,7 +51,7 @@ bool confirmOverwrite(Session& s) {
 Bookmark placeOfCurrentItem(const SessionState& st) {
   Bookmark b;
   b.depth = st.level;
-  for (int k = 1; k <= MAX_LEVELS; ++k) b.numbers[k] = st.levels[k].openedNumber;
+  for (int k = 1; k <= kMaxLevels; ++k) b.numbers[k] = st.levels[k].openedNumber;
   const Item& item = st.item(st.current);
   b.numbers[st.level] = item.number;
   b.title = item.description;

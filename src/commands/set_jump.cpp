@@ -40,7 +40,7 @@ constexpr std::string_view kPointingRule =
 
 class SetJump {
  public:
-  explicit SetJump(Session& s) : s_(s), set_(s.st.menuChoice == MENU_SET) {}
+  explicit SetJump(Session& s) : s_(s), set_(s.st.menuChoice == kMenuSet) {}
 
   CommandResult run() {
     if (set_ && !pointAtItem()) return finish(CommandResult::ListDrawn);

@@ -74,7 +74,7 @@ class UtilityMenu : private PointerTarget {
 
   void draw() {
     s_.clear(headerRow_, bottomRow_);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, s_.st.prompt(kTextGroup, 1).view(), kSlotPrompt);
+    s_.text(1, kScreenCols, s_.st.messageRow, s_.st.prompt(kTextGroup, 1).view(), kSlotPrompt);
     s_.caption(headerRow_, " Utility ", kSlotCaption, kSlotRule);
     s_.text(76, 77, headerRow_, "  ", kSlotCaption);
     callField(FieldAction::Show, 1);
@@ -92,7 +92,7 @@ class UtilityMenu : private PointerTarget {
     rows.activate = key::Enter;
     rows.wheelLines = 1;
     if (clicks_.handle(m, rows, keys)) return true;
-    return m.row >= headerRow_ && m.row <= s_.st.messageRow && m.col >= 1 && m.col <= SCREEN_COLS &&
+    return m.row >= headerRow_ && m.row <= s_.st.messageRow && m.col >= 1 && m.col <= kScreenCols &&
            m.action != MouseAction::WheelUp && m.action != MouseAction::WheelDown;
   }
 
@@ -102,7 +102,7 @@ class UtilityMenu : private PointerTarget {
   }
 
   void leave(int closingLine) {
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, s_.st.prompt(kClosingGroup, closingLine).view(),
+    s_.text(1, kScreenCols, s_.st.messageRow, s_.st.prompt(kClosingGroup, closingLine).view(),
             kSlotClosing);
     s_.clear(bottomRow_, bottomRow_);
   }

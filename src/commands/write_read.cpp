@@ -22,7 +22,7 @@ constexpr int kEmptyClipboardMessage = 2;
 // keeps the old clipboard whole.
 void writeMarked(Session& s) {
   SessionState& st = s.st;
-  const IoResult r = writeClipboard(s, Clipboard::Cut);
+  const Result r = writeClipboard(s, Clipboard::Cut);
   if (r.ok)
     st.clipboardCount = st.markTo - st.markFrom + 1;
   else
@@ -35,7 +35,7 @@ void writeMarked(Session& s) {
 void readAtTarget(Session& s) {
   const Room room = roomAtTarget(s, s.st.clipboardCount);
   if (room.fits > 0) {
-    const IoResult r = insertFromCut(s, room.fits);
+    const Result r = insertFromCut(s, room.fits);
     if (!r.ok) {
       showErrorWait(
           s, r.lineAbout("Cannot read ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Cut)),

@@ -149,7 +149,7 @@ SgrText fromPen(const Pen& from, const Pen& to, ColourDepth depth) {
 }  // namespace
 
 const CellLook* looksOf(std::uint8_t videoMode, bool blinkOff) {
-  const bool monochrome = videoMode == 0 || videoMode == VIDEO_BW || videoMode == VIDEO_MONO;
+  const bool monochrome = videoMode == 0 || videoMode == kVideoBw || videoMode == kVideoMono;
   return &kLooks[(monochrome ? 2 : 0) * 256 + (blinkOff ? 256 : 0)];
 }
 

@@ -18,7 +18,7 @@ bool startsWithWord(std::string_view s, std::string_view word) {
 }  // namespace
 
 void runCommand(Platform& pf, std::string_view line, int& status) {
-  const std::string_view passed = trimPadding(line.substr(0, COMMAND_PASSED_LENGTH));
+  const std::string_view passed = trimPadding(line.substr(0, kCommandPassedLength));
   const std::string_view cut = passed.substr(0, passed.find('\0'));
   if (startsWithWord(cut, "cd..") && trimPadding(cut.substr(4)).empty()) {
     status = pf.os.changeDirectory("..") ? 0 : 1;

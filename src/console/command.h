@@ -8,8 +8,8 @@
 
 namespace tavorin {
 
-inline constexpr int COMMAND_LINE_LENGTH = 170;
-inline constexpr int COMMAND_PASSED_LENGTH = 121;
+inline constexpr int kCommandLineLength = 170;
+inline constexpr int kCommandPassedLength = 121;
 
 // Carries out the first 121 characters of line (a command text, normally 170 characters,
 // blank-padded). status is 0 when it succeeded, 1 for a directory that cannot be entered, -1 for

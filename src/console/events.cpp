@@ -105,7 +105,7 @@ std::uint16_t readKey(Platform& pf) {
         break;
       }
       // A click answers "press a key" as well; it stands for Esc.
-      if (input.pointer.action == MouseAction::Press && !(input.pointer.mods & MOUSE_SHIFT)) {
+      if (input.pointer.action == MouseAction::Press && !(input.pointer.mods & kMouseShift)) {
         word = key::Esc;
         break;
       }
@@ -120,7 +120,7 @@ void flushKeys(Platform& pf) {
 }
 
 void showMessageWait(Platform& pf, const char* line80, int row, std::uint8_t attr) {
-  writeSpan(pf.screen, SpanMode::Text, 1, SCREEN_COLS, row, line80, &attr);
+  writeSpan(pf.screen, SpanMode::Text, 1, kScreenCols, row, line80, &attr);
   flushKeys(pf);
   readKey(pf);
 }

@@ -9,9 +9,9 @@ namespace tavorin {
 
 namespace {
 
-constexpr std::uint8_t ESC = 0x1B;
-constexpr std::size_t MAX_SEQUENCE = 48;  // longer "sequences" are noise
-constexpr std::string_view PASTE_END = "\x1b[201~";
+constexpr std::uint8_t kEscByte = 0x1B;
+constexpr std::size_t kMaxSequence = 48;  // longer "sequences" are noise
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 DecodeResult key(std::size_t length, std::uint16_t word) {
   if (word == 0) return {DecodeStatus::NotKey, length, 0, PasteMarker::None};
@@ -90,7 +90,7 @@ Sequence parseSequence(std::span<const std::uint8_t> bytes) {
   const std::size_t paramStart = i;
   for (; i < bytes.size(); ++i) {
     const std::uint8_t c = bytes[i];
-    if (i >= MAX_SEQUENCE) {
+    if (i >= kMaxSequence) {
       s.status = DecodeStatus::NotKey;
       s.length = i;
       return s;
@@ -122,8 +122,8 @@ bool mouseReportOf(int code, int col, int row, bool released, MouseReport& m) {
   if (code < 0 || col < 1 || row < 1 || (code & 128)) return false;
   m.col = col;
   m.row = row;
-  m.mods = ((code & 4) ? MOUSE_SHIFT : 0) | ((code & 8) ? MOUSE_ALT : 0) |
-           ((code & 16) ? MOUSE_CTRL : 0);
+  m.mods = ((code & 4) ? kMouseShift : 0) | ((code & 8) ? kMouseAlt : 0) |
+           ((code & 16) ? kMouseCtrl : 0);
   const int low = code & 3;
   if (code & 64) {
     if (released || (code & 32) || low > 1) return false;
@@ -153,13 +153,13 @@ DecodeResult sgrMouse(const Sequence& s) {
 }
 
 // X10 / normal tracking: CSI M followed by three bytes, each value + 32 (coordinates up to 223).
-constexpr std::size_t X10_REPORT_LENGTH = 6;
+constexpr std::size_t kX10ReportLength = 6;
 DecodeResult x10Mouse(std::span<const std::uint8_t> bytes, bool noMoreBytes) {
-  if (bytes.size() < X10_REPORT_LENGTH) return noMoreBytes ? notKey(bytes.size()) : needMore();
+  if (bytes.size() < kX10ReportLength) return noMoreBytes ? notKey(bytes.size()) : needMore();
   MouseReport m;
   if (!mouseReportOf(bytes[3] - 32, bytes[4] - 32, bytes[5] - 32, false, m))
-    return notKey(X10_REPORT_LENGTH);
-  return mouse(X10_REPORT_LENGTH, m);
+    return notKey(kX10ReportLength);
+  return mouse(kX10ReportLength, m);
 }
 
 bool isX10Mouse(std::span<const std::uint8_t> bytes, const KeyDecoderOptions& o) {
@@ -173,8 +173,8 @@ bool isX10Mouse(std::span<const std::uint8_t> bytes, const KeyDecoderOptions& o)
 int modsFrom(int param) {
   if (param < 2) return 0;
   const int bits = param - 1;
-  int mods = bits & (MOD_SHIFT | MOD_ALT | MOD_CTRL);
-  if (bits & (8 | 32)) mods |= MOD_ALT;
+  int mods = bits & (kModShift | kModAlt | kModCtrl);
+  if (bits & (8 | 32)) mods |= kModAlt;
   return mods;
 }
 
@@ -184,16 +184,16 @@ std::uint16_t wordOfCode(int code, int mods, int shifted) {
   if (named != TermKey::None) return keyWordOf(named, mods);
   if (code >= 0x20 && code <= 0x7E) {
     const auto c = static_cast<std::uint8_t>(code);
-    if (mods & MOD_ALT) return altKeyWord(c);
-    if (mods & MOD_CTRL) return ctrlKeyWord(c);
-    if (mods & MOD_SHIFT) {
+    if (mods & kModAlt) return altKeyWord(c);
+    if (mods & kModCtrl) return ctrlKeyWord(c);
+    if (mods & kModShift) {
       if (shifted >= 0x20 && shifted <= 0x7E)
         return typedKeyWord(static_cast<std::uint8_t>(shifted));
       if (c >= 'a' && c <= 'z') return typedKeyWord(static_cast<std::uint8_t>(c - 0x20));
     }
     return typedKeyWord(c);
   }
-  if (code >= 0x80 && (mods & (MOD_ALT | MOD_CTRL)) == 0) {
+  if (code >= 0x80 && (mods & (kModAlt | kModCtrl)) == 0) {
     const int shown = unicodeToCp437(static_cast<char32_t>(code));
     return shown < 0 ? 0 : static_cast<std::uint16_t>(shown);
   }
@@ -261,7 +261,7 @@ DecodeResult meaningOf(const Sequence& s, int extraMods, const KeyDecoderOptions
   char final = static_cast<char>(s.final);
   // rxvt: a final ^ means Ctrl, $ Shift, @ Ctrl-Shift on the "~" keys.
   if (final == '^' || final == '$' || final == '@') {
-    mods |= final == '^' ? MOD_CTRL : final == '$' ? MOD_SHIFT : (MOD_CTRL | MOD_SHIFT);
+    mods |= final == '^' ? kModCtrl : final == '$' ? kModShift : (kModCtrl | kModShift);
     final = '~';
   }
   c.add('[');
@@ -307,12 +307,12 @@ DecodeResult decodeEscape(std::span<const std::uint8_t> bytes, const KeyDecoderO
   const std::uint8_t second = bytes[1];
   if (isX10Mouse(bytes, o)) return x10Mouse(bytes, noMoreBytes);
   if (isIntroducer(second)) return decodeSequence(bytes, 0, o, noMoreBytes);
-  if (second == ESC) {
+  if (second == kEscByte) {
     // ESC ESC [ ... is Alt with a function key (rxvt); otherwise the first ESC is Esc alone. A
     // mouse report or a paste marker after it is no key: it is read next, whole, on its own.
     if (bytes.size() == 2 && !noMoreBytes) return needMore();
     if (bytes.size() > 2 && isIntroducer(bytes[2]) && !isX10Mouse(bytes.subspan(1), o)) {
-      const DecodeResult r = decodeSequence(bytes.subspan(1), MOD_ALT, o, noMoreBytes);
+      const DecodeResult r = decodeSequence(bytes.subspan(1), kModAlt, o, noMoreBytes);
       if (r.status == DecodeStatus::NeedMore) return r;
       if (r.status == DecodeStatus::Mouse || r.marker != PasteMarker::None) return key(1, 0x011B);
       if (r.status == DecodeStatus::Key || r.length > 2) return {r.status, r.length + 1, r.keyWord};
@@ -375,16 +375,16 @@ DecodeResult decodeCharacter(std::span<const std::uint8_t> bytes, const KeyDecod
 // ---- Pasted text ------------------------------------------------------------------------------
 
 bool isPrefixOfPasteEnd(std::span<const std::uint8_t> bytes) {
-  const std::size_t n = bytes.size() < PASTE_END.size() ? bytes.size() : PASTE_END.size();
-  return std::memcmp(bytes.data(), PASTE_END.data(), n) == 0;
+  const std::size_t n = bytes.size() < kPasteEnd.size() ? bytes.size() : kPasteEnd.size();
+  return std::memcmp(bytes.data(), kPasteEnd.data(), n) == 0;
 }
 
 DecodeResult decodePasted(std::span<const std::uint8_t> bytes, const KeyDecoderOptions& o,
                           bool noMoreBytes) {
   const std::uint8_t b = bytes[0];
-  if (b == ESC) {
+  if (b == kEscByte) {
     if (isPrefixOfPasteEnd(bytes)) {
-      if (bytes.size() >= PASTE_END.size()) return notKey(PASTE_END.size(), PasteMarker::End);
+      if (bytes.size() >= kPasteEnd.size()) return notKey(kPasteEnd.size(), PasteMarker::End);
       if (!noMoreBytes) return needMore();
     }
     // Any other escape sequence in pasted text is dropped whole, never acted on.
@@ -407,7 +407,7 @@ DecodeResult decodeKey(std::span<const std::uint8_t> bytes, const KeyDecoderOpti
   if (bytes.empty()) return needMore();
   if (inPaste) return decodePasted(bytes, options, noMoreBytes);
   const std::uint8_t b = bytes[0];
-  if (b == ESC) return decodeEscape(bytes, options, noMoreBytes);
+  if (b == kEscByte) return decodeEscape(bytes, options, noMoreBytes);
   if (b < 0x20 || b == 0x7F) return key(1, controlKeyWord(b, options.eraseChar));
   return decodeCharacter(bytes, options, noMoreBytes);
 }

@@ -49,7 +49,7 @@ DecodeResult decodeKey(std::span<const std::uint8_t> bytes, const KeyDecoderOpti
 
 class KeyDecoder {
  public:
-  static constexpr std::size_t CAPACITY = 4096;
+  static constexpr std::size_t kCapacity = 4096;
 
   explicit KeyDecoder(const KeyDecoderOptions& options = {}) : options_(options) {}
   void setOptions(const KeyDecoderOptions& options) { options_ = options; }
@@ -71,7 +71,7 @@ class KeyDecoder {
   void clear();
 
   std::size_t held() const { return tail_ - head_; }
-  std::size_t room() const { return CAPACITY - held(); }
+  std::size_t room() const { return kCapacity - held(); }
   bool inPaste() const { return paste_; }
 
  private:
@@ -81,7 +81,7 @@ class KeyDecoder {
   bool timedOut(std::int64_t nowMs) const { return nowMs - lastInputMs_ >= options_.escTimeoutMs; }
 
   KeyDecoderOptions options_;
-  std::array<std::uint8_t, CAPACITY> buffer_{};
+  std::array<std::uint8_t, kCapacity> buffer_{};
   std::size_t head_ = 0, tail_ = 0;
   std::size_t sealed_ = 0;  // bytes before this index timed out before more arrived
   std::int64_t lastInputMs_ = 0;

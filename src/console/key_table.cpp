@@ -33,15 +33,15 @@ constexpr SequenceEntry kSequences[] = {
     {"OC", TermKey::Right, 0, Scope::Any},
     {"OD", TermKey::Left, 0, Scope::Any},
     // rxvt: Shift-arrows.
-    {"[a", TermKey::Up, MOD_SHIFT, Scope::Any},
-    {"[b", TermKey::Down, MOD_SHIFT, Scope::Any},
-    {"[c", TermKey::Right, MOD_SHIFT, Scope::Any},
-    {"[d", TermKey::Left, MOD_SHIFT, Scope::Any},
+    {"[a", TermKey::Up, kModShift, Scope::Any},
+    {"[b", TermKey::Down, kModShift, Scope::Any},
+    {"[c", TermKey::Right, kModShift, Scope::Any},
+    {"[d", TermKey::Left, kModShift, Scope::Any},
     // rxvt: Ctrl-arrows; PuTTY sends its Ctrl-arrows this way in some configurations too.
-    {"Oa", TermKey::Up, MOD_CTRL, Scope::Any},
-    {"Ob", TermKey::Down, MOD_CTRL, Scope::Any},
-    {"Oc", TermKey::Right, MOD_CTRL, Scope::Any},
-    {"Od", TermKey::Left, MOD_CTRL, Scope::Any},
+    {"Oa", TermKey::Up, kModCtrl, Scope::Any},
+    {"Ob", TermKey::Down, kModCtrl, Scope::Any},
+    {"Oc", TermKey::Right, kModCtrl, Scope::Any},
+    {"Od", TermKey::Left, kModCtrl, Scope::Any},
     // Home and End: xterm, VTE, kitty, foot (CSI H / SS3 H by cursor mode, CSI 1;5H with Ctrl).
     {"[H", TermKey::Home, 0, Scope::Any},
     {"[F", TermKey::End, 0, Scope::Any},
@@ -91,14 +91,14 @@ constexpr SequenceEntry kSequences[] = {
     {"[23~", TermKey::F11, 0, Scope::Any},
     {"[24~", TermKey::F12, 0, Scope::Any},
     // rxvt: Shift-F3 ... Shift-F10 (Shift-F1 / F2 collide with F11 / F12 above).
-    {"[25~", TermKey::F3, MOD_SHIFT, Scope::Any},
-    {"[26~", TermKey::F4, MOD_SHIFT, Scope::Any},
-    {"[28~", TermKey::F5, MOD_SHIFT, Scope::Any},
-    {"[29~", TermKey::F6, MOD_SHIFT, Scope::Any},
-    {"[31~", TermKey::F7, MOD_SHIFT, Scope::Any},
-    {"[32~", TermKey::F8, MOD_SHIFT, Scope::Any},
-    {"[33~", TermKey::F9, MOD_SHIFT, Scope::Any},
-    {"[34~", TermKey::F10, MOD_SHIFT, Scope::Any},
+    {"[25~", TermKey::F3, kModShift, Scope::Any},
+    {"[26~", TermKey::F4, kModShift, Scope::Any},
+    {"[28~", TermKey::F5, kModShift, Scope::Any},
+    {"[29~", TermKey::F6, kModShift, Scope::Any},
+    {"[31~", TermKey::F7, kModShift, Scope::Any},
+    {"[32~", TermKey::F8, kModShift, Scope::Any},
+    {"[33~", TermKey::F9, kModShift, Scope::Any},
+    {"[34~", TermKey::F10, kModShift, Scope::Any},
     // Shift-Tab: every terminal.
     {"[Z", TermKey::ShiftTab, 0, Scope::Any},
     // Keypad in application mode (DECKPAM, which Tavorin turns on): xterm, VTE, rxvt with NumLock
@@ -247,7 +247,7 @@ TermKey keyOfCode(int code) {
       break;
   }
   // kitty's keypad codes (reported with the "all keys as escape codes" flag).
-  constexpr int KP_FIRST = 57399;
+  constexpr int kKpFirst = 57399;
   constexpr TermKey kKeypad[] = {
       TermKey::Kp0,     TermKey::Kp1,     TermKey::Kp2,     TermKey::Kp3,     TermKey::Kp4,
       TermKey::Kp5,     TermKey::Kp6,     TermKey::Kp7,     TermKey::Kp8,     TermKey::Kp9,
@@ -256,7 +256,7 @@ TermKey keyOfCode(int code) {
       TermKey::Up,      TermKey::Down,    TermKey::PgUp,    TermKey::PgDn,    TermKey::Home,
       TermKey::End,     TermKey::Insert,  TermKey::Delete,  TermKey::KpBegin,
   };
-  const int i = code - KP_FIRST;
+  const int i = code - kKpFirst;
   if (i >= 0 && i < static_cast<int>(std::size(kKeypad))) return kKeypad[i];
   return TermKey::None;
 }
@@ -264,9 +264,9 @@ TermKey keyOfCode(int code) {
 std::uint16_t keyWordOf(TermKey key, int mods) {
   for (const KeyWords& k : kKeyWords) {
     if (k.key != key) continue;
-    if (mods & MOD_ALT) return k.alt;
-    if (mods & MOD_CTRL) return k.ctrl;
-    if (mods & MOD_SHIFT) return k.shift;
+    if (mods & kModAlt) return k.alt;
+    if (mods & kModCtrl) return k.ctrl;
+    if (mods & kModShift) return k.shift;
     return k.plain;
   }
   return 0;

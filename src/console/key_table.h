@@ -10,9 +10,9 @@
 namespace tavorin {
 
 // Modifier bits, as in the xterm encoding "1 + bits".
-inline constexpr int MOD_SHIFT = 1;
-inline constexpr int MOD_ALT = 2;
-inline constexpr int MOD_CTRL = 4;
+inline constexpr int kModShift = 1;
+inline constexpr int kModAlt = 2;
+inline constexpr int kModCtrl = 4;
 
 enum class TermKey : std::uint8_t {
   None,

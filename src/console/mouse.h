@@ -18,9 +18,9 @@ enum class MouseAction : std::uint8_t {
 enum class MouseButton : std::uint8_t { None, Left, Middle, Right };
 
 // Modifier bits of a report.
-inline constexpr int MOUSE_SHIFT = 1;
-inline constexpr int MOUSE_ALT = 2;
-inline constexpr int MOUSE_CTRL = 4;
+inline constexpr int kMouseShift = 1;
+inline constexpr int kMouseAlt = 2;
+inline constexpr int kMouseCtrl = 4;
 
 struct MouseReport {
   MouseAction action = MouseAction::Press;

@@ -7,8 +7,8 @@
 namespace tavorin {
 
 void KeyQueue::push(std::uint16_t keyWord) {
-  if (size_ == CAPACITY) return;
-  keys_[(head_ + size_) % CAPACITY] = keyWord;
+  if (size_ == kCapacity) return;
+  keys_[(head_ + size_) % kCapacity] = keyWord;
   ++size_;
 }
 
@@ -19,21 +19,21 @@ void KeyQueue::push(std::uint16_t keyWord, int count) {
 bool KeyQueue::take(std::uint16_t& keyWord) {
   if (size_ == 0) return false;
   keyWord = keys_[head_];
-  head_ = (head_ + 1) % CAPACITY;
+  head_ = (head_ + 1) % kCapacity;
   --size_;
   return true;
 }
 
 void PointerMap::push(PointerTarget& target, PointerLayer kind) {
   // Deeper nesting than the screens ever reach: the target simply takes no clicks.
-  if (depth_ < MAX_LAYERS) layers_[depth_] = {&target, kind};
+  if (depth_ < kMaxLayers) layers_[depth_] = {&target, kind};
   ++depth_;
 }
 
 void PointerMap::pop(PointerTarget& target) {
   while (depth_ > 0) {
     --depth_;
-    if (depth_ >= MAX_LAYERS) continue;
+    if (depth_ >= kMaxLayers) continue;
     const PointerTarget* gone = layers_[depth_].target;
     if (gone == captured_) captured_ = nullptr;
     if (gone == &target) return;
@@ -43,7 +43,7 @@ void PointerMap::pop(PointerTarget& target) {
 void PointerMap::offerPress(const MouseReport& report, KeyQueue& keys) {
   captured_ = nullptr;
   bool inDialog = false;
-  for (int i = std::min(depth_, MAX_LAYERS) - 1; i >= 0; --i) {
+  for (int i = std::min(depth_, kMaxLayers) - 1; i >= 0; --i) {
     const Layer& layer = layers_[i];
     if (layer.target->onPointer(report, keys)) {
       captured_ = layer.target;
@@ -59,14 +59,14 @@ void PointerMap::offerPress(const MouseReport& report, KeyQueue& keys) {
 }
 
 void PointerMap::offerWheel(const MouseReport& report, KeyQueue& keys) {
-  for (int i = std::min(depth_, MAX_LAYERS) - 1; i >= 0; --i) {
+  for (int i = std::min(depth_, kMaxLayers) - 1; i >= 0; --i) {
     if (layers_[i].target->onPointer(report, keys)) return;
     if (layers_[i].kind == PointerLayer::Modal) return;
   }
 }
 
 void PointerMap::translate(const MouseReport& report, KeyQueue& keys) {
-  if (report.mods & MOUSE_SHIFT) return;  // the terminal's selection, never the program's
+  if (report.mods & kMouseShift) return;  // the terminal's selection, never the program's
   switch (report.action) {
     case MouseAction::Press:
       if (report.button == MouseButton::Right) {

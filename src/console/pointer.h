@@ -23,7 +23,7 @@ namespace tavorin {
 // Key words waiting to be handed out by getEvent, oldest first.
 class KeyQueue {
  public:
-  static constexpr std::size_t CAPACITY = 128;
+  static constexpr std::size_t kCapacity = 128;
   // Drops the key when the queue is full: no click stands for that many keys.
   void push(std::uint16_t keyWord);
   // count times the same key.
@@ -32,7 +32,7 @@ class KeyQueue {
   void clear() { head_ = size_ = 0; }
 
  private:
-  std::array<std::uint16_t, CAPACITY> keys_{};
+  std::array<std::uint16_t, kCapacity> keys_{};
   std::size_t head_ = 0, size_ = 0;
 };
 
@@ -53,7 +53,7 @@ enum class PointerLayer : std::uint8_t {
 
 class PointerMap {
  public:
-  static constexpr int MAX_LAYERS = 12;
+  static constexpr int kMaxLayers = 12;
 
   void push(PointerTarget& target, PointerLayer kind);
   // Takes target off the map (and every layer put on after it, which a scope has already taken).
@@ -69,7 +69,7 @@ class PointerMap {
     PointerTarget* target;
     PointerLayer kind;
   };
-  std::array<Layer, MAX_LAYERS> layers_{};
+  std::array<Layer, kMaxLayers> layers_{};
   int depth_ = 0;
   PointerTarget* captured_ = nullptr;  // took the last press: its release and drags go there
 };

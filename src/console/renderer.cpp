@@ -11,7 +11,7 @@ namespace tavorin {
 namespace {
 
 // How far the renderer looks when it weighs writing over unchanged cells against a cursor move.
-constexpr int MAX_OVERWRITE = 12;
+constexpr int kMaxOverwrite = 12;
 
 struct Glyph {
   char bytes[4];
@@ -66,7 +66,7 @@ void appendNumber(std::string& out, int n) {
 }
 
 int index(int row, int col) {
-  return (row - 1) * SCREEN_COLS + (col - 1);
+  return (row - 1) * kScreenCols + (col - 1);
 }
 
 class FrameWriter {
@@ -88,16 +88,16 @@ class FrameWriter {
   }
 
   void drawChangedCells() {
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
       if (s_.cellsKnown && rowUnchanged(row)) continue;
       // Each run of changed cells is reached with one cursor move and written in one go.
-      for (int col = 1; col <= SCREEN_COLS;) {
+      for (int col = 1; col <= kScreenCols;) {
         if (!cellChanged(row, col)) {
           ++col;
           continue;
         }
         int end = col + 1;
-        while (end <= SCREEN_COLS && cellChanged(row, end)) ++end;
+        while (end <= kScreenCols && cellChanged(row, end)) ++end;
         moveTo(row, col);
         writeRun(row, col, end);
         col = end;
@@ -116,7 +116,7 @@ class FrameWriter {
     }
     moveTo(screen_.cursorRow, screen_.cursorCol);
     if (s_.cursorShape != screen_.cursorShape) {
-      const bool block = screen_.cursorShape == CURSOR_BLOCK;
+      const bool block = screen_.cursorShape == kCursorBlock;
       if (options_.linuxConsole)
         out_ += block ? "\x1b[?6c" : "\x1b[?2c";
       else
@@ -131,7 +131,7 @@ class FrameWriter {
   bool rowUnchanged(int row) const {
     static_assert(sizeof(ScreenCell) == 2);
     return std::memcmp(&s_.cells[index(row, 1)], &screen_.cell(row, 1),
-                       SCREEN_COLS * sizeof(ScreenCell)) == 0;
+                       kScreenCols * sizeof(ScreenCell)) == 0;
   }
 
   bool cellChanged(int row, int col) const {
@@ -163,13 +163,13 @@ class FrameWriter {
     std::memcpy(&s_.cells[index(row, fromCol)], cells, count * sizeof(ScreenCell));
     s_.row = row;
     s_.col = toCol;
-    if (s_.col > SCREEN_COLS) s_.row = s_.col = 0;  // no autowrap: where it stays is unsure
+    if (s_.col > kScreenCols) s_.row = s_.col = 0;  // no autowrap: where it stays is unsure
   }
 
   // Bytes needed to reach toCol by writing the unchanged cells fromCol..toCol-1 again; INT_MAX
   // when one of them needs another pen.
   int overwriteCost(int row, int fromCol, int toCol) const {
-    if (!s_.penKnown || toCol - fromCol > MAX_OVERWRITE) return INT_MAX;
+    if (!s_.penKnown || toCol - fromCol > kMaxOverwrite) return INT_MAX;
     int bytes = 0;
     for (int col = fromCol; col < toCol; ++col) {
       const ScreenCell& cell = screen_.cell(row, col);

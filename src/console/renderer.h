@@ -31,7 +31,7 @@ struct RenderOptions {
 
 // What the terminal is believed to show. Rows and columns are 1-based; 0 means not known.
 struct TerminalShadow {
-  std::array<ScreenCell, SCREEN_ROWS * SCREEN_COLS> cells{};
+  std::array<ScreenCell, kScreenRows * kScreenCols> cells{};
   bool cellsKnown = false;
   std::uint8_t videoMode = 0;  // how the cells were drawn
   bool blinkOff = false;

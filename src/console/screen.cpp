@@ -8,20 +8,20 @@ namespace {
 
 bool spanIsValid(int firstCol, int lastCol) {
   const int n = lastCol - firstCol + 1;
-  return n >= 0 && n <= SCREEN_COLS;
+  return n >= 0 && n <= kScreenCols;
 }
 
 // Cell k of a span that starts at row, col, or null when it falls off the screen. Columns past 80
 // continue on the next row, as in screen memory.
 ScreenCell* spanCell(Screen& screen, int row, int col, int k) {
-  if (row < 1 || col < 1 || col > SCREEN_COLS) return nullptr;
-  const int linear = (row - 1) * SCREEN_COLS + (col - 1) + k;
-  if (linear >= SCREEN_ROWS * SCREEN_COLS) return nullptr;
-  return &screen.cell(linear / SCREEN_COLS + 1, linear % SCREEN_COLS + 1);
+  if (row < 1 || col < 1 || col > kScreenCols) return nullptr;
+  const int linear = (row - 1) * kScreenCols + (col - 1) + k;
+  if (linear >= kScreenRows * kScreenCols) return nullptr;
+  return &screen.cell(linear / kScreenCols + 1, linear % kScreenCols + 1);
 }
 
 bool rectIsValid(int left, int top, int right, int bottom) {
-  return left >= 1 && top >= 1 && right <= SCREEN_COLS && bottom <= SCREEN_ROWS && left <= right &&
+  return left >= 1 && top >= 1 && right <= kScreenCols && bottom <= kScreenRows && left <= right &&
          top <= bottom;
 }
 
@@ -39,7 +39,7 @@ void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row
                const std::uint8_t* attr) {
   if (!spanIsValid(firstCol, lastCol)) return;
   const int n = lastCol - firstCol + 1;
-  std::array<ScreenCell, SCREEN_COLS> staging;
+  std::array<ScreenCell, kScreenCols> staging;
   switch (mode) {
     case SpanMode::Text:
       for (int i = 0; i < n; ++i) staging[i] = {static_cast<std::uint8_t>(text[i]), attr[0]};
@@ -59,9 +59,9 @@ void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row
 void writeSpan(Screen& screen, SpanMode mode, int firstCol, int lastCol, int row,
                std::string_view text, std::uint8_t attr) {
   if (!spanIsValid(firstCol, lastCol)) return;
-  std::array<char, SCREEN_COLS> padded;
+  std::array<char, kScreenCols> padded;
   padded.fill(' ');
-  std::copy_n(text.data(), std::min<std::size_t>(text.size(), SCREEN_COLS), padded.data());
+  std::copy_n(text.data(), std::min<std::size_t>(text.size(), kScreenCols), padded.data());
   writeSpan(screen, mode, firstCol, lastCol, row, padded.data(), &attr);
 }
 
@@ -77,7 +77,7 @@ void putCells(Screen& screen, const ScreenCell* cells, SpanMode mode, int col, i
 }
 
 void setCursorShape(Screen& screen, int kind) {
-  screen.cursorShape = kind == CURSOR_LINE ? CURSOR_LINE : CURSOR_BLOCK;
+  screen.cursorShape = kind == kCursorLine ? kCursorLine : kCursorBlock;
 }
 
 void setCursor(Screen& screen, int col, int row) {
@@ -87,7 +87,7 @@ void setCursor(Screen& screen, int col, int row) {
 
 void getVideoMode(const Screen& screen, std::uint8_t& columns, std::uint8_t& mode,
                   std::uint8_t& page) {
-  columns = SCREEN_COLS;
+  columns = kScreenCols;
   mode = screen.videoMode;
   page = 0;
 }
@@ -111,11 +111,11 @@ void scrollDown(Screen& screen, int left, int top, int right, int bottom, int li
 }
 
 void clearRows(Screen& screen, int top, int bottom) {
-  scrollUp(screen, 1, top, SCREEN_COLS, bottom, 0, 0);
+  scrollUp(screen, 1, top, kScreenCols, bottom, 0, 0);
 }
 
 void monoBlinkOff(Screen& screen) {
-  if (screen.videoMode == VIDEO_MONO) screen.blinkOff = true;
+  if (screen.videoMode == kVideoMono) screen.blinkOff = true;
 }
 
 }  // namespace tavorin

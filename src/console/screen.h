@@ -9,8 +9,8 @@
 
 namespace tavorin {
 
-inline constexpr int SCREEN_ROWS = 25;
-inline constexpr int SCREEN_COLS = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
 
 struct ScreenCell {
   std::uint8_t ch = ' ';  // code page 437
@@ -23,13 +23,13 @@ struct ScreenCell {
 enum class SpanMode { Text = 1, Attribute = 2, TextAttributes = 3 };
 
 // Cursor shapes for setCursorShape.
-inline constexpr int CURSOR_LINE = 1;
-inline constexpr int CURSOR_BLOCK = 2;
+inline constexpr int kCursorLine = 1;
+inline constexpr int kCursorBlock = 2;
 
 // Video modes the program can run in: 2 black-and-white text, 3 colour text, 7 monochrome.
-inline constexpr std::uint8_t VIDEO_BW = 2;
-inline constexpr std::uint8_t VIDEO_COLOUR = 3;
-inline constexpr std::uint8_t VIDEO_MONO = 7;
+inline constexpr std::uint8_t kVideoBw = 2;
+inline constexpr std::uint8_t kVideoColour = 3;
+inline constexpr std::uint8_t kVideoMono = 7;
 
 class Screen {
  public:
@@ -38,28 +38,28 @@ class Screen {
   ScreenCell& cell(int row, int col) { return cells_[index(row, col)]; }
   const ScreenCell& cell(int row, int col) const { return cells_[index(row, col)]; }
   static bool onScreen(int row, int col) {
-    return row >= 1 && row <= SCREEN_ROWS && col >= 1 && col <= SCREEN_COLS;
+    return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
   }
 
   // Cursor: row 1..25 and column 1..80 when visible; anything else (the program parks it at
   // column 81) hides it.
   int cursorRow = 0;
   int cursorCol = 81;
-  int cursorShape = CURSOR_LINE;
+  int cursorShape = kCursorLine;
   bool cursorVisible() const { return onScreen(cursorRow, cursorCol); }
 
-  std::uint8_t videoMode = VIDEO_COLOUR;
+  std::uint8_t videoMode = kVideoColour;
   bool blinkOff = false;  // attribute bit 7 gives a bright background instead of blink
 
   // Set by a "cls": the display repaints everything at its next present, and clears it.
   bool repaintRequested = true;
 
   void clearAll(std::uint8_t attr = 0) { cells_.fill(ScreenCell{' ', attr}); }
-  const std::array<ScreenCell, SCREEN_ROWS * SCREEN_COLS>& cells() const { return cells_; }
+  const std::array<ScreenCell, kScreenRows * kScreenCols>& cells() const { return cells_; }
 
  private:
-  static int index(int row, int col) { return (row - 1) * SCREEN_COLS + (col - 1); }
-  std::array<ScreenCell, SCREEN_ROWS * SCREEN_COLS> cells_{};
+  static int index(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+  std::array<ScreenCell, kScreenRows * kScreenCols> cells_{};
 };
 
 // Writes cells firstCol..lastCol of row. SpanMode::Text: character i of text with attr[0];

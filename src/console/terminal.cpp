@@ -24,11 +24,11 @@ namespace tavorin {
 
 namespace {
 
-constexpr int IN_FD = STDIN_FILENO;
-constexpr int OUT_FD = STDOUT_FILENO;
-constexpr int ESC_TIMEOUT_MS = 40;
-constexpr int PARENT_CHECK_MS = 1000;  // the longest wait before looking whether the parent is gone
-constexpr std::size_t OUTPUT_RESERVE = 128 * 1024;  // a full repaint in 24-bit colour fits
+constexpr int kInFd = STDIN_FILENO;
+constexpr int kOutFd = STDOUT_FILENO;
+constexpr int kEscTimeoutMs = 40;
+constexpr int kParentCheckMs = 1000;  // the longest wait before looking whether the parent is gone
+constexpr std::size_t kOutputReserve = 128 * 1024;  // a full repaint in 24-bit colour fits
 
 std::string_view envOf(const char* name) {
   const char* v = std::getenv(name);
@@ -126,10 +126,10 @@ void writeAll(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
-    const ssize_t n = ::write(OUT_FD, data, size);
+    const ssize_t n = ::write(kOutFd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd p{OUT_FD, POLLOUT, 0};
+      pollfd p{kOutFd, POLLOUT, 0};
       ::poll(&p, 1, 100);
       continue;
     }
@@ -155,13 +155,13 @@ struct Terminal::State {
   const Screen* lastScreen = nullptr;  // redrawn when a resize or a continue needs it
   bool repaintAll = true;
   bool shapeSet = false;
-  int rows = SCREEN_ROWS, cols = SCREEN_COLS;
+  int rows = kScreenRows, cols = kScreenCols;
   bool noticeShown = false;
   pid_t parent = -1;  // watched for: -1 when not
 
   bool parentGone() const { return parent > 0 && ::getppid() != parent; }
 
-  bool tooSmall() const { return rows < SCREEN_ROWS || cols < SCREEN_COLS; }
+  bool tooSmall() const { return rows < kScreenRows || cols < kScreenCols; }
   void querySize();
   void draw(const Screen& screen);
   void showNotice();
@@ -173,16 +173,16 @@ struct Terminal::State {
 
 void Terminal::State::querySize() {
   winsize ws{};
-  if (::ioctl(OUT_FD, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+  if (::ioctl(kOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows = ws.ws_row;
     cols = ws.ws_col;
   } else {
-    rows = SCREEN_ROWS;
-    cols = SCREEN_COLS;
+    rows = kScreenRows;
+    cols = kScreenCols;
   }
   // A larger terminal shows the screen in its middle, the rest blank.
-  render.rowOffset = tooSmall() ? 0 : (rows - SCREEN_ROWS) / 2;
-  render.colOffset = tooSmall() ? 0 : (cols - SCREEN_COLS) / 2;
+  render.rowOffset = tooSmall() ? 0 : (rows - kScreenRows) / 2;
+  render.colOffset = tooSmall() ? 0 : (cols - kScreenCols) / 2;
   // The cursor's place is not known now: the terminal may have moved it, and a new offset moves
   // the screen under it.
   shadow.row = shadow.col = 0;
@@ -209,7 +209,7 @@ void Terminal::State::showNotice() {
   char text[128];
   const int size = std::snprintf(
       text, sizeof text, "Tavorin needs a terminal of at least %d x %d; this one is %d x %d.",
-      SCREEN_COLS, SCREEN_ROWS, cols, rows);
+      kScreenCols, kScreenRows, cols, rows);
   out.clear();
   out += "\x1b[0m\x1b[2J\x1b[?25l";
   // Autowrap is off: the notice is broken into lines of the terminal's width.
@@ -225,7 +225,7 @@ void Terminal::State::showNotice() {
 
 void Terminal::State::reenterAfterContinue() {
   if (tty_signals::takeRestoredByStop()) writeAll(enter);
-  ::tcsetattr(IN_FD, TCSADRAIN, &raw);
+  ::tcsetattr(kInFd, TCSADRAIN, &raw);
   tty_signals::setRaw(true);
   shadow.forget();
 }
@@ -239,8 +239,8 @@ void Terminal::State::handleWakeups(bool pipeReady) {
   ssize_t n;
   while ((n = ::read(fd, events, sizeof events)) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
-      resized |= events[i] == tty_signals::WAKE_RESIZED;
-      continued |= events[i] == tty_signals::WAKE_CONTINUED;
+      resized |= events[i] == tty_signals::kWakeResized;
+      continued |= events[i] == tty_signals::kWakeContinued;
     }
   }
   if (phase != Phase::Running || (!resized && !continued)) return;
@@ -250,12 +250,12 @@ void Terminal::State::handleWakeups(bool pipeReady) {
 }
 
 void Terminal::State::readInput() {
-  std::uint8_t bytes[KeyDecoder::CAPACITY];
+  std::uint8_t bytes[KeyDecoder::kCapacity];
   // While the notice hides the screen, what is typed is read and dropped: a key the user could
   // not see the screen for must not act once the screen is back.
   const std::size_t want = tooSmall() ? sizeof bytes : decoder.room();
   if (want == 0) return;
-  const ssize_t n = ::read(IN_FD, bytes, want);
+  const ssize_t n = ::read(kInFd, bytes, want);
   if (n > 0 && tooSmall()) {
     decoder.clear();
   } else if (n > 0) {
@@ -277,11 +277,11 @@ Terminal::~Terminal() {
 bool Terminal::start(std::string& reason) {
   State& s = *st_;
   if (s.phase != Phase::Idle) return true;
-  if (!::isatty(IN_FD)) {
+  if (!::isatty(kInFd)) {
     reason = "standard input is not a terminal; run it in a terminal";
     return false;
   }
-  if (!::isatty(OUT_FD)) {
+  if (!::isatty(kOutFd)) {
     reason = "standard output is not a terminal; run it in a terminal";
     return false;
   }
@@ -290,7 +290,7 @@ bool Terminal::start(std::string& reason) {
     reason = why;
     return false;
   }
-  if (::tcgetattr(IN_FD, &s.cooked) != 0) {
+  if (::tcgetattr(kInFd, &s.cooked) != 0) {
     reason = std::string("cannot read the terminal settings: ") + std::strerror(errno);
     return false;
   }
@@ -302,21 +302,21 @@ bool Terminal::start(std::string& reason) {
   keys.eraseChar = s.cooked.c_cc[VERASE];
   keys.keypad = s.profile.keypad;
   keys.charset = s.profile.input;
-  keys.escTimeoutMs = ESC_TIMEOUT_MS;
+  keys.escTimeoutMs = kEscTimeoutMs;
   keys.mouse = s.profile.mouse;
   s.decoder.setOptions(keys);
   s.render.charset = s.profile.glyphs;
   s.render.depth = s.profile.trueColour ? ColourDepth::TrueColour : ColourDepth::Ansi16;
   s.render.linuxConsole = s.profile.linuxConsole;
-  s.out.reserve(OUTPUT_RESERVE);
+  s.out.reserve(kOutputReserve);
   s.enter = enterSequence(s.profile);
   s.restore = restoreSequence(s.profile, false);
   s.restoreWithShape = restoreSequence(s.profile, true);
   s.raw = rawFrom(s.cooked);
 
   tty_signals::RestoreInfo info;
-  info.ttyFd = IN_FD;
-  info.outFd = OUT_FD;
+  info.ttyFd = kInFd;
+  info.outFd = kOutFd;
   info.cooked = s.cooked;
   info.restore = s.restore.data();
   info.restoreSize = s.restore.size();
@@ -326,7 +326,7 @@ bool Terminal::start(std::string& reason) {
     reason = std::string("cannot set up signal handling: ") + std::strerror(errno);
     return false;
   }
-  if (::tcsetattr(IN_FD, TCSAFLUSH, &s.raw) != 0) {
+  if (::tcsetattr(kInFd, TCSAFLUSH, &s.raw) != 0) {
     reason = std::string("cannot switch the terminal to raw mode: ") + std::strerror(errno);
     tty_signals::uninstall();
     return false;
@@ -368,8 +368,8 @@ bool Terminal::restore() {
     // leave the terminal as it finds it, so the modes of the start are put back then too.
     const tty_signals::HeldTtou held;
     writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
-    if (tty_signals::ownsTerminal(IN_FD) || s.parentGone())
-      ::tcsetattr(IN_FD, TCSAFLUSH, &s.cooked);
+    if (tty_signals::ownsTerminal(kInFd) || s.parentGone())
+      ::tcsetattr(kInFd, TCSAFLUSH, &s.cooked);
   }
   s.phase = Phase::Idle;
   s.lastScreen = nullptr;
@@ -377,7 +377,7 @@ bool Terminal::restore() {
 }
 
 std::uint8_t Terminal::videoMode() const {
-  return st_->profile.colour ? VIDEO_COLOUR : VIDEO_BW;
+  return st_->profile.colour ? kVideoColour : kVideoBw;
 }
 
 bool Terminal::waitKey(int timeoutMs, std::uint16_t& keyWord) {
@@ -418,13 +418,13 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
       return true;
     }
     if (deadline >= 0 && now >= deadline && polled) return false;
-    int wait = PARENT_CHECK_MS;
+    int wait = kParentCheckMs;
     if (deadline >= 0)
       wait =
           static_cast<int>(std::min<std::int64_t>(wait, std::max<std::int64_t>(0, deadline - now)));
     const int escWait = s.tooSmall() ? -1 : s.decoder.msUntilTimeout(now);
     if (escWait >= 0 && escWait < wait) wait = escWait;
-    pollfd fds[2] = {{IN_FD, POLLIN, 0}, {tty_signals::wakeFd(), POLLIN, 0}};
+    pollfd fds[2] = {{kInFd, POLLIN, 0}, {tty_signals::wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, wait);
     const bool terminalReady = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
     if (terminalReady) s.readInput();
@@ -435,7 +435,7 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
 void Terminal::flushTypeAhead() {
   State& s = *st_;
   if (s.phase == Phase::Idle) return;
-  ::tcflush(IN_FD, TCIFLUSH);
+  ::tcflush(kInFd, TCIFLUSH);
   s.decoder.clear();
 }
 

@@ -80,7 +80,7 @@ bool keepEnding(int sig) {
   if (!g_bridge.endingSeen) {
     g_bridge.endingSeen = 1;
     g_bridge.pendingEnding = sig;
-    wake(WAKE_ENDING);
+    wake(kWakeEnding);
   }
   return true;
 }
@@ -134,19 +134,19 @@ void onStop(int) {
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(SIGTSTP);  // stops here until continued
   ::sigaction(SIGTSTP, &ours, nullptr);
-  if (wasRaw) wake(WAKE_CONTINUED);
+  if (wasRaw) wake(kWakeContinued);
   errno = savedErrno;
 }
 
 void onContinue(int) {
   const int savedErrno = errno;
-  wake(WAKE_CONTINUED);
+  wake(kWakeContinued);
   errno = savedErrno;
 }
 
 void onResize(int) {
   const int savedErrno = errno;
-  wake(WAKE_RESIZED);
+  wake(kWakeResized);
   errno = savedErrno;
 }
 

@@ -10,7 +10,7 @@
 // fault signals sent by another process: kill -ABRT) that arrives in raw mode is kept for the
 // terminal, which ends the program at its next wait for a key after the program has kept its
 // data; further ending signals then change nothing. SIGTSTP restores, stops, and on continuing
-// reports WAKE_CONTINUED; SIGCONT and SIGWINCH only report through the wake pipe, which the
+// reports kWakeContinued; SIGCONT and SIGWINCH only report through the wake pipe, which the
 // terminal polls.
 //
 // The terminal may belong to the shell by the time a handler runs (the whole job was stopped, or
@@ -25,9 +25,9 @@
 
 namespace tavorin::tty_signals {
 
-inline constexpr char WAKE_RESIZED = 'W';
-inline constexpr char WAKE_CONTINUED = 'C';
-inline constexpr char WAKE_ENDING = 'E';
+inline constexpr char kWakeResized = 'W';
+inline constexpr char kWakeContinued = 'C';
+inline constexpr char kWakeEnding = 'E';
 
 struct RestoreInfo {
   int ttyFd = -1;  // termios is restored here

@@ -51,15 +51,15 @@ bool parseBatchText(std::string_view bytes, BatchBuffer& buf) {
   int n = 0;
   std::string_view line;
   while (takeLine(bytes, line)) {
-    if (n == BATCH_MAX_LINES) return false;
-    if (line.size() > BATCH_LINE_WIDTH &&
-        line.find_first_not_of(' ', BATCH_LINE_WIDTH) != std::string_view::npos)
+    if (n == kBatchMaxLines) return false;
+    if (line.size() > kBatchLineWidth &&
+        line.find_first_not_of(' ', kBatchLineWidth) != std::string_view::npos)
       return false;
     buf.lines[++n].assign(line);
   }
-  for (int i = n + 1; i <= BATCH_MAX_LINES; ++i) buf.lines[i].blank();
+  for (int i = n + 1; i <= kBatchMaxLines; ++i) buf.lines[i].blank();
   buf.count = std::max(n, 1);
-  buf.saveFloor = n == BATCH_MAX_LINES ? BATCH_MAX_LINES : 1;
+  buf.saveFloor = n == kBatchMaxLines ? kBatchMaxLines : 1;
   return true;
 }
 
@@ -67,11 +67,11 @@ bool parseBatchText(std::string_view bytes, BatchBuffer& buf) {
 // that each line stays one command.
 std::string formatBatchText(const BatchLines& lines, int records) {
   std::string out;
-  out.reserve(static_cast<std::size_t>(records) * (BATCH_LINE_WIDTH + 2));
+  out.reserve(static_cast<std::size_t>(records) * (kBatchLineWidth + 2));
   for (int i = 1; i <= records; ++i) {
     const std::size_t start = out.size();
     out.append(lines[i].view());
-    blankLineBreakingCodes(out.data() + start, BATCH_LINE_WIDTH);
+    blankLineBreakingCodes(out.data() + start, kBatchLineWidth);
     out.append("\r\n");
   }
   return out;
@@ -81,7 +81,7 @@ BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf)
   buf = BatchBuffer{};
   BatchLoadResult result;
   std::string bytes;
-  result.io = os.readFile(name, bytes, BATCH_FILE_MAX_BYTES);
+  result.io = os.readFile(name, bytes, kBatchFileMaxBytes);
   if (!result.io.ok && result.io.error == ENOENT) {
     // A new file exists on disk, empty, from the moment the editor opens it.
     result.io = os.writeFile(name, "");
@@ -95,7 +95,7 @@ BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf)
     return result;
   }
   if (!result.io.ok) {
-    result.outcome = result.io.error == IO_TOO_LARGE ? BatchLoad::TooLarge : BatchLoad::Unreadable;
+    result.outcome = result.io.error == kIoTooLarge ? BatchLoad::TooLarge : BatchLoad::Unreadable;
     return result;
   }
   if (!parseBatchText(bytes, buf)) {
@@ -107,7 +107,7 @@ BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf)
   return result;
 }
 
-IoResult saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf) {
+Result saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf) {
   const int records = std::max(buf.saveFloor, buf.count);
   return os.writeFile(name, formatBatchText(buf.lines, records));
 }

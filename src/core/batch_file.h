@@ -11,14 +11,14 @@
 
 namespace tavorin {
 
-inline constexpr int BATCH_MAX_LINES = 100;
-inline constexpr int BATCH_LINE_WIDTH = 78;
+inline constexpr int kBatchMaxLines = 100;
+inline constexpr int kBatchLineWidth = 78;
 // The largest file the format holds, and the margin a reader allows beyond it.
-inline constexpr std::size_t BATCH_FILE_MAX_BYTES =
-    static_cast<std::size_t>(BATCH_MAX_LINES) * (BATCH_LINE_WIDTH + 2) + READ_MARGIN;
+inline constexpr std::size_t kBatchFileMaxBytes =
+    static_cast<std::size_t>(kBatchMaxLines) * (kBatchLineWidth + 2) + kReadMargin;
 
-using BatchLine = FixedText<BATCH_LINE_WIDTH>;
-using BatchLines = OneBased<BatchLine, BATCH_MAX_LINES>;
+using BatchLine = FixedText<kBatchLineWidth>;
+using BatchLines = OneBased<BatchLine, kBatchMaxLines>;
 
 // The lines in memory and what loading found.
 struct BatchBuffer {
@@ -53,13 +53,13 @@ enum class BatchLoad {
 
 struct BatchLoadResult {
   BatchLoad outcome = BatchLoad::Loaded;
-  IoResult io;
+  Result io;
   bool readOnly = false;  // loaded, but the user has made it read-only
 };
 
 // The editor's load: reads the file named name (a PC path) into buf, or creates it empty.
 BatchLoadResult loadBatchFile(Os& os, const std::string& name, BatchBuffer& buf);
 // Writes lines 1..max(saveFloor, count), crash-safe.
-IoResult saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf);
+Result saveBatchFile(Os& os, const std::string& name, const BatchBuffer& buf);
 
 }  // namespace tavorin

@@ -15,27 +15,27 @@
 
 namespace tavorin {
 
-inline constexpr int BOOKMARK_COUNT = 99;
-inline constexpr int BOOKMARK_RECORD_LENGTH = 122;
-inline constexpr int BOOKMARK_FILE_LENGTH = BOOKMARK_COUNT * BOOKMARK_RECORD_LENGTH;
+inline constexpr int kBookmarkCount = 99;
+inline constexpr int kBookmarkRecordLength = 122;
+inline constexpr int kBookmarkFileLength = kBookmarkCount * kBookmarkRecordLength;
 
 struct Bookmark {
   std::int32_t depth = 0;
   // For k < depth the number of the item opened as a sub-menu from level k; for k = depth the
   // number of the bookmarked item; entries past depth are not used.
-  OneBased<std::int32_t, MAX_LEVELS> numbers;
+  OneBased<std::int32_t, kMaxLevels> numbers;
   FixedText<78> title;
   bool operator==(const Bookmark&) const = default;
 };
 
 struct BookmarkFile {
-  OneBased<Bookmark, BOOKMARK_COUNT> records;
+  OneBased<Bookmark, kBookmarkCount> records;
   std::string beyond;  // bytes past record 99, written back unchanged
 };
 
 // A number a bookmark can be stored under.
 inline bool isBookmarkNumber(int n) {
-  return n >= 1 && n <= BOOKMARK_COUNT;
+  return n >= 1 && n <= kBookmarkCount;
 }
 
 // The 122 bytes of a record.

@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::string_view kFileName = "bookmark.tv";
 
-constexpr std::size_t kFileLimit = BOOKMARK_FILE_LENGTH + READ_MARGIN;
+constexpr std::size_t kFileLimit = kBookmarkFileLength + kReadMargin;
 
 // What a read of the file came to; the user is told of a file that cannot be read.
-BookmarkRead outcome(Session& s, const IoResult& read) {
+BookmarkRead outcome(Session& s, const Result& read) {
   if (read.ok) return BookmarkRead::Ok;
   if (read.error == ENOENT) return BookmarkRead::Missing;
   showErrorWait(s, read.lineAbout("Cannot read ", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
@@ -33,17 +33,16 @@ BookmarkRead readBookmarkFile(Session& s, BookmarkFile& file) {
 
 BookmarkRead readBookmark(Session& s, int n, Bookmark& b) {
   std::string record;
-  const std::size_t at = static_cast<std::size_t>(n - 1) * BOOKMARK_RECORD_LENGTH;
+  const std::size_t at = static_cast<std::size_t>(n - 1) * kBookmarkRecordLength;
   const BookmarkRead read =
-      outcome(s, s.pf.os.readRange(stateDirFile(s.st, kFileName), at, BOOKMARK_RECORD_LENGTH,
-                                   record, kFileLimit));
+      outcome(s, s.pf.os.readRange(stateDirFile(s.st, kFileName), at, kBookmarkRecordLength, record,
+                                   kFileLimit));
   if (read == BookmarkRead::Ok) b = decodeBookmark(record);
   return read;
 }
 
 bool writeBookmarkFile(Session& s, const BookmarkFile& file, std::string_view lost) {
-  const IoResult written =
-      s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
+  const Result written = s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
   if (!written.ok)
     showErrorWait(
         s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),

@@ -14,7 +14,7 @@ namespace {
 // An item line as the writer would have written it: a NUL, a Ctrl-Z or a CR inside it is a blank,
 // so that the items read are those a write of them gives back.
 Item readClipboardLine(std::string_view line) {
-  char text[ITEM_LINE_LENGTH];
+  char text[kItemLineLength];
   const std::size_t n = std::min(line.size(), sizeof text);
   if (n > 0) std::memcpy(text, line.data(), n);
   blankLineBreakingCodes(text, static_cast<int>(n));

@@ -14,7 +14,7 @@ constexpr int kNameOffset = 16;
 constexpr int kNameLength = 40;
 
 std::string zeroRecord() {
-  return std::string(COLOR_RECORD_LENGTH, '\0');
+  return std::string(kColorRecordLength, '\0');
 }
 
 std::string countRecord(int offset, std::int32_t count) {
@@ -41,14 +41,14 @@ class RecordReader {
   explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
   int next() const { return next_; }
   bool take(std::string_view& record, std::string& reason, std::string_view what) {
-    const std::size_t offset = static_cast<std::size_t>(next_ - 1) * COLOR_RECORD_LENGTH;
-    if (bytes_.size() < offset + COLOR_RECORD_LENGTH) {
+    const std::size_t offset = static_cast<std::size_t>(next_ - 1) * kColorRecordLength;
+    if (bytes_.size() < offset + kColorRecordLength) {
       reason = "record " + std::to_string(next_) + " (" + std::string(what) +
                (bytes_.size() <= offset ? ") is missing: the file ends before it"
                                         : ") is cut short by the end of the file");
       return false;
     }
-    record = bytes_.substr(offset, COLOR_RECORD_LENGTH);
+    record = bytes_.substr(offset, kColorRecordLength);
     ++next_;
     return true;
   }
@@ -75,9 +75,9 @@ bool readEntries(RecordReader& in, std::int32_t count, ColorSource& out, std::st
     ColourEntryRecord entry;
     for (int kind = 0; kind < 3; ++kind) entry.attr[kind] = getInt32(record, 4 * kind);
     entry.number = getInt32(record, 12);
-    if (entry.number < 1 || entry.number > COLOUR_ENTRIES) {
+    if (entry.number < 1 || entry.number > kColourEntries) {
       reason = "record " + std::to_string(in.next() - 1) + ": entry number " +
-               std::to_string(entry.number) + " is outside 1.." + std::to_string(COLOUR_ENTRIES);
+               std::to_string(entry.number) + " is outside 1.." + std::to_string(kColourEntries);
       return false;
     }
     entry.name.assign(record.substr(kNameOffset, kNameLength));
@@ -104,11 +104,11 @@ bool readGroups(RecordReader& in, std::int32_t groupCount, ColorSource& out, std
     if (!in.take(header, reason, name + " header")) return false;
     const std::int32_t n = getInt32(header, 0);
     const int record = in.next() - 1;
-    if (!checkCount(n, PROMPT_LINES, record, name + " line count", reason)) return false;
-    if (totalLines + n > PROMPT_LINES) {
+    if (!checkCount(n, kPromptLineCount, record, name + " line count", reason)) return false;
+    if (totalLines + n > kPromptLineCount) {
       reason = "record " + std::to_string(record) + ": " + name + " brings the prompt lines to " +
-               std::to_string(totalLines + n) + ", more than the " + std::to_string(PROMPT_LINES) +
-               " the table holds";
+               std::to_string(totalLines + n) + ", more than the " +
+               std::to_string(kPromptLineCount) + " the table holds";
       return false;
     }
     totalLines += n;
@@ -139,15 +139,15 @@ bool decodeColorFile(std::string_view bytes, ColorSource& out, std::string& reas
   std::string_view record;
   if (!in.take(record, reason, "group count")) return false;
   const std::int32_t groupCount = getInt32(record, 4);
-  if (!checkCount(groupCount, PROMPT_GROUPS, 1, "group count", reason)) return false;
+  if (!checkCount(groupCount, kPromptGroups, 1, "group count", reason)) return false;
   if (!in.take(record, reason, "colour entry count")) return false;
   const std::int32_t entryCount = getInt32(record, 0);
-  if (!checkCount(entryCount, COLOUR_ENTRIES, 2, "colour entry count", reason)) return false;
+  if (!checkCount(entryCount, kColourEntries, 2, "colour entry count", reason)) return false;
   if (!readEntries(in, entryCount, out, reason)) return false;
   if (!readGroups(in, groupCount, out, reason)) return false;
   if (!in.take(record, reason, "message count")) return false;
   const std::int32_t messageCount = getInt32(record, 0);
-  if (!checkCount(messageCount, MESSAGE_LINES, in.next() - 1, "message count", reason))
+  if (!checkCount(messageCount, kMessageLineCount, in.next() - 1, "message count", reason))
     return false;
   return readLines(in, messageCount, "message", out.messages, reason);
 }
@@ -166,7 +166,7 @@ void applyColorSource(const ColorSource& source, SessionState& st) {
   st.promptLines.fill(Line80{});
   st.promptGroup.fill(0);
   int line = 1;
-  for (std::size_t j = 0; j < source.groups.size() && j < PROMPT_GROUPS; ++j) {
+  for (std::size_t j = 0; j < source.groups.size() && j < kPromptGroups; ++j) {
     const auto& group = source.groups[j];
     if (!group.empty() && st.promptLines.inRange(line))
       st.promptGroup[static_cast<int>(j) + 1] = line;
@@ -176,7 +176,7 @@ void applyColorSource(const ColorSource& source, SessionState& st) {
     }
   }
   st.messageLines.fill(Line80{});
-  for (std::size_t n = 0; n < source.messages.size() && n < MESSAGE_LINES; ++n)
+  for (std::size_t n = 0; n < source.messages.size() && n < kMessageLineCount; ++n)
     st.messageLines[static_cast<int>(n) + 1] = source.messages[n];
 }
 

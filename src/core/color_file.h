@@ -16,14 +16,14 @@
 
 namespace tavorin {
 
-inline constexpr int COLOR_RECORD_LENGTH = 80;
+inline constexpr int kColorRecordLength = 80;
 // The largest file the tables can take (two count records, 40 entries, 25 group headers, 70
 // lines, the message count and 20 messages), and the margin a reader allows beyond it.
-inline constexpr std::size_t COLOR_FILE_MAX_BYTES =
-    static_cast<std::size_t>(2 + COLOUR_ENTRIES + PROMPT_GROUPS + PROMPT_LINES + 1 +
-                             MESSAGE_LINES) *
-        COLOR_RECORD_LENGTH +
-    READ_MARGIN;
+inline constexpr std::size_t kColorFileMaxBytes =
+    static_cast<std::size_t>(2 + kColourEntries + kPromptGroups + kPromptLineCount + 1 +
+                             kMessageLineCount) *
+        kColorRecordLength +
+    kReadMargin;
 
 struct ColourEntryRecord {
   std::int32_t attr[3] = {0, 0, 0};  // display kinds 1, 2, 3; the low byte is the attribute

@@ -8,7 +8,7 @@ namespace tavorin {
 
 namespace {
 
-constexpr std::size_t kRecord = COLOR_RECORD_LENGTH;
+constexpr std::size_t kRecord = kColorRecordLength;
 constexpr std::size_t kEntryRecordsStart = 2 * kRecord;  // record 3
 
 }  // namespace

@@ -15,16 +15,16 @@ namespace {
 constexpr int kIndexFirstRecord = 4;
 constexpr int kIndexRecords = 12;
 constexpr std::size_t kIndexEnd =
-    static_cast<std::size_t>(HELP_FIRST_TEXT_RECORD - 1) * HELP_RECORD_LENGTH;
-constexpr int kMaxTopics = HELP_INDEX_ENTRIES - 1;  // the entry after the last is the end marker
+    static_cast<std::size_t>(kHelpFirstTextRecord - 1) * kHelpRecordLength;
+constexpr int kMaxTopics = kHelpIndexEntries - 1;  // the entry after the last is the end marker
 
 std::size_t recordOffset(int n) {
-  return static_cast<std::size_t>(n - 1) * HELP_RECORD_LENGTH;
+  return static_cast<std::size_t>(n - 1) * kHelpRecordLength;
 }
 
 // bytes holds at least records 1-15.
-void readIndex(std::string_view bytes, OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES>& index) {
-  for (int k = 1; k <= HELP_INDEX_ENTRIES; ++k) {
+void readIndex(std::string_view bytes, OneBased<HelpIndexEntry, kHelpIndexEntries>& index) {
+  for (int k = 1; k <= kHelpIndexEntries; ++k) {
     index[k].topic = getInt32(bytes, helpIndexEntryOffset(k));
     index[k].first = getInt32(bytes, helpIndexEntryOffset(k) + 4);
   }
@@ -40,18 +40,17 @@ std::string tooShort(std::string_view name, std::size_t size) {
 bool recordOf(std::string_view bytes, std::int64_t n, HelpRecord& out) {
   out.blank();
   if (n < 1) return false;
-  const auto offset = static_cast<std::uint64_t>(n - 1) * HELP_RECORD_LENGTH;
+  const auto offset = static_cast<std::uint64_t>(n - 1) * kHelpRecordLength;
   if (offset >= bytes.size()) return false;
-  out.assign(bytes.substr(offset, HELP_RECORD_LENGTH));
+  out.assign(bytes.substr(offset, kHelpRecordLength));
   return true;
 }
 
 }  // namespace
 
 std::size_t helpIndexEntryOffset(int k) {
-  const int record = kIndexFirstRecord + (k - 1) / HELP_INDEX_ENTRIES_PER_RECORD;
-  return recordOffset(record) +
-         static_cast<std::size_t>((k - 1) % HELP_INDEX_ENTRIES_PER_RECORD) * 8;
+  const int record = kIndexFirstRecord + (k - 1) / kHelpIndexEntriesPerRecord;
+  return recordOffset(record) + static_cast<std::size_t>((k - 1) % kHelpIndexEntriesPerRecord) * 8;
 }
 
 bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
@@ -59,7 +58,7 @@ bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
   index_.fill(HelpIndexEntry{});
   options_.blank();
   std::string head;
-  const IoResult io = os.readRange(pcPath, 0, kIndexEnd, head);
+  const Result io = os.readRange(pcPath, 0, kIndexEnd, head);
   // The user is told of the file by its POSIX path.
   if (!io.ok) {
     reason = "cannot read " + os.toPosix(pcPath) + ": " + io.reason();
@@ -70,7 +69,7 @@ bool HelpFile::open(const Os& os, std::string pcPath, std::string& reason) {
     return false;
   }
   readIndex(head, index_);
-  options_.assign(std::string_view(head).substr(0, HELP_RECORD_LENGTH));
+  options_.assign(std::string_view(head).substr(0, kHelpRecordLength));
   path_ = std::move(pcPath);
   return true;
 }
@@ -79,20 +78,20 @@ bool HelpFile::readRecord(const Os& os, int n, HelpRecord& out) const {
   out.blank();
   if (!isOpen() || n < 1) return false;
   std::string bytes;
-  if (!os.readRange(path_, recordOffset(n), HELP_RECORD_LENGTH, bytes).ok || bytes.empty())
+  if (!os.readRange(path_, recordOffset(n), kHelpRecordLength, bytes).ok || bytes.empty())
     return false;
   out.assign(bytes);
   return true;
 }
 
-IoResult HelpFile::writeOptionsRecord(Os& os, const HelpRecord& record) const {
-  if (!isOpen()) return IoResult::fail(EBADF);
+Result HelpFile::writeOptionsRecord(Os& os, const HelpRecord& record) const {
+  if (!isOpen()) return Result::fail(EBADF);
   std::string bytes;
-  const IoResult io = os.readFile(path_, bytes, HELP_FILE_MAX_BYTES);
+  const Result io = os.readFile(path_, bytes, kHelpFileMaxBytes);
   if (!io.ok) return io;
-  if (bytes.size() < static_cast<std::size_t>(HELP_RECORD_LENGTH))
-    bytes.resize(HELP_RECORD_LENGTH, '\0');
-  std::memcpy(bytes.data(), record.data(), HELP_RECORD_LENGTH);
+  if (bytes.size() < static_cast<std::size_t>(kHelpRecordLength))
+    bytes.resize(kHelpRecordLength, '\0');
+  std::memcpy(bytes.data(), record.data(), kHelpRecordLength);
   return os.writeFile(path_, bytes);
 }
 
@@ -109,9 +108,9 @@ bool encodeHelpFile(const HelpSource& source, std::string& out, std::string& rea
     }
   }
   out.assign(source.options.view());
-  out.append(2 * HELP_RECORD_LENGTH, ' ');  // records 2 and 3 are not used
-  out.append(kIndexRecords * HELP_RECORD_LENGTH, '\0');
-  std::int32_t next = HELP_FIRST_TEXT_RECORD;
+  out.append(2 * kHelpRecordLength, ' ');  // records 2 and 3 are not used
+  out.append(kIndexRecords * kHelpRecordLength, '\0');
+  std::int32_t next = kHelpFirstTextRecord;
   int k = 1;
   for (const auto& topic : source.topics) {
     putInt32(out, helpIndexEntryOffset(k), topic.topic);
@@ -132,9 +131,9 @@ bool decodeHelpFile(std::string_view bytes, HelpSource& out, std::string& reason
     return false;
   }
   recordOf(bytes, 1, out.options);
-  OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES> index;
+  OneBased<HelpIndexEntry, kHelpIndexEntries> index;
   readIndex(bytes, index);
-  for (int k = 1; k < HELP_INDEX_ENTRIES && index[k].topic != 0; ++k) {
+  for (int k = 1; k < kHelpIndexEntries && index[k].topic != 0; ++k) {
     HelpTopic topic;
     topic.topic = index[k].topic;
     const std::int64_t start = index[k].first;

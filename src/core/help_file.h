@@ -13,15 +13,15 @@
 
 namespace tavorin {
 
-inline constexpr int HELP_RECORD_LENGTH = 78;
-inline constexpr int HELP_INDEX_ENTRIES = 96;
-inline constexpr int HELP_INDEX_ENTRIES_PER_RECORD = 8;  // in records 4-15
-inline constexpr int HELP_FIRST_TEXT_RECORD = 16;
+inline constexpr int kHelpRecordLength = 78;
+inline constexpr int kHelpIndexEntries = 96;
+inline constexpr int kHelpIndexEntriesPerRecord = 8;  // in records 4-15
+inline constexpr int kHelpFirstTextRecord = 16;
 // The most a whole-file read of help.tv takes: room for 95 topics of over 140 lines each. Shown
 // help is read record by record and never needs more.
-inline constexpr std::size_t HELP_FILE_MAX_BYTES = 1 << 20;
+inline constexpr std::size_t kHelpFileMaxBytes = 1 << 20;
 
-using HelpRecord = FixedText<HELP_RECORD_LENGTH>;
+using HelpRecord = FixedText<kHelpRecordLength>;
 
 struct HelpIndexEntry {
   std::int32_t topic = 0;
@@ -37,18 +37,18 @@ class HelpFile {
   bool open(const Os& os, std::string pcPath, std::string& reason);
   bool isOpen() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
-  const OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES>& index() const { return index_; }
+  const OneBased<HelpIndexEntry, kHelpIndexEntries>& index() const { return index_; }
   // Record 1 as open read it with the index (no second read at start-up).
   const HelpRecord& optionsAtOpen() const { return options_; }
 
   // Record n (1-based); false and a blank record when it lies past the end of the file.
   bool readRecord(const Os& os, int n, HelpRecord& out) const;
   // Rewrites record 1 crash-safe, keeping every other byte of the file.
-  IoResult writeOptionsRecord(Os& os, const HelpRecord& record) const;
+  Result writeOptionsRecord(Os& os, const HelpRecord& record) const;
 
  private:
   std::string path_;
-  OneBased<HelpIndexEntry, HELP_INDEX_ENTRIES> index_;
+  OneBased<HelpIndexEntry, kHelpIndexEntries> index_;
   HelpRecord options_;
 };
 

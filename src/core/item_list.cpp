@@ -137,26 +137,25 @@ void pasteItems(SessionState& st, Clipboard which, std::span<const Item> items, 
   }
 }
 
-IoResult writeClipboard(Session& s, Clipboard which) {
+Result writeClipboard(Session& s, Clipboard which) {
   const SessionState& st = s.st;
-  if (!isBlock(st)) return IoResult::fail(EINVAL);
+  if (!isBlock(st)) return Result::fail(EINVAL);
   const std::span<const Item> block(&st.item(st.markFrom),
                                     static_cast<std::size_t>(st.markTo - st.markFrom + 1));
   return s.pf.os.writeFile(clipboardFile(st, which), encodeClipboard(block));
 }
 
-IoResult pasteClipboard(Session& s, Clipboard which, int from, int to) {
+Result pasteClipboard(Session& s, Clipboard which, int from, int to) {
   std::string bytes;
-  const IoResult r = s.pf.os.readFile(clipboardFile(s.st, which), bytes, LIST_FILE_MAX_BYTES);
+  const Result r = s.pf.os.readFile(clipboardFile(s.st, which), bytes, kListFileMaxBytes);
   if (r.ok) pasteItems(s.st, which, decodeClipboard(bytes, to - from + 1), from, to);
   return r;
 }
 
-IoResult insertFromCut(Session& s, int n) {
+Result insertFromCut(Session& s, int n) {
   SessionState& st = s.st;
   std::string bytes;
-  const IoResult r =
-      s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes, LIST_FILE_MAX_BYTES);
+  const Result r = s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes, kListFileMaxBytes);
   n = roomFrom(st, n);
   if (!r.ok || n == 0) return r;
   shiftDown(st, n);

@@ -52,12 +52,12 @@ std::string clipboardFile(const SessionState& st, Clipboard which);
 // item reaches becomes a blank item carrying that number.
 void pasteItems(SessionState& st, Clipboard which, std::span<const Item> items, int from, int to);
 // Writes slots markFrom..markTo to the file, crash-safe: a failed write leaves the old file.
-IoResult writeClipboard(Session& s, Clipboard which);
+Result writeClipboard(Session& s, Clipboard which);
 // Reads at most to - from + 1 items of the file into slots from..to, as pasteItems does. A file
 // that cannot be read changes no slot. The file is kept.
-IoResult pasteClipboard(Session& s, Clipboard which, int from, int to);
+Result pasteClipboard(Session& s, Clipboard which, int from, int to);
 // Opens n slots at target (as insertBlankSlots) and fills them from cut.tv. When cut.tv cannot be
 // read nothing changes.
-IoResult insertFromCut(Session& s, int n);
+Result insertFromCut(Session& s, int n);
 
 }  // namespace tavorin

@@ -69,8 +69,8 @@ std::int32_t readNumber(std::string_view field) {
 // no slot has, in ascending order. True when a number changed.
 bool repairNumbers(SessionState& st) {
   const int count = st.itemCount();
-  std::array<bool, SLOTS_PER_LIST + 1> taken{};
-  std::array<bool, SLOTS_PER_LIST + 1> needsNumber{};
+  std::array<bool, kSlotsPerList + 1> taken{};
+  std::array<bool, kSlotsPerList + 1> needsNumber{};
   for (int i = 1; i <= count; ++i) {
     const std::int32_t n = st.item(i).number;
     const bool valid = n >= 1 && n <= count && !taken[static_cast<std::size_t>(n)];
@@ -103,15 +103,15 @@ bool holdsLineBreakingCode(const char* text, std::size_t n) {
 // Whether a whole line, its CR LF after it, is exactly what would be written for an item with
 // these fields: then no field was cut, padded or blanked on the way in or out.
 bool isStoredLine(const char* line, std::int32_t number) {
-  if (line[ITEM_LINE_LENGTH] != '\r' || line[ITEM_LINE_LENGTH + 1] != '\n') return false;
+  if (line[kItemLineLength] != '\r' || line[kItemLineLength + 1] != '\n') return false;
   // A number outside 1..100 is not kept as it is (the list's numbers are repaired), and every
   // other one is written right-aligned in blanks.
-  if (number < 1 || number > SLOTS_PER_LIST) return false;
+  if (number < 1 || number > kSlotsPerList) return false;
   char written[kNumberWidth] = {' ', ' ', ' ', ' ', ' '};
   for (int k = kNumberWidth; number > 0; number /= 10)
     written[--k] = static_cast<char>('0' + number % 10);
   return std::memcmp(written, line + kNumberCol - 1, kNumberWidth) == 0 &&
-         !holdsLineBreakingCode(line, ITEM_LINE_LENGTH);
+         !holdsLineBreakingCode(line, kItemLineLength);
 }
 
 template <std::size_t W>
@@ -124,14 +124,14 @@ bool lineHoldsItem(const char* line, const Item& item) {
   return isStoredLine(line, item.number) && fieldEquals(line, kReservedCol, item.reserved) &&
          fieldEquals(line, kDescriptionCol, item.description) &&
          fieldEquals(line, kCommandCol, item.command) &&
-         charAt({line, ITEM_LINE_LENGTH}, kParametersCol) == item.parameters &&
-         charAt({line, ITEM_LINE_LENGTH}, kBatchFileCol) == item.batchFile &&
-         charAt({line, ITEM_LINE_LENGTH}, kPauseCol) == item.pause;
+         charAt({line, kItemLineLength}, kParametersCol) == item.parameters &&
+         charAt({line, kItemLineLength}, kBatchFileCol) == item.batchFile &&
+         charAt({line, kItemLineLength}, kPauseCol) == item.pause;
 }
 
-// The item's line, ITEM_LINE_LENGTH bytes, into line.
+// The item's line, kItemLineLength bytes, into line.
 void formatItemLineInto(const Item& item, char* line) {
-  std::memset(line, ' ', ITEM_LINE_LENGTH);
+  std::memset(line, ' ', kItemLineLength);
   std::int32_t number = item.number;
   intField(2, number, line, kNumberCol, kNumberWidth);
   putField(line, kReservedCol, item.reserved);
@@ -141,22 +141,22 @@ void formatItemLineInto(const Item& item, char* line) {
   line[kBatchFileCol - 1] = item.batchFile;
   line[kPauseCol - 1] = item.pause;
   // A line break inside a field would shift every later item by a line when the file is read.
-  blankLineBreakingCodes(line, ITEM_LINE_LENGTH);
+  blankLineBreakingCodes(line, kItemLineLength);
 }
 
 }  // namespace
 
 std::string formatItemLine(const Item& item) {
-  std::string line(ITEM_LINE_LENGTH, ' ');
+  std::string line(kItemLineLength, ' ');
   formatItemLineInto(item, line.data());
   return line;
 }
 
 namespace {
 
-// The fields of a whole line (ITEM_LINE_LENGTH bytes) into item.
+// The fields of a whole line (kItemLineLength bytes) into item.
 void readItemLine(std::string_view line, Item& item) {
-  assert(line.size() == ITEM_LINE_LENGTH);
+  assert(line.size() == kItemLineLength);
   item.number = readNumber(line.substr(kNumberCol - 1, kNumberWidth));
   getField(line, kReservedCol, item.reserved);
   getField(line, kDescriptionCol, item.description);
@@ -170,7 +170,7 @@ void readItemLine(std::string_view line, Item& item) {
 
 Item parseItemLine(std::string_view text) {
   // A short line is padded with blanks to a whole one, on the stack: a load reads a hundred.
-  constexpr std::size_t kLength = ITEM_LINE_LENGTH;
+  constexpr std::size_t kLength = kItemLineLength;
   char padded[kLength];
   std::string_view line = text.substr(0, kLength);
   if (line.size() < kLength) {
@@ -184,7 +184,7 @@ Item parseItemLine(std::string_view text) {
 }
 
 std::string encodeItemLines(std::span<const Item> items) {
-  constexpr std::size_t kLength = ITEM_LINE_LENGTH;
+  constexpr std::size_t kLength = kItemLineLength;
   std::string out(items.size() * (kLength + 2), ' ');
   char* line = out.data();
   for (const Item& item : items) {
@@ -201,7 +201,7 @@ std::string encodeList(const SessionState& st) {
 }
 
 bool isStoredForm(const SessionState& st, std::string_view bytes) {
-  constexpr std::size_t kLine = ITEM_LINE_LENGTH + 2;
+  constexpr std::size_t kLine = kItemLineLength + 2;
   if (bytes.size() != static_cast<std::size_t>(st.itemCount()) * kLine) return false;
   // Field by field against the file's own lines: no copy of the whole file is made to compare.
   for (int i = 1; i <= st.itemCount(); ++i)
@@ -211,12 +211,12 @@ bool isStoredForm(const SessionState& st, std::string_view bytes) {
 }
 
 bool decodeStoredList(std::string_view bytes, SessionState& st) {
-  constexpr std::size_t kLine = ITEM_LINE_LENGTH + 2;
+  constexpr std::size_t kLine = kItemLineLength + 2;
   if (bytes.size() != static_cast<std::size_t>(st.itemCount()) * kLine) return false;
   for (int i = 1; i <= st.itemCount(); ++i) {
     const char* line = bytes.data() + static_cast<std::size_t>(i - 1) * kLine;
     Item& item = st.item(i);
-    readItemLine({line, ITEM_LINE_LENGTH}, item);
+    readItemLine({line, kItemLineLength}, item);
     if (!isStoredLine(line, item.number)) return false;
   }
   return !repairNumbers(st);
@@ -237,7 +237,7 @@ void decodeList(std::string_view bytes, SessionState& st) {
 
 bool holdsMoreThanAList(std::string_view bytes) {
   std::string_view line;
-  for (int n = 0; n < SLOTS_PER_LIST && takeItemLine(bytes, line);) ++n;
+  for (int n = 0; n < kSlotsPerList && takeItemLine(bytes, line);) ++n;
   while (takeItemLine(bytes, line))
     if (line.find_first_not_of(" \t\r") != std::string_view::npos) return true;
   return false;

@@ -12,10 +12,10 @@
 
 namespace tavorin {
 
-inline constexpr int ITEM_LINE_LENGTH = 172;
+inline constexpr int kItemLineLength = 172;
 // The largest file of 100 item lines, and the margin a reader allows beyond it.
-inline constexpr std::size_t LIST_FILE_MAX_BYTES =
-    static_cast<std::size_t>(SLOTS_PER_LIST) * (ITEM_LINE_LENGTH + 2) + READ_MARGIN;
+inline constexpr std::size_t kListFileMaxBytes =
+    static_cast<std::size_t>(kSlotsPerList) * (kItemLineLength + 2) + kReadMargin;
 
 // One item as a 172-character line (no line end).
 std::string formatItemLine(const Item& item);

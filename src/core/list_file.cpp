@@ -27,7 +27,7 @@ std::string listPath(const Session& s) {
 }
 
 // "Cannot read /home/ann/menus/LIST.TV: reason. Press a key.", with what = "Cannot read ".
-void reportError(Session& s, std::string_view what, const IoResult& r) {
+void reportError(Session& s, std::string_view what, const Result& r) {
   showErrorWait(s, r.lineAbout(what, listPath(s), ".", " Press a key."));
 }
 
@@ -54,7 +54,7 @@ bool directoryIsTrusted(Session& s, const DirectoryTrust& trust) {
 bool createList(Session& s) {
   blankAllSlots(s.st);
   resetView(s.st);
-  const IoResult r = s.pf.os.writeFile(kFileName, encodeList(s.st));
+  const Result r = s.pf.os.writeFile(kFileName, encodeList(s.st));
   if (!r.ok) reportError(s, "Cannot create ", r);
   return r.ok;
 }
@@ -65,7 +65,7 @@ bool createList(Session& s) {
 bool reopenList(Session& s) {
   if (!directoryIsTrusted(s, examineDirectory(s.pf.os.cwd()))) return false;
   std::string probe;
-  const IoResult r = s.pf.os.readRange(kFileName, 0, 1, probe);
+  const Result r = s.pf.os.readRange(kFileName, 0, 1, probe);
   if (r.ok || r.error == ENOENT) return true;
   s.thisRun.listFileUnreadable = true;
   reportError(s, "Cannot read ", r);
@@ -79,7 +79,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   s.thisRun.listFileUnreadable = false;
   if (!directoryIsTrusted(s, trust)) return false;
   std::string bytes;
-  const IoResult r = s.pf.os.readFile(kFileName, bytes, LIST_FILE_MAX_BYTES);
+  const Result r = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes);
   if (r.ok && decodeStoredList(bytes, s.st)) {
     if (asStored != nullptr) *asStored = true;
     return true;
@@ -91,7 +91,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   }
   if (r.error == ENOENT) return createList(s);
   keepFileUnread(s);
-  if (r.ok || r.error == IO_TOO_LARGE)
+  if (r.ok || r.error == kIoTooLarge)
     showErrorWait(
         s, lineNamingPath("", listPath(s),
                           " holds more than 100 items: not read, kept as it is. Press a key."));
@@ -104,7 +104,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
 
 bool loadList(Session& s, int mode) {
   s.thisRun.menuReadOnly = isReadOnlyMenu(s);
-  if (mode == LOAD_OR_CREATE) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
+  if (mode == ListLoad::OrCreate) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
   s.thisRun.listLoaded = true;
   s.thisRun.listFileUnreadable = false;
   return reopenList(s);
@@ -122,18 +122,18 @@ namespace {
 
 // Writes the list back to an empty or readable file, or removes the file when every slot is
 // empty. On failure, `failed` says what failed (" not removed").
-IoResult writeBack(Session& s, const char*& failed) {
+Result writeBack(Session& s, const char*& failed) {
   if (isListEmpty(s.st)) {
     failed = " not removed";
     // A read-only file is the user's word that this menu stays as it is.
-    if (s.pf.os.isReadOnlyFile(kFileName)) return IoResult::fail(IO_READ_ONLY);
-    const IoResult r = s.pf.os.removeFile(kFileName);
-    return r.error == ENOENT ? IoResult{} : r;
+    if (s.pf.os.isReadOnlyFile(kFileName)) return Result::fail(kIoReadOnly);
+    const Result r = s.pf.os.removeFile(kFileName);
+    return r.error == ENOENT ? Result{} : r;
   }
   // A list that did not change is not written again: browsing costs no disk writes, and a menu
   // tree on a read-only disk can be browsed without complaints.
   std::string onDisk;
-  if (s.pf.os.readFile(kFileName, onDisk, LIST_FILE_MAX_BYTES).ok && isStoredForm(s.st, onDisk))
+  if (s.pf.os.readFile(kFileName, onDisk, kListFileMaxBytes).ok && isStoredForm(s.st, onDisk))
     return {};
   failed = " not saved";
   return s.pf.os.writeFile(kFileName, encodeList(s.st));
@@ -148,7 +148,7 @@ bool saveList(Session& s, PathMessage& failure) {
     return false;
   }
   const char* failed = "";
-  const IoResult r = writeBack(s, failed);
+  const Result r = writeBack(s, failed);
   if (!r.ok) failure = {"", listPath(s), std::string(failed) + ": " + r.reason()};
   return r.ok;
 }

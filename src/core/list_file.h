@@ -7,8 +7,8 @@
 
 namespace tavorin {
 
-inline constexpr int LOAD_OR_CREATE = 1;
-inline constexpr int REOPEN = 2;
+inline constexpr int kLoadOrCreate = 1;
+inline constexpr int kReopen = 2;
 
 // Mode 1: load LIST.TV of the current directory, or create a fresh list. Other modes: reopen (the
 // items are already in memory). False when the file could not be read or created; the reason has

@@ -9,9 +9,9 @@
 
 namespace tavorin {
 
-inline constexpr int MENU_SET = 7;
-inline constexpr int MENU_JUMP = 8;
-inline constexpr int MENU_QUIT = 11;
+inline constexpr int kMenuSet = 7;
+inline constexpr int kMenuJump = 8;
+inline constexpr int kMenuQuit = 11;
 
 // What a menu command leaves to its caller.
 enum class CommandResult {
@@ -51,7 +51,7 @@ inline std::uint16_t menuCommandKeyWord(int n) {
 // The command whose name on the menu bar covers column col, with the blank on either side of it
 // (so that every column between two names belongs to one of them); 0 for none.
 inline int menuCommandAt(const SessionState& st, int col) {
-  for (int n = 1; n <= MENU_COMMANDS; ++n)
+  for (int n = 1; n <= kMenuCommands; ++n)
     if (col >= st.menuStartCols[n] - 1 && col <= st.menuEndCols[n] + 1) return n;
   return 0;
 }

@@ -21,7 +21,7 @@ std::string identityKey(const FileStamp& stamp) {
 void MenuTree::fill(List& list, const SessionState& st) {
   list.text.clear();
   list.entries.clear();
-  for (int slot = 1; slot <= SLOTS_PER_LIST; ++slot) {
+  for (int slot = 1; slot <= kSlotsPerList; ++slot) {
     const Item& item = st.item(slot);
     const std::string_view description = trimmedView(item.description);
     const std::string_view command = trimmedView(item.command);
@@ -56,7 +56,7 @@ const MenuTree::List* MenuTree::listOf(const Os& os, const std::string& dir,
     return &cached;
   }
   std::string bytes;
-  const IoResult r = os.readFile(dir + "/LIST.TV", bytes, LIST_FILE_MAX_BYTES);
+  const Result r = os.readFile(dir + "/LIST.TV", bytes, kListFileMaxBytes);
   ++filesRead_;
   if (!r.ok || holdsMoreThanAList(bytes)) {
     cache_.erase(dir);
@@ -71,12 +71,12 @@ const MenuTree::List* MenuTree::listOf(const Os& os, const std::string& dir,
 
 void MenuTree::visit(const Os& os, const std::string& dir, int depth, std::uint32_t parent,
                      int openedNumber, std::string_view title) {
-  if (menus_.size() >= MAX_MENUS) {
+  if (menus_.size() >= kMaxMenus) {
     truncated_ = true;
     return;
   }
   FileStamp stamp;
-  const IoResult found = os.fileStamp(dir + "/LIST.TV", stamp);
+  const Result found = os.fileStamp(dir + "/LIST.TV", stamp);
   if (!found.ok && found.error == ENOENT && dir != currentDir_) return;  // a menu not made yet
   if (found.ok && !visited_.insert(identityKey(stamp)).second) return;   // a link back up the tree
   const List* list = nullptr;
@@ -95,7 +95,7 @@ void MenuTree::visit(const Os& os, const std::string& dir, int depth, std::uint3
                       text.substr(e.offset + e.descriptionLength, e.commandLength),
                       text.substr(folded, e.descriptionLength + 1u + e.commandLength)});
   }
-  if (depth >= MAX_LEVELS) return;
+  if (depth >= kMaxLevels) return;
   for (const Entry& e : list->entries) {
     if (!e.opensSubMenu) continue;
     visit(os, dir + "/" + std::string(subMenuDirName(e.number).view()), depth + 1, index, e.number,
@@ -128,7 +128,7 @@ void MenuTree::read(const Os& os, const std::string& startDir, const std::string
   dropUnused();
 }
 
-int MenuTree::chainOf(std::size_t i, OneBased<std::int32_t, MAX_LEVELS>& numbers) const {
+int MenuTree::chainOf(std::size_t i, OneBased<std::int32_t, kMaxLevels>& numbers) const {
   const TreeItem& item = items_[i];
   std::uint32_t m = item.menu;
   const int depth = menus_[m].depth;

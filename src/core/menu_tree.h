@@ -38,7 +38,7 @@ struct TreeItem {
 
 class MenuTree {
  public:
-  static constexpr std::size_t MAX_MENUS = 10000;
+  static constexpr std::size_t kMaxMenus = 10000;
 
   // Reads the tree under startDir (a POSIX path). The menu of currentDir is taken from `current`
   // instead of its file, or counted unreadable when currentUnreadable. The menus and items of
@@ -56,7 +56,7 @@ class MenuTree {
 
   // The chain of item numbers of item i: numbers[k] for k below the returned depth is the item
   // opened at level k, numbers[depth] the item itself.
-  int chainOf(std::size_t i, OneBased<std::int32_t, MAX_LEVELS>& numbers) const;
+  int chainOf(std::size_t i, OneBased<std::int32_t, kMaxLevels>& numbers) const;
 
  private:
   struct Entry {

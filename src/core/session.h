@@ -75,7 +75,7 @@ struct Session {
         "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
     const int width = static_cast<int>(text.size());
     this->text(1, width, row, text, captionSlot);
-    this->text(width + 1, SCREEN_COLS, row, kRule, ruleSlot);
+    this->text(width + 1, kScreenCols, row, kRule, ruleSlot);
   }
   // Rows top..bottom, columns 1..80, to blanks in attribute 00h.
   void clear(int top, int bottom) { clearRows(pf.screen, top, bottom); }

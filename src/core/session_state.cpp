@@ -5,16 +5,16 @@
 namespace tavorin {
 
 namespace {
-constexpr std::int32_t kMenuStart[MENU_COMMANDS] = {2, 10, 18, 24, 30, 37, 43, 48, 54, 60, 69};
-constexpr std::int32_t kMenuEnd[MENU_COMMANDS] = {7, 15, 21, 27, 34, 40, 45, 51, 57, 66, 72};
+constexpr std::int32_t kMenuStart[kMenuCommands] = {2, 10, 18, 24, 30, 37, 43, 48, 54, 60, 69};
+constexpr std::int32_t kMenuEnd[kMenuCommands] = {7, 15, 21, 27, 34, 40, 45, 51, 57, 66, 72};
 const Line80 kBlankLine;
 }  // namespace
 
 SessionState::SessionState() {
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) items[i].number = i;
-  for (int k = 1; k <= MAX_LEVELS; ++k) levels[k].headerRow = 3 + k;
+  for (int i = 1; i <= kSlotsPerList; ++i) items[i].number = i;
+  for (int k = 1; k <= kMaxLevels; ++k) levels[k].headerRow = 3 + k;
   for (int c = 1; c <= 4; ++c) fileChannel[c] = c;
-  for (int n = 1; n <= MENU_COMMANDS; ++n) {
+  for (int n = 1; n <= kMenuCommands; ++n) {
     menuStartCols[n] = kMenuStart[n - 1];
     menuEndCols[n] = kMenuEnd[n - 1];
   }

@@ -11,15 +11,15 @@
 
 namespace tavorin {
 
-inline constexpr int SLOTS_PER_LIST = 100;
-inline constexpr int MAX_LEVELS = 10;
-inline constexpr int COLOUR_ENTRIES = 40;
-inline constexpr int ATTRIBUTE_SLOTS = 40;  // slots 1..26 are in use
-inline constexpr int USED_ATTRIBUTE_SLOTS = 26;
-inline constexpr int PROMPT_LINES = 70;
-inline constexpr int PROMPT_GROUPS = 25;
-inline constexpr int MESSAGE_LINES = 20;
-inline constexpr int MENU_COMMANDS = 11;
+inline constexpr int kSlotsPerList = 100;
+inline constexpr int kMaxLevels = 10;
+inline constexpr int kColourEntries = 40;
+inline constexpr int kAttributeSlotCount = 40;  // slots 1..26 are in use
+inline constexpr int kUsedAttributeSlots = 26;
+inline constexpr int kPromptLineCount = 70;
+inline constexpr int kPromptGroups = 25;
+inline constexpr int kMessageLineCount = 20;
+inline constexpr int kMenuCommands = 11;
 
 using Line80 = FixedText<80>;
 
@@ -36,7 +36,7 @@ struct Item {
 
 struct LevelRecord {
   std::int32_t headerRow = 0;  // row just above the level's first list row: 3 + level
-  std::int32_t itemCount = SLOTS_PER_LIST;
+  std::int32_t itemCount = kSlotsPerList;
   std::int32_t savedCurrent = 0;
   std::int32_t savedTop = 0;
   std::int32_t savedBottom = 0;
@@ -79,15 +79,15 @@ inline constexpr int SplashBottom = 25;   // splash rows 19-24
 inline constexpr int SplashPrompt = 26;   // splash row 25
 }  // namespace slot
 
-inline constexpr int DISPLAY_BW = 1;
-inline constexpr int DISPLAY_MONO = 2;
-inline constexpr int DISPLAY_COLOUR = 3;
+inline constexpr int kDisplayBw = 1;
+inline constexpr int kDisplayMono = 2;
+inline constexpr int kDisplayColour = 3;
 
 struct SessionState {
   SessionState();
 
   // The current menu (slots 1..100) and its view.
-  OneBased<Item, SLOTS_PER_LIST> items;
+  OneBased<Item, kSlotsPerList> items;
   std::int32_t current = 1;
   std::int32_t top = 1;
   std::int32_t bottom = 18;
@@ -97,27 +97,27 @@ struct SessionState {
   std::int32_t clipboardCount = 0;
   std::int32_t listBottomRow = 22;
   std::int32_t messageRow = 24;
-  OneBased<std::int32_t, SLOTS_PER_LIST> savedNumbers;
+  OneBased<std::int32_t, kSlotsPerList> savedNumbers;
 
   // Menu levels 1..10.
   std::int32_t level = 1;
-  OneBased<LevelRecord, MAX_LEVELS> levels;
-  OneBased<FixedText<78>, MAX_LEVELS> levelTitle;
-  OneBased<FixedText<3>, MAX_LEVELS> levelDir;
+  OneBased<LevelRecord, kMaxLevels> levels;
+  OneBased<FixedText<78>, kMaxLevels> levelTitle;
+  OneBased<FixedText<3>, kMaxLevels> levelDir;
 
   std::int32_t menuChoice = 1;
   std::int32_t launched = 0;
   std::int32_t insertMode = 0;
-  std::int32_t displayKind = DISPLAY_COLOUR;
+  std::int32_t displayKind = kDisplayColour;
   OneBased<std::int32_t, 4> fileChannel;
 
   // Colours: the scheme and the attribute bytes the screens draw with.
-  OneBased<ColourEntry, COLOUR_ENTRIES> colourScheme;
-  OneBased<std::uint8_t, ATTRIBUTE_SLOTS> attributeSlot;
+  OneBased<ColourEntry, kColourEntries> colourScheme;
+  OneBased<std::uint8_t, kAttributeSlotCount> attributeSlot;
 
   // Menu bar columns of commands 1..11.
-  OneBased<std::int32_t, MENU_COMMANDS> menuStartCols;
-  OneBased<std::int32_t, MENU_COMMANDS> menuEndCols;
+  OneBased<std::int32_t, kMenuCommands> menuStartCols;
+  OneBased<std::int32_t, kMenuCommands> menuEndCols;
 
   // Where the program was started.
   FixedText<2> startDrive;
@@ -125,9 +125,9 @@ struct SessionState {
   FixedText<64> stateDir;
 
   // Screen texts from the configuration file.
-  OneBased<Line80, PROMPT_LINES> promptLines;
-  OneBased<std::int32_t, PROMPT_GROUPS> promptGroup;
-  OneBased<Line80, MESSAGE_LINES> messageLines;
+  OneBased<Line80, kPromptLineCount> promptLines;
+  OneBased<std::int32_t, kPromptGroups> promptGroup;
+  OneBased<Line80, kMessageLineCount> messageLines;
 
   // --- Derived values and safe lookups ---
   std::uint8_t slot(int s) const { return attributeSlot[s]; }

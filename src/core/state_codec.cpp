@@ -52,15 +52,15 @@ constexpr std::size_t kPromptLines = 3007;
 constexpr std::size_t kMessageLines = 8607;
 constexpr std::size_t kPromptGroup = 10367;
 // Records 2 and 3.
-constexpr std::size_t kDescriptions = STATE_RECORD_LENGTH;
-constexpr std::size_t kCommands = 2 * STATE_RECORD_LENGTH;
+constexpr std::size_t kDescriptions = kStateRecordLength;
+constexpr std::size_t kCommands = 2 * kStateRecordLength;
 
 constexpr std::size_t kLevelRecordSize = 6 * 4;
 
 // Writes fields into a zero-filled image.
 class ImageWriter {
  public:
-  explicit ImageWriter(std::string& out) : out_(out) { out_.assign(STATE_FILE_LENGTH, '\0'); }
+  explicit ImageWriter(std::string& out) : out_(out) { out_.assign(kStateFileLength, '\0'); }
   void i32(std::size_t offset, std::int32_t value) { putInt32(out_, offset, value); }
   void bytes(std::size_t offset, const char* data, std::size_t n) {
     std::memcpy(out_.data() + offset, data, n);
@@ -92,7 +92,7 @@ class ImageReader {
 };
 
 void encodeItems(const SessionState& st, ImageWriter& w) {
-  for (int k = 1; k <= SLOTS_PER_LIST; ++k) {
+  for (int k = 1; k <= kSlotsPerList; ++k) {
     const Item& item = st.items[k];
     const std::size_t i = static_cast<std::size_t>(k - 1);
     w.i32(kNumbers + 4 * i, item.number);
@@ -106,7 +106,7 @@ void encodeItems(const SessionState& st, ImageWriter& w) {
 }
 
 void encodeLevels(const SessionState& st, ImageWriter& w) {
-  for (int k = 1; k <= MAX_LEVELS; ++k) {
+  for (int k = 1; k <= kMaxLevels; ++k) {
     const LevelRecord& lr = st.levels[k];
     const std::size_t base = kLevelRecords + kLevelRecordSize * static_cast<std::size_t>(k - 1);
     const std::int32_t values[6] = {lr.headerRow, lr.itemCount,   lr.savedCurrent,
@@ -118,33 +118,33 @@ void encodeLevels(const SessionState& st, ImageWriter& w) {
 }
 
 void encodeColours(const SessionState& st, ImageWriter& w) {
-  for (int e = 1; e <= COLOUR_ENTRIES; ++e)
+  for (int e = 1; e <= kColourEntries; ++e)
     for (int kind = 1; kind <= 3; ++kind)
       w.byte(
           kColourScheme + 3 * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(kind - 1),
           st.colourScheme[e].attr[kind]);
-  for (int s = 1; s <= ATTRIBUTE_SLOTS; ++s)
+  for (int s = 1; s <= kAttributeSlotCount; ++s)
     w.byte(kAttributeSlots + static_cast<std::size_t>(s - 1), st.attributeSlot[s]);
 }
 
 void encodeTexts(const SessionState& st, ImageWriter& w) {
-  for (int n = 1; n <= MENU_COMMANDS; ++n) {
+  for (int n = 1; n <= kMenuCommands; ++n) {
     w.i32(kMenuStartCols + 4 * static_cast<std::size_t>(n - 1), st.menuStartCols[n]);
     w.i32(kMenuEndCols + 4 * static_cast<std::size_t>(n - 1), st.menuEndCols[n]);
   }
   w.text(kStartDrive, st.startDrive);
   w.text(kStartDir, st.startDir);
   w.text(kStateDir, st.stateDir);
-  for (int n = 1; n <= PROMPT_LINES; ++n)
+  for (int n = 1; n <= kPromptLineCount; ++n)
     w.text(kPromptLines + 80 * static_cast<std::size_t>(n - 1), st.promptLines[n]);
-  for (int n = 1; n <= MESSAGE_LINES; ++n)
+  for (int n = 1; n <= kMessageLineCount; ++n)
     w.text(kMessageLines + 80 * static_cast<std::size_t>(n - 1), st.messageLines[n]);
-  for (int g = 1; g <= PROMPT_GROUPS; ++g)
+  for (int g = 1; g <= kPromptGroups; ++g)
     w.i32(kPromptGroup + 4 * static_cast<std::size_t>(g - 1), st.promptGroup[g]);
 }
 
 void decodeItems(const ImageReader& r, SessionState& st) {
-  for (int k = 1; k <= SLOTS_PER_LIST; ++k) {
+  for (int k = 1; k <= kSlotsPerList; ++k) {
     Item& item = st.items[k];
     const std::size_t i = static_cast<std::size_t>(k - 1);
     item.number = r.i32(kNumbers + 4 * i);
@@ -158,7 +158,7 @@ void decodeItems(const ImageReader& r, SessionState& st) {
 }
 
 void decodeLevels(const ImageReader& r, SessionState& st) {
-  for (int k = 1; k <= MAX_LEVELS; ++k) {
+  for (int k = 1; k <= kMaxLevels; ++k) {
     LevelRecord& lr = st.levels[k];
     const std::size_t base = kLevelRecords + kLevelRecordSize * static_cast<std::size_t>(k - 1);
     std::int32_t* fields[6] = {&lr.headerRow, &lr.itemCount,   &lr.savedCurrent,
@@ -170,27 +170,27 @@ void decodeLevels(const ImageReader& r, SessionState& st) {
 }
 
 void decodeColours(const ImageReader& r, SessionState& st) {
-  for (int e = 1; e <= COLOUR_ENTRIES; ++e)
+  for (int e = 1; e <= kColourEntries; ++e)
     for (int kind = 1; kind <= 3; ++kind)
       st.colourScheme[e].attr[kind] = r.byte(kColourScheme + 3 * static_cast<std::size_t>(e - 1) +
                                              static_cast<std::size_t>(kind - 1));
-  for (int s = 1; s <= ATTRIBUTE_SLOTS; ++s)
+  for (int s = 1; s <= kAttributeSlotCount; ++s)
     st.attributeSlot[s] = r.byte(kAttributeSlots + static_cast<std::size_t>(s - 1));
 }
 
 void decodeTexts(const ImageReader& r, SessionState& st) {
-  for (int n = 1; n <= MENU_COMMANDS; ++n) {
+  for (int n = 1; n <= kMenuCommands; ++n) {
     st.menuStartCols[n] = r.i32(kMenuStartCols + 4 * static_cast<std::size_t>(n - 1));
     st.menuEndCols[n] = r.i32(kMenuEndCols + 4 * static_cast<std::size_t>(n - 1));
   }
   r.text(kStartDrive, st.startDrive);
   r.text(kStartDir, st.startDir);
   r.text(kStateDir, st.stateDir);
-  for (int n = 1; n <= PROMPT_LINES; ++n)
+  for (int n = 1; n <= kPromptLineCount; ++n)
     r.text(kPromptLines + 80 * static_cast<std::size_t>(n - 1), st.promptLines[n]);
-  for (int n = 1; n <= MESSAGE_LINES; ++n)
+  for (int n = 1; n <= kMessageLineCount; ++n)
     r.text(kMessageLines + 80 * static_cast<std::size_t>(n - 1), st.messageLines[n]);
-  for (int g = 1; g <= PROMPT_GROUPS; ++g)
+  for (int g = 1; g <= kPromptGroups; ++g)
     st.promptGroup[g] = r.i32(kPromptGroup + 4 * static_cast<std::size_t>(g - 1));
 }
 
@@ -200,7 +200,7 @@ void blankLineBreaks(SessionState& st) {
   auto blank = [](char& c) {
     if (isLineBreakingCode(c)) c = ' ';
   };
-  for (int k = 1; k <= SLOTS_PER_LIST; ++k) {
+  for (int k = 1; k <= kSlotsPerList; ++k) {
     Item& item = st.items[k];
     blankLineBreakingCodes(item.reserved.data(), item.reserved.kWidth);
     blankLineBreakingCodes(item.description.data(), item.description.kWidth);
@@ -209,7 +209,7 @@ void blankLineBreaks(SessionState& st) {
     blank(item.batchFile);
     blank(item.pause);
   }
-  for (int k = 1; k <= MAX_LEVELS; ++k)
+  for (int k = 1; k <= kMaxLevels; ++k)
     blankLineBreakingCodes(st.levelTitle[k].data(), st.levelTitle[k].kWidth);
 }
 
@@ -221,15 +221,15 @@ bool inRange(std::int32_t v, std::int32_t lo, std::int32_t hi) {
 
 // 1 <= top <= current <= bottom <= itemCount and a page of exactly pageSize rows.
 bool viewIsValid(std::int32_t current, std::int32_t top, std::int32_t bottom, int pageSize) {
-  return top >= 1 && top <= current && current <= bottom && bottom <= SLOTS_PER_LIST &&
+  return top >= 1 && top <= current && current <= bottom && bottom <= kSlotsPerList &&
          bottom - top + 1 == pageSize;
 }
 
 bool numbersArePermutation(const SessionState& st) {
-  std::array<bool, SLOTS_PER_LIST + 1> seen{};
-  for (int k = 1; k <= SLOTS_PER_LIST; ++k) {
+  std::array<bool, kSlotsPerList + 1> seen{};
+  for (int k = 1; k <= kSlotsPerList; ++k) {
     const std::int32_t n = st.items[k].number;
-    if (!inRange(n, 1, SLOTS_PER_LIST) || seen[static_cast<std::size_t>(n)]) return false;
+    if (!inRange(n, 1, kSlotsPerList) || seen[static_cast<std::size_t>(n)]) return false;
     seen[static_cast<std::size_t>(n)] = true;
   }
   return true;
@@ -242,9 +242,9 @@ bool isThreeDigits(const FixedText<3>& t) {
 }
 
 bool checkLevels(const SessionState& st, std::string& reason) {
-  for (int k = 1; k <= MAX_LEVELS; ++k) {
+  for (int k = 1; k <= kMaxLevels; ++k) {
     const LevelRecord& lr = st.levels[k];
-    if (lr.headerRow != 3 + k || lr.itemCount != SLOTS_PER_LIST) {
+    if (lr.headerRow != 3 + k || lr.itemCount != kSlotsPerList) {
       reason = "level record " + std::to_string(k) + " altered";
       return false;
     }
@@ -267,15 +267,15 @@ bool checkLevels(const SessionState& st, std::string& reason) {
 }
 
 bool checkTables(const SessionState& st, std::string& reason) {
-  for (int g = 1; g <= PROMPT_GROUPS; ++g) {
-    if (!inRange(st.promptGroup[g], 0, PROMPT_LINES)) {
+  for (int g = 1; g <= kPromptGroups; ++g) {
+    if (!inRange(st.promptGroup[g], 0, kPromptLineCount)) {
       reason = "prompt group " + std::to_string(g) + " out of range";
       return false;
     }
   }
-  for (int n = 1; n <= MENU_COMMANDS; ++n) {
-    if (!inRange(st.menuStartCols[n], 1, SCREEN_COLS) ||
-        !inRange(st.menuEndCols[n], st.menuStartCols[n], SCREEN_COLS)) {
+  for (int n = 1; n <= kMenuCommands; ++n) {
+    if (!inRange(st.menuStartCols[n], 1, kScreenCols) ||
+        !inRange(st.menuEndCols[n], st.menuStartCols[n], kScreenCols)) {
       reason = "menu bar column " + std::to_string(n) + " off screen";
       return false;
     }
@@ -289,16 +289,16 @@ bool checkState(const SessionState& st, std::string& reason) {
     return false;
   };
   if (st.listBottomRow != 22 || st.messageRow != 24) return fail("screen rows altered");
-  if (!inRange(st.level, 1, MAX_LEVELS))
+  if (!inRange(st.level, 1, kMaxLevels))
     return fail("level " + std::to_string(st.level) + " outside 1..10");
   if (!checkLevels(st, reason)) return false;
   if (!viewIsValid(st.current, st.top, st.bottom, st.pageSize()))
     return fail("view outside the list");
   if (!numbersArePermutation(st)) return fail("numbers not 1..100 once");
-  if (!inRange(st.menuChoice, 1, MENU_COMMANDS)) return fail("menu choice outside 1..11");
+  if (!inRange(st.menuChoice, 1, kMenuCommands)) return fail("menu choice outside 1..11");
   if (!inRange(st.launched, 0, 1) || !inRange(st.insertMode, 0, 1))
     return fail("flag neither 0 nor 1");
-  if (!inRange(st.clipboardCount, 0, SLOTS_PER_LIST)) return fail("clipboard count out of range");
+  if (!inRange(st.clipboardCount, 0, kSlotsPerList)) return fail("clipboard count out of range");
   return checkTables(st, reason);
 }
 
@@ -326,7 +326,7 @@ std::string encodeState(const SessionState& st) {
 }
 
 bool decodeState(std::string_view bytes, SessionState& st, std::string& reason) {
-  if (bytes.size() != static_cast<std::size_t>(STATE_FILE_LENGTH)) {
+  if (bytes.size() != static_cast<std::size_t>(kStateFileLength)) {
     reason = std::to_string(bytes.size()) + " bytes, not 31500";
     return false;
   }

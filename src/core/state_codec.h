@@ -8,8 +8,8 @@
 
 namespace tavorin {
 
-inline constexpr int STATE_RECORD_LENGTH = 10500;
-inline constexpr int STATE_FILE_LENGTH = 3 * STATE_RECORD_LENGTH;
+inline constexpr int kStateRecordLength = 10500;
+inline constexpr int kStateFileLength = 3 * kStateRecordLength;
 
 // The 31,500-byte image of the saved fields of st.
 std::string encodeState(const SessionState& st);

@@ -18,10 +18,10 @@ constexpr std::size_t kNoteLimit = 256;
 
 // Tells the next start that the state was not saved, and why. A note that cannot be written with
 // its reason is tried once more without one: a full disk may still take an empty file.
-void leaveUnsavedNote(Session& s, const IoResult& written) {
+void leaveUnsavedNote(Session& s, const Result& written) {
   const std::string note = stateDirFile(s.st, kUnsavedNote);
-  if (!s.pf.os.writeFile(note, written.reason(), HANDOVER_FILE).ok)
-    s.pf.os.writeFile(note, "", HANDOVER_FILE);
+  if (!s.pf.os.writeFile(note, written.reason(), kHandoverFile).ok)
+    s.pf.os.writeFile(note, "", kHandoverFile);
 }
 
 // The note's text up to its first byte that is not plain printable ASCII.
@@ -36,7 +36,7 @@ std::string noteText(const std::string& bytes) {
 void takeUnsavedNote(Session& s, bool resumed) {
   const std::string note = stateDirFile(s.st, kUnsavedNote);
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(note, bytes, kNoteLimit);
+  const Result read = s.pf.os.readFile(note, bytes, kNoteLimit);
   if (!read.ok && read.error == ENOENT) return;
   s.pf.beforeNextWait.push_back([&s, note] { s.pf.os.removeFile(note); });
   if (!s.thisRun.startNotice.empty()) return;
@@ -61,7 +61,7 @@ void setAside(Session& s, const std::string& path, const std::string& what) {
 
 bool saveSession(Session& s, PathMessage& failure) {
   const std::string path = stateDirFile(s.st, kStateFile);
-  const IoResult written = s.pf.os.writeFile(path, encodeState(s.st), HANDOVER_FILE);
+  const Result written = s.pf.os.writeFile(path, encodeState(s.st), kHandoverFile);
   if (written.ok) return true;
   leaveUnsavedNote(s, written);
   // An old rtrn.tv that could not be removed at start-up (a read-only start directory) is what
@@ -89,7 +89,7 @@ namespace {
 void readState(Session& s, bool& found) {
   const std::string path = stateDirFile(s.st, kStateFile);
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(path, bytes, STATE_FILE_LENGTH + READ_MARGIN);
+  const Result read = s.pf.os.readFile(path, bytes, kStateFileLength + kReadMargin);
   if (!read.ok && read.error == ENOENT) return;
   if (!read.ok) {
     setAside(s, path, "unreadable: " + read.reason());

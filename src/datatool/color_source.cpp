@@ -105,9 +105,9 @@ class ColorParser {
   }
 
   bool addEntry(const SourceLine& line, const ColourEntryRecord& entry, SourceError& error) {
-    if (entry.number < 1 || entry.number > COLOUR_ENTRIES) {
+    if (entry.number < 1 || entry.number > kColourEntries) {
       error = {line.number, "entry number " + std::to_string(entry.number) + " is outside 1.." +
-                                std::to_string(COLOUR_ENTRIES)};
+                                std::to_string(kColourEntries)};
       return false;
     }
     // The file may name an entry twice (the later record sets the colours); the colour editor
@@ -119,8 +119,8 @@ class ColorParser {
         break;
       }
     }
-    if (out_.entries.size() >= static_cast<std::size_t>(COLOUR_ENTRIES)) {
-      error = {line.number, "more than " + std::to_string(COLOUR_ENTRIES) + " colour entries"};
+    if (out_.entries.size() >= static_cast<std::size_t>(kColourEntries)) {
+      error = {line.number, "more than " + std::to_string(kColourEntries) + " colour entries"};
       return false;
     }
     out_.entries.push_back(entry);
@@ -135,8 +135,8 @@ class ColorParser {
                                 "\": groups are numbered 1, 2, 3, ... in order"};
       return false;
     }
-    if (j > PROMPT_GROUPS) {
-      error = {line.number, "more than " + std::to_string(PROMPT_GROUPS) + " groups"};
+    if (j > kPromptGroups) {
+      error = {line.number, "more than " + std::to_string(kPromptGroups) + " groups"};
       return false;
     }
     out_.groups.emplace_back();
@@ -152,8 +152,8 @@ class ColorParser {
                                 "\": messages are numbered 1, 2, 3, ... in order"};
       return false;
     }
-    if (n > MESSAGE_LINES) {
-      error = {line.number, "more than " + std::to_string(MESSAGE_LINES) + " messages"};
+    if (n > kMessageLineCount) {
+      error = {line.number, "more than " + std::to_string(kMessageLineCount) + " messages"};
       return false;
     }
     out_.messages.emplace_back();
@@ -167,8 +167,8 @@ class ColorParser {
     Line80 text;
     if (!toField(line, barText(line.text), text, "the line", error)) return false;
     if (section_ == Section::Group) {
-      if (++totalLines_ > PROMPT_LINES) {
-        error = {line.number, "more than " + std::to_string(PROMPT_LINES) +
+      if (++totalLines_ > kPromptLineCount) {
+        error = {line.number, "more than " + std::to_string(kPromptLineCount) +
                                   " prompt lines in all groups together"};
         return false;
       }
@@ -204,7 +204,7 @@ class ColorParser {
 // The bytes of each record that Tavorin reads, by record: [from, to).
 struct UsedBytes {
   std::string what;
-  int from = 0, to = COLOR_RECORD_LENGTH;
+  int from = 0, to = kColorRecordLength;
 };
 
 std::vector<UsedBytes> recordLayout(const ColorSource& source) {
@@ -226,8 +226,8 @@ void noteUnusedBytes(std::string_view file, const ColorSource& source, DumpNotes
   const std::vector<UsedBytes> layout = recordLayout(source);
   int first = 0, count = 0;
   for (std::size_t r = 0; r < layout.size(); ++r) {
-    const std::string_view record = file.substr(r * COLOR_RECORD_LENGTH, COLOR_RECORD_LENGTH);
-    for (int b = 0; b < COLOR_RECORD_LENGTH; ++b) {
+    const std::string_view record = file.substr(r * kColorRecordLength, kColorRecordLength);
+    for (int b = 0; b < kColorRecordLength; ++b) {
       if (b >= layout[r].from && b < layout[r].to) continue;
       if (record[static_cast<std::size_t>(b)] == '\0') continue;
       if (count++ == 0) first = static_cast<int>(r);
@@ -243,7 +243,7 @@ void noteUnusedBytes(std::string_view file, const ColorSource& source, DumpNotes
                     "zeros there" +
                     moreText(count - 1, "record"));
   }
-  const std::size_t end = layout.size() * COLOR_RECORD_LENGTH;
+  const std::size_t end = layout.size() * kColorRecordLength;
   if (file.size() > end)
     notes.push_back("the file goes on for " + std::to_string(file.size() - end) +
                     " bytes after its last message record; Tavorin does not read them and the "

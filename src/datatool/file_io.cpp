@@ -46,11 +46,11 @@ bool readStandardInput(std::string& out, std::string& reason) {
 bool readWholeFile(const std::string& path, std::string& out, std::string& reason) {
   out.clear();
   if (path == "-") return readStandardInput(out, reason);
-  const IoResult r = Os::fromProcess().readPosixFile(absolute(path), out, kMaxInputBytes);
+  const Result r = Os::fromProcess().readPosixFile(absolute(path), out, kMaxInputBytes);
   if (r.ok) return true;
-  if (r.error == IO_NOT_REGULAR_FILE) {
+  if (r.error == kIoNotRegularFile) {
     reason = path + " is not a regular file";
-  } else if (r.error == IO_TOO_LARGE) {
+  } else if (r.error == kIoTooLarge) {
     reason = path + " is larger than the " + std::to_string(kMaxInputBytes >> 20) +
              " MiB any Tavorin file or source can be";
   } else {
@@ -63,7 +63,7 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
   // The tool holds no lock: builds run it several times at once into one directory.
   WriteOptions options;
   options.settleDirectory = false;
-  const IoResult r = Os::fromProcess().writePosixFile(absolute(path), bytes, options);
+  const Result r = Os::fromProcess().writePosixFile(absolute(path), bytes, options);
   if (!r.ok) reason = "cannot write " + path + ": " + r.reason();
   return r.ok;
 }

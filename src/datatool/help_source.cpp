@@ -17,7 +17,7 @@ namespace {
 class HelpParser {
  public:
   HelpParser(HelpSource& out, SourceWarnings& warnings) : out_(out), warnings_(warnings) {
-    out_.options.at(HELP_RECORD_LENGTH) = '1';
+    out_.options.at(kHelpRecordLength) = '1';
   }
 
   bool line(const SourceLine& line, SourceError& error) {
@@ -38,7 +38,7 @@ class HelpParser {
       if (!decodeText(line, rest.substr(7), value, error)) return false;
       if (value.size() == 1) {
         out_.options.blank();
-        out_.options.at(HELP_RECORD_LENGTH) = value[0];
+        out_.options.at(kHelpRecordLength) = value[0];
         return true;
       }
     } else if (rest.substr(0, 7) == "record=") {
@@ -61,8 +61,8 @@ class HelpParser {
     if (!seen_.insert(number).second)
       warnings_.push_back({line.number, "topic " + std::to_string(number) +
                                             " is given twice; F1 shows only the first"});
-    if (out_.topics.size() >= static_cast<std::size_t>(HELP_INDEX_ENTRIES - 1)) {
-      error = {line.number, "more than " + std::to_string(HELP_INDEX_ENTRIES - 1) +
+    if (out_.topics.size() >= static_cast<std::size_t>(kHelpIndexEntries - 1)) {
+      error = {line.number, "more than " + std::to_string(kHelpIndexEntries - 1) +
                                 " topics; the index has no room for more"};
       return false;
     }
@@ -93,8 +93,8 @@ void noteLayout(std::string_view file, const HelpSource& source, DumpNotes& note
   std::string rebuilt, reason;
   if (!encodeHelpFile(source, rebuilt, reason)) return;
   const auto range = [](std::string_view b, int from, int to) {
-    return b.substr(static_cast<std::size_t>(from - 1) * HELP_RECORD_LENGTH,
-                    static_cast<std::size_t>(to - from + 1) * HELP_RECORD_LENGTH);
+    return b.substr(static_cast<std::size_t>(from - 1) * kHelpRecordLength,
+                    static_cast<std::size_t>(to - from + 1) * kHelpRecordLength);
   };
   if (range(file, 2, 3) != range(rebuilt, 2, 3))
     notes.push_back(
@@ -107,7 +107,7 @@ void noteLayout(std::string_view file, const HelpSource& source, DumpNotes& note
     const std::int32_t built = getInt32(rebuilt, helpIndexEntryOffset(k) + 4);
     if (first == built) continue;
     const std::int64_t records =
-        static_cast<std::int64_t>((file.size() + HELP_RECORD_LENGTH - 1) / HELP_RECORD_LENGTH);
+        static_cast<std::int64_t>((file.size() + kHelpRecordLength - 1) / kHelpRecordLength);
     const std::string entry =
         "index entry " + std::to_string(k) +
         (k <= topics ? " (topic " + std::to_string(source.topics[k - 1].topic) + ") starts at "
@@ -126,12 +126,12 @@ void noteLayout(std::string_view file, const HelpSource& source, DumpNotes& note
   // Every other byte of records 4-15: the entries after the end marker, the last 14 bytes of
   // each record, and the end marker's topic when all 95 entries before it are topics.
   for (std::size_t b = range(file, 1, 3).size(); b < range(file, 1, 15).size(); ++b) {
-    const std::size_t offset = b % HELP_RECORD_LENGTH;
-    const int k = static_cast<int>((b / HELP_RECORD_LENGTH - 3) * HELP_INDEX_ENTRIES_PER_RECORD +
-                                   offset / 8 + 1);
+    const std::size_t offset = b % kHelpRecordLength;
+    const int k =
+        static_cast<int>((b / kHelpRecordLength - 3) * kHelpIndexEntriesPerRecord + offset / 8 + 1);
     const bool read = offset < 64 && (k <= topics || (k == topics + 1 && offset % 8 >= 4));
     if (read || file[b] == rebuilt[b]) continue;
-    notes.push_back("record " + std::to_string(b / HELP_RECORD_LENGTH + 1) +
+    notes.push_back("record " + std::to_string(b / kHelpRecordLength + 1) +
                     " of the topic index holds data at byte " + std::to_string(offset) +
                     ", which Tavorin does not read; the text leaves it out and the build writes "
                     "zeros there");
@@ -144,7 +144,7 @@ void noteLayout(std::string_view file, const HelpSource& source, DumpNotes& note
                     "text leaves them out");
   else if (file.size() < rebuilt.size())
     notes.push_back("the file ends inside record " +
-                    std::to_string(file.size() / HELP_RECORD_LENGTH + 1) +
+                    std::to_string(file.size() / kHelpRecordLength + 1) +
                     "; the build completes it with blanks");
 }
 
@@ -164,10 +164,10 @@ std::string dumpHelpSource(std::string_view fileBytes, const HelpSource& source,
       "# help.tv in readable form; build it with: tavorin-data build-help THIS-FILE help.tv\n"
       "# topic N followed by its \"|\" text lines (78 characters at most)\n\n";
   const std::string_view options = source.options.view();
-  const char mode = options[HELP_RECORD_LENGTH - 1];
-  if (HelpRecord(options.substr(0, HELP_RECORD_LENGTH - 1)).isBlank() && mode != ' ' &&
+  const char mode = options[kHelpRecordLength - 1];
+  if (HelpRecord(options.substr(0, kHelpRecordLength - 1)).isBlank() && mode != ' ' &&
       !isForbiddenTextByte(mode))
-    out += "options insert=" + encodeText(options.substr(HELP_RECORD_LENGTH - 1)) + "\n";
+    out += "options insert=" + encodeText(options.substr(kHelpRecordLength - 1)) + "\n";
   else
     out += "options record=" + dumpText(options, "record 1 (the options record)", notes) + "\n";
   for (const auto& topic : source.topics) {

@@ -50,10 +50,10 @@ void checkLine(std::string_view text, bool endsInLf, bool hadCr, int line,
     findings.add("end", line, at + " has no line end; the build ends it in CR LF");
   else if (!hadCr)
     findings.add("lf", line, at + " ends in LF alone; the build ends every line in CR LF");
-  if (text.size() != static_cast<std::size_t>(ITEM_LINE_LENGTH))
+  if (text.size() != static_cast<std::size_t>(kItemLineLength))
     findings.add("length", line,
                  at + " is " + std::to_string(text.size()) + " characters long; the build " +
-                     "writes " + std::to_string(ITEM_LINE_LENGTH) + " (a short line reads as " +
+                     "writes " + std::to_string(kItemLineLength) + " (a short line reads as " +
                      "if padded with blanks, a long one is cut)");
   const std::string_view number = text.substr(0, kNumberWidth);
   const std::string_view wanted = expected.substr(0, kNumberWidth);
@@ -79,7 +79,7 @@ std::string explainListDifference(std::string_view original) {
   Findings findings;
   std::string_view rest = original;
   int line = 0;
-  while (line < SLOTS_PER_LIST && !rest.empty() && rest.front() != kCtrlZ) {
+  while (line < kSlotsPerList && !rest.empty() && rest.front() != kCtrlZ) {
     const std::size_t end = rest.find('\n');
     std::string_view text = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
@@ -87,7 +87,7 @@ std::string explainListDifference(std::string_view original) {
     if (hadCr) text.remove_suffix(1);
     ++line;
     const std::string_view expected = std::string_view(canonical).substr(
-        static_cast<std::size_t>(line - 1) * (ITEM_LINE_LENGTH + 2), ITEM_LINE_LENGTH);
+        static_cast<std::size_t>(line - 1) * (kItemLineLength + 2), kItemLineLength);
     checkLine(text, end != std::string_view::npos, hadCr, line, expected, findings);
   }
   if (!rest.empty() && rest.front() == kCtrlZ)
@@ -95,7 +95,7 @@ std::string explainListDifference(std::string_view original) {
                      " starts with an end-of-file mark (Ctrl-Z): Tavorin reads no further");
   else if (!rest.empty())
     findings.addOnce("the file goes on after its 100th line: Tavorin reads only 100");
-  if (line < SLOTS_PER_LIST)
+  if (line < kSlotsPerList)
     findings.addOnce("it holds " + std::to_string(line) +
                      " item lines: the other slots are blank items, which the build writes out");
   const std::string text = findings.text();

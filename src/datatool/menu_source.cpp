@@ -27,7 +27,7 @@ namespace tavorin::data {
 
 namespace {
 
-constexpr int kMaxDepth = MAX_LEVELS - 1;  // sub-menu directories below the top menu
+constexpr int kMaxDepth = kMaxLevels - 1;  // sub-menu directories below the top menu
 
 std::string pathText(const std::vector<int>& path) {
   std::string text;
@@ -44,7 +44,7 @@ bool parsePath(std::string_view text, std::vector<int>& path) {
   while (!text.empty()) {
     const std::size_t dot = text.find('.');
     int n = 0;
-    if (!parseDecimal(text.substr(0, dot), n) || n < 1 || n > SLOTS_PER_LIST) return false;
+    if (!parseDecimal(text.substr(0, dot), n) || n < 1 || n > kSlotsPerList) return false;
     path.push_back(n);
     if (dot == std::string_view::npos) break;
     text.remove_prefix(dot + 1);
@@ -145,7 +145,7 @@ class MenuParser {
   bool item(const SourceLine& line, std::string_view rest, SourceError& error) {
     const std::size_t space = rest.find(' ');
     int n = 0;
-    if (!parseDecimal(rest.substr(0, space), n) || n < 1 || n > SLOTS_PER_LIST) {
+    if (!parseDecimal(rest.substr(0, space), n) || n < 1 || n > kSlotsPerList) {
       error = {line.number, "expected \"item N DESCRIPTION\" with N from 1 to 100"};
       return false;
     }
@@ -178,7 +178,7 @@ class MenuParser {
 
   bool slot(const SourceLine& line, std::string_view rest, SourceError& error) {
     if (!needItem(line, error)) return false;
-    if (!parseDecimal(rest, item_->slot) || item_->slot < 1 || item_->slot > SLOTS_PER_LIST) {
+    if (!parseDecimal(rest, item_->slot) || item_->slot < 1 || item_->slot > kSlotsPerList) {
       error = {line.number, "expected \"slot S\" with S from 1 to 100"};
       return false;
     }
@@ -220,7 +220,7 @@ class MenuParser {
       const bool ok = parseDecimal(word.substr(0, dash), from) &&
                       (dash == std::string_view::npos ? (to = from, true)
                                                       : parseDecimal(word.substr(dash + 1), to));
-      if (!ok || from < 1 || to > SLOTS_PER_LIST || to < from) {
+      if (!ok || from < 1 || to > kSlotsPerList || to < from) {
         error = {line.number, "\"" + std::string(word) +
                                   "\" is not a number 1..100 or an ascending range such as 4-9"};
         return false;
@@ -231,7 +231,7 @@ class MenuParser {
   }
 
   bool fill(const std::vector<int>& path, const Menu& menu, SessionState& st, SourceError& error) {
-    std::array<const ParsedItem*, SLOTS_PER_LIST + 1> bySlot{};
+    std::array<const ParsedItem*, kSlotsPerList + 1> bySlot{};
     std::set<int> used;
     for (const auto& parsed : menu.items) {
       const int slot = parsed.slot != 0 ? parsed.slot : parsed.item.number;
@@ -246,12 +246,12 @@ class MenuParser {
       used.insert(parsed.item.number);
     }
     std::vector<int> free;
-    for (int n = 1; n <= SLOTS_PER_LIST; ++n)
+    for (int n = 1; n <= kSlotsPerList; ++n)
       if (used.count(n) == 0) free.push_back(n);
     if (menu.blanksLine != 0 && !checkBlanks(path, menu, used, free, error)) return false;
     const std::vector<int>& numbers = menu.blanksLine != 0 ? menu.blanks : free;
     std::size_t next = 0;
-    for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+    for (int i = 1; i <= kSlotsPerList; ++i) {
       if (bySlot[i] != nullptr)
         st.item(i) = bySlot[i]->item;
       else
@@ -391,7 +391,7 @@ std::string dumpMenuSource(const std::vector<MenuFile>& menus, DumpNotes& notes)
     decodeList(menu.bytes, *st);
     out += "\nmenu" + (menu.path.empty() ? "" : " " + pathText(menu.path)) + "\n";
     std::vector<int> blankNumbers;
-    for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+    for (int i = 1; i <= kSlotsPerList; ++i) {
       const Item& item = st->item(i);
       if (isBlankItem(item))
         blankNumbers.push_back(item.number);

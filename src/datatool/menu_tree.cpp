@@ -17,7 +17,7 @@ namespace tavorin::data {
 
 namespace {
 
-constexpr std::size_t kMaxDepth = MAX_LEVELS - 1;
+constexpr std::size_t kMaxDepth = kMaxLevels - 1;
 
 std::string join(const std::string& dir, const std::vector<int>& path, const char* name = "") {
   std::string out = dir;
@@ -35,7 +35,7 @@ int subMenuNumber(const char* name) {
     if (name[i] < '0' || name[i] > '9') return 0;
     n = n * 10 + (name[i] - '0');
   }
-  return n >= 1 && n <= SLOTS_PER_LIST ? n : 0;
+  return n >= 1 && n <= kSlotsPerList ? n : 0;
 }
 
 struct Walk {

@@ -273,7 +273,7 @@ class FieldEdit : public PointerTarget {
       return;
     }
     record.at(kOptionsModeByte) = userMode_ == 1 ? '1' : '0';
-    const IoResult written = s_.help.writeOptionsRecord(s_.pf.os, record);
+    const Result written = s_.help.writeOptionsRecord(s_.pf.os, record);
     if (!written.ok) noteModeNotSaved(": " + written.reason());
   }
 
@@ -281,7 +281,7 @@ class FieldEdit : public PointerTarget {
   void noteModeNotSaved(const std::string& what) {
     const std::string line = lineNamingPath(
         " Insert/overwrite mode not saved: ", s_.pf.os.toPosix(s_.help.path()), what);
-    s_.text(1, SCREEN_COLS, s_.st.messageRow, line, slot::Message);
+    s_.text(1, kScreenCols, s_.st.messageRow, line, slot::Message);
   }
 
   Session& s_;
@@ -302,7 +302,7 @@ FieldEnd editField(Session& s, FieldAction action, const Field& field, char* tex
   const int width = field.lastCol - field.firstCol + 1;
   const bool interactive = action == FieldAction::Edit || action == FieldAction::WaitKey;
   FieldEnd end;
-  if (width < 1 || width > SCREEN_COLS) {
+  if (width < 1 || width > kScreenCols) {
     // No field to work on: an interactive call reports a cancel.
     if (interactive) end.event = Event::Escape;
     edit.park();

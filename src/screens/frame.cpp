@@ -11,7 +11,7 @@ const char* const kMenuBarText =
 namespace {
 
 // Colour scheme entry of each attribute slot 1..26.
-constexpr int kSlotEntry[USED_ATTRIBUTE_SLOTS] = {
+constexpr int kSlotEntry[kUsedAttributeSlots] = {
     2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 12, 9, 13, 14, 15, 16, 17, 18, 11, 19, 20, 21, 22, 23, 24, 25};
 
 constexpr int kTitleRow = 1;
@@ -22,7 +22,7 @@ constexpr int kSlotLevelTitle = slot::LevelTitle;
 
 void applyScheme(SessionState& st) {
   const int column = schemeColumn(st.displayKind);
-  for (int slot = 1; slot <= USED_ATTRIBUTE_SLOTS; ++slot)
+  for (int slot = 1; slot <= kUsedAttributeSlots; ++slot)
     st.attributeSlot[slot] = st.colourScheme[kSlotEntry[slot - 1]].attr[column];
 }
 
@@ -30,7 +30,7 @@ void applyScheme(SessionState& st) {
 
 // A kind outside 1..3 reads as colour, so the lookup stays inside the entry.
 int schemeColumn(int displayKind) {
-  return displayKind >= DISPLAY_BW && displayKind <= DISPLAY_COLOUR ? displayKind : DISPLAY_COLOUR;
+  return displayKind >= kDisplayBw && displayKind <= kDisplayColour ? displayKind : kDisplayColour;
 }
 
 void drawTitleAndMenuBars(Session& s) {
@@ -43,9 +43,9 @@ void drawTitleAndMenuBars(Session& s) {
 
 void drawFrame(Session& s, int frameMode) {
   applyScheme(s.st);
-  if (frameMode == FRAME_SPLASH) showSplash(s);
+  if (frameMode == FrameMode::Splash) showSplash(s);
   drawTitleAndMenuBars(s);
-  if (frameMode == FRAME_RECOLOUR)
+  if (frameMode == FrameMode::Recolour)
     for (int row = 3; row <= s.st.level + 2; ++row) s.recolour(1, 80, row, kSlotLevelTitle);
 }
 

@@ -5,8 +5,8 @@
 
 namespace tavorin {
 
-inline constexpr int FRAME_SPLASH = 1;    // show the splash first (fresh start)
-inline constexpr int FRAME_RECOLOUR = 2;  // also recolour the level title rows
+inline constexpr int kFrameSplash = 1;    // show the splash first (fresh start)
+inline constexpr int kFrameRecolour = 2;  // also recolour the level title rows
 
 // The 80-column menu bar text.
 extern const char* const kMenuBarText;
@@ -15,8 +15,8 @@ extern const char* const kMenuBarText;
 // outside them (taken over from an unknown video mode) reads as colour.
 int schemeColumn(int displayKind);
 
-// Fills the attribute slots from the colour scheme (showing the splash first for FRAME_SPLASH),
-// then draws the title and menu bars; FRAME_RECOLOUR also recolours the level title rows.
+// Fills the attribute slots from the colour scheme (showing the splash first for kFrameSplash),
+// then draws the title and menu bars; kFrameRecolour also recolours the level title rows.
 void drawFrame(Session& s, int frameMode);
 
 // "Tavorin" and blanks over row 1 in slot 1 (the clock is drawn into it at the next wait), the

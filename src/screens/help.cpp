@@ -35,7 +35,7 @@ class HelpPointer : public PointerTarget {
  public:
   HelpPointer(int headerRow, int bottomRow) : header_(headerRow), bottom_(bottomRow) {}
   bool onPointer(const MouseReport& m, KeyQueue& keys) override {
-    if (m.row < header_ || m.row > bottom_ || m.col < 1 || m.col > SCREEN_COLS) return false;
+    if (m.row < header_ || m.row > bottom_ || m.col < 1 || m.col > kScreenCols) return false;
     if (m.action == MouseAction::WheelUp) keys.push(key::Up, kWheelLines);
     if (m.action == MouseAction::WheelDown) keys.push(key::Down, kWheelLines);
     if (m.action == MouseAction::Press && m.row == header_) pageByArrowAt(m.col, keys);
@@ -76,7 +76,7 @@ class HelpWindow {
 bool recordExists(const Session& s, int n) {
   if (n < 1) return false;
   std::string byte;
-  const std::size_t offset = static_cast<std::size_t>(n - 1) * HELP_RECORD_LENGTH;
+  const std::size_t offset = static_cast<std::size_t>(n - 1) * kHelpRecordLength;
   return s.pf.os.readRange(s.help.path(), offset, 1, byte).ok && byte.size() == 1;
 }
 
@@ -98,7 +98,7 @@ int lastRecordInFile(const Session& s, int from, int to) {
 // The index entry of topic, 0 when the index has none.
 int indexEntryOf(const Session& s, int topic) {
   const auto& index = s.help.index();
-  for (int k = 1; k <= HELP_INDEX_ENTRIES; ++k)
+  for (int k = 1; k <= kHelpIndexEntries; ++k)
     if (index[k].topic == topic) return k;
   return 0;
 }
@@ -109,8 +109,8 @@ bool findTopic(const Session& s, int topic, HelpView& view) {
   const int k = indexEntryOf(s, topic);
   if (k == 0) return false;
   const auto& index = s.help.index();
-  view.start = std::max(index[k].first, HELP_FIRST_TEXT_RECORD);
-  const std::int64_t next = k < HELP_INDEX_ENTRIES ? index[k + 1].first : view.start;
+  view.start = std::max(index[k].first, kHelpFirstTextRecord);
+  const std::int64_t next = k < kHelpIndexEntries ? index[k + 1].first : view.start;
   view.end = static_cast<int>(std::max<std::int64_t>(next - 1, view.start - 1));
   if (view.end >= view.start) view.end = lastRecordInFile(s, view.start, view.end);
   return true;
@@ -129,8 +129,7 @@ void HelpWindow::drawRecord(int record, int row) {
 }
 
 void HelpWindow::drawMarks() {
-  s_.text(UP_ARROW_COL, UP_ARROW_COL, headerRow(), v_.first > v_.start ? "\x18" : " ",
-          kSlotCaption);
+  s_.text(kUpArrowCol, kUpArrowCol, headerRow(), v_.first > v_.start ? "\x18" : " ", kSlotCaption);
   s_.text(DOWN_ARROW_COL, DOWN_ARROW_COL, headerRow(), v_.last < v_.end ? "\x19" : " ",
           kSlotCaption);
 }

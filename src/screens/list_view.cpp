@@ -34,18 +34,18 @@ void repaintLeftRow(Session& s, ListMode mode, bool movingUp) {
   const int c = st.current;
   if (mode == ListMode::Mark) {
     const bool shrinking = movingUp ? c > st.markFrom : c < st.markFrom;
-    if (shrinking) drawListRow(s, c, SLOT_LIST_ITEM);
+    if (shrinking) drawListRow(s, c, kSlotListItem);
     return;
   }
   if (mode == ListMode::Target && c >= st.markFrom && c <= st.markTo) {
-    drawListRow(s, c, SLOT_LIST_MARKED);
+    drawListRow(s, c, kSlotListMarked);
     return;
   }
-  drawListRow(s, c, SLOT_LIST_ITEM);
+  drawListRow(s, c, kSlotListItem);
 }
 
 void drawCurrentAndPreview(Session& s) {
-  drawListRow(s, s.st.current, SLOT_LIST_CURRENT);
+  drawListRow(s, s.st.current, kSlotListCurrent);
   drawPreviewRow(s);
 }
 
@@ -117,16 +117,16 @@ void drawTypeAheadRow(Session& s, const TypeAhead& typed, bool found) {
   Line80 line;
   int at = 1;
   const auto put = [&line, &at](std::string_view text) {
-    for (std::size_t i = 0; i < text.size() && at <= SCREEN_COLS; ++i) line.at(at++) = text[i];
+    for (std::size_t i = 0; i < text.size() && at <= kScreenCols; ++i) line.at(at++) = text[i];
   };
   put(kLabel);
   put(typed.letters());
   if (!found) put(kNone);
-  s.text(1, SCREEN_COLS, s.st.messageRow, line.view(), slot::Prompt);
+  s.text(1, kScreenCols, s.st.messageRow, line.view(), slot::Prompt);
 }
 
 void drawListHint(Session& s) {
-  s.text(1, SCREEN_COLS, s.st.messageRow, s.st.prompt(kListHintGroup, 1).view(), slot::Prompt);
+  s.text(1, kScreenCols, s.st.messageRow, s.st.prompt(kListHintGroup, 1).view(), slot::Prompt);
 }
 
 // Puts the bar on slot target: on the page shown, only the two rows change; otherwise the page
@@ -135,7 +135,7 @@ void moveBarTo(Session& s, ListMode mode, int target) {
   SessionState& st = s.st;
   if (target == st.current) return;
   if (target >= st.top && target <= st.bottom) {
-    drawListRow(s, st.current, SLOT_LIST_ITEM);
+    drawListRow(s, st.current, kSlotListItem);
     st.current = target;
     drawCommandRow(s);
     drawCurrentAndPreview(s);

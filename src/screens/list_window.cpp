@@ -34,10 +34,10 @@ bool isShown(const SessionState& st, int slot) {
 
 void drawHeader(Session& s) {
   const int row = s.st.headerRow();
-  s.caption(row, " List ", SLOT_LIST_CAPTION, SLOT_LIST_RULE);
+  s.caption(row, " List ", kSlotListCaption, kSlotListRule);
   if (s.thisRun.menuReadOnly) {
     const int width = static_cast<int>(kReadOnlyNotice.size());
-    s.text(kNoticeCol, kNoticeCol + width - 1, row, kReadOnlyNotice, SLOT_LIST_CAPTION);
+    s.text(kNoticeCol, kNoticeCol + width - 1, row, kReadOnlyNotice, kSlotListCaption);
   }
   drawScrollArrows(s);
 }
@@ -46,7 +46,7 @@ void drawItems(Session& s) {
   const auto [first, last] = markedBlock(s.st);
   for (int i = std::max<int>(s.st.top, 1); i <= std::min(s.st.bottom, s.st.itemCount()); ++i) {
     const bool marked = last != 0 && i >= first && i <= last;
-    drawListRow(s, i, marked ? SLOT_LIST_MARKED : SLOT_LIST_ITEM);
+    drawListRow(s, i, marked ? kSlotListMarked : kSlotListItem);
   }
 }
 
@@ -58,7 +58,7 @@ void drawScrollArrows(Session& s) {
     arrows[0] = ' ';
   else if (s.st.bottom == s.st.itemCount())
     arrows[1] = ' ';
-  s.text(76, 77, s.st.headerRow(), std::string_view(arrows, 2), SLOT_LIST_CAPTION);
+  s.text(76, 77, s.st.headerRow(), std::string_view(arrows, 2), kSlotListCaption);
 }
 
 void drawListRow(Session& s, int slot, int attrSlot) {
@@ -71,24 +71,24 @@ void drawCommandRow(Session& s) {
   if (!isSlot(s.st, s.st.current)) return;
   const Item& item = s.st.currentItem();
   const int row = s.st.messageRow + 1;
-  s.text(1, 1, row, std::string_view(&item.parameters, 1), SLOT_LIST_ITEM);
-  s.text(3, 80, row, item.command.view(), SLOT_LIST_ITEM);
+  s.text(1, 1, row, std::string_view(&item.parameters, 1), kSlotListItem);
+  s.text(3, 80, row, item.command.view(), kSlotListItem);
 }
 
 void drawPreviewRow(Session& s) {
   if (!isSlot(s.st, s.st.current)) return;
-  s.text(2, 79, s.st.headerRow() - 1, s.st.currentItem().description.view(), SLOT_LIST_PREVIEW);
+  s.text(2, 79, s.st.headerRow() - 1, s.st.currentItem().description.view(), kSlotListPreview);
 }
 
 void drawListWindow(Session& s, ListMode mode) {
   s.clear(s.st.headerRow() - 1, s.st.listBottomRow);
   drawHeader(s);
   if (!isPointingMode(mode))
-    s.text(1, 80, s.st.messageRow, s.st.prompt(kListPromptGroup, 1).view(), SLOT_LIST_PROMPT);
+    s.text(1, 80, s.st.messageRow, s.st.prompt(kListPromptGroup, 1).view(), kSlotListPrompt);
   drawItems(s);
   drawCommandRow(s);
   const bool markedBar = mode == ListMode::Point || mode == ListMode::Mark;
-  drawListRow(s, s.st.current, markedBar ? SLOT_LIST_MARKED : SLOT_LIST_BAR);
+  drawListRow(s, s.st.current, markedBar ? kSlotListMarked : kSlotListBar);
   drawPreviewRow(s);
 }
 

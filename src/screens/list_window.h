@@ -6,15 +6,15 @@
 namespace tavorin {
 
 // Attribute slots of the list window.
-inline constexpr int SLOT_LIST_PREVIEW =
-    slot::LevelTitle;                                  // row headerRow - 1, like the level titles
-inline constexpr int SLOT_LIST_RULE = slot::ListRule;  // the rule of the header row
-inline constexpr int SLOT_LIST_CAPTION = slot::ListCaption;  // " List " and the scroll arrows
-inline constexpr int SLOT_LIST_ITEM = slot::ListItem;        // item rows and the command row
-inline constexpr int SLOT_LIST_BAR = slot::ListBar;      // the selection bar drawn with the window
-inline constexpr int SLOT_LIST_PROMPT = slot::Prompt;    // the prompt line
-inline constexpr int SLOT_LIST_MARKED = slot::Pointing;  // the marked block
-inline constexpr int SLOT_LIST_CURRENT = slot::CurrentRow;  // the bar as the list view moves it
+inline constexpr int kSlotListPreview =
+    slot::LevelTitle;                                 // row headerRow - 1, like the level titles
+inline constexpr int kSlotListRule = slot::ListRule;  // the rule of the header row
+inline constexpr int kSlotListCaption = slot::ListCaption;  // " List " and the scroll arrows
+inline constexpr int kSlotListItem = slot::ListItem;        // item rows and the command row
+inline constexpr int kSlotListBar = slot::ListBar;      // the selection bar drawn with the window
+inline constexpr int kSlotListPrompt = slot::Prompt;    // the prompt line
+inline constexpr int kSlotListMarked = slot::Pointing;  // the marked block
+inline constexpr int kSlotListCurrent = slot::CurrentRow;  // the bar as the list view moves it
 
 // The list's modes: how the list view is called and how the list window draws the bar.
 enum class ListMode {

@@ -63,11 +63,11 @@ std::string_view ScrollWindow::arrows() const {
 }
 
 void drawScrollArrows(Session& s, const ScrollWindow& w, int headerRow, int arrowSlot) {
-  s.text(UP_ARROW_COL, DOWN_ARROW_COL, headerRow, w.arrows(), arrowSlot);
+  s.text(kUpArrowCol, DOWN_ARROW_COL, headerRow, w.arrows(), arrowSlot);
 }
 
 void pageByArrowAt(int col, KeyQueue& keys) {
-  if (col == UP_ARROW_COL) keys.push(key::PgUp);
+  if (col == kUpArrowCol) keys.push(key::PgUp);
   if (col == DOWN_ARROW_COL) keys.push(key::PgDn);
 }
 
@@ -136,7 +136,7 @@ bool ScrollWindowPointer::onPointer(const MouseReport& m, KeyQueue& keys) {
   rows.activate = activate_;
   if (clicks_.handle(m, rows, keys)) return true;
   const bool inDialog =
-      m.row >= headerRow_ && m.row <= rows.lastRow + 1 && m.col >= 1 && m.col <= SCREEN_COLS;
+      m.row >= headerRow_ && m.row <= rows.lastRow + 1 && m.col >= 1 && m.col <= kScreenCols;
   if (!inDialog) return false;
   if (m.action == MouseAction::Press && m.row == headerRow_) pageByArrowAt(m.col, keys);
   return m.action != MouseAction::WheelUp && m.action != MouseAction::WheelDown;

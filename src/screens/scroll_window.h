@@ -59,7 +59,7 @@ inline int windowHeaderRow(const SessionState& st) {
 }
 
 // The scroll arrows of every window with a header row: up at column 76, down at 77.
-inline constexpr int UP_ARROW_COL = 76, DOWN_ARROW_COL = 77;
+inline constexpr int kUpArrowCol = 76, DOWN_ARROW_COL = 77;
 // The arrows of w at columns 76-77 of headerRow.
 void drawScrollArrows(Session& s, const ScrollWindow& w, int headerRow, int arrowSlot);
 // A press on a header row's column col: PgUp on the up arrow, PgDn on the down arrow.

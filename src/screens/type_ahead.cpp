@@ -27,10 +27,10 @@ bool startsWith(const FixedText<78>& description, std::string_view letters) {
 }  // namespace
 
 bool TypeAhead::type(std::uint8_t c, std::int64_t nowMs) {
-  const bool fresh = length_ == 0 || elapsed(lastMs_, nowMs) > WINDOW_MS;
+  const bool fresh = length_ == 0 || elapsed(lastMs_, nowMs) > kWindowMs;
   if (fresh) length_ = 0;
   lastMs_ = nowMs;
-  if (length_ < MAX_LETTERS) letters_[length_++] = static_cast<char>(c);
+  if (length_ < kMaxLetters) letters_[length_++] = static_cast<char>(c);
   return fresh;
 }
 

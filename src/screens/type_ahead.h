@@ -12,8 +12,8 @@ namespace tavorin {
 
 class TypeAhead {
  public:
-  static constexpr int WINDOW_MS = 1000;
-  static constexpr int MAX_LETTERS = 60;
+  static constexpr int kWindowMs = 1000;
+  static constexpr int kMaxLetters = 60;
 
   // A printable character typed at nowMs (milliseconds of the day). True when it starts a new
   // search, which begins after the current item; false when it adds to the letters, whose search
@@ -26,7 +26,7 @@ class TypeAhead {
   std::string_view letters() const { return {letters_, static_cast<std::size_t>(length_)}; }
 
  private:
-  char letters_[MAX_LETTERS] = {};
+  char letters_[kMaxLetters] = {};
   int length_ = 0;
   std::int64_t lastMs_ = 0;
 };

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   int cwdError = 0;
   if (!Os::processDirectory(cwd, cwdError)) {
     std::fprintf(stderr, "tavorin-menu: cannot read the current directory: %s\n",
-                 IoResult::fail(cwdError).reason().c_str());
+                 Result::fail(cwdError).reason().c_str());
     return 2;
   }
   // Refused before the terminal is taken over, so that the reason stays on the screen.

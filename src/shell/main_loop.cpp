@@ -39,7 +39,7 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
   }
   --st.level;
   restoreView(st, st.level);
-  loadList(s, LOAD_OR_CREATE);
+  loadList(s, ListLoad::OrCreate);
   return true;
 }
 
@@ -72,7 +72,7 @@ void openSubMenu(Session& s) {
   ++st.level;
   st.levelDir[st.level] = dir;
   s.text(2, 79, st.level + 1, st.levelTitle[st.level - 1].view(), kSlotLevelTitle);
-  loadList(s, LOAD_OR_CREATE);
+  loadList(s, ListLoad::OrCreate);
   resetView(st);
 }
 
@@ -87,7 +87,7 @@ Chosen chooseItem(Session& s) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
   if (isProgramItem(item)) return launchItem(s).launched ? Chosen::Launched : Chosen::ListChanged;
-  if (isEmptySlot(st, st.current) || st.level >= MAX_LEVELS) return Chosen::Nothing;
+  if (isEmptySlot(st, st.current) || st.level >= kMaxLevels) return Chosen::Nothing;
   openSubMenu(s);
   return Chosen::ListChanged;
 }

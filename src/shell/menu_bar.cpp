@@ -18,7 +18,7 @@ constexpr int kSlotChosen = slot::MenuChosen;
 constexpr int kSlotHint = slot::Prompt;
 
 bool isCommand(int n) {
-  return n >= 1 && n <= MENU_COMMANDS;
+  return n >= 1 && n <= kMenuCommands;
 }
 
 // A click on a command's name runs it (as its Alt key does); a click elsewhere leaves the bar.
@@ -54,7 +54,7 @@ class MenuBar {
   }
   void moveChoice(int step) {
     colourChoice(kSlotMenuBar);
-    st_.menuChoice = (st_.menuChoice - 1 + step + MENU_COMMANDS) % MENU_COMMANDS + 1;
+    st_.menuChoice = (st_.menuChoice - 1 + step + kMenuCommands) % kMenuCommands + 1;
   }
   // The next event, the menu bar taking clicks meanwhile (not while a command runs).
   Event waitForEvent() {
@@ -75,7 +75,7 @@ class MenuBar {
 };
 
 bool MenuBar::runChoice() {
-  if (st_.menuChoice == MENU_QUIT) return !quitProgram(s_);
+  if (st_.menuChoice == kMenuQuit) return !quitProgram(s_);
   if (runMenuCommand(s_, st_.menuChoice) == CommandResult::RedrawList)
     drawListWindow(s_, ListMode::Browse);
   return true;

@@ -25,7 +25,7 @@ struct CommandEntry {
 
 // Commands 1..10 in menu-bar order. UTILITY's colour editor asks for itself, as the menu in front
 // of it writes nothing.
-constexpr CommandEntry kCommands[MENU_QUIT - 1] = {
+constexpr CommandEntry kCommands[kMenuQuit - 1] = {
     {insertItems, true},  // INSERT
     {deleteItems, true},  // DELETE
     {moveItems, true},    // MOVE
@@ -45,7 +45,7 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 
 CommandResult runMenuCommand(Session& s, int n) {
   s.thisRun.quitUnsavedAsked = false;
-  if (n < 1 || n >= MENU_QUIT) return CommandResult::RedrawList;
+  if (n < 1 || n >= kMenuQuit) return CommandResult::RedrawList;
   const CommandEntry& command = kCommands[n - 1];
   if (command.writes && refuseIfReadOnly(s)) return CommandResult::ListDrawn;  // as it was
   return command.run(s);

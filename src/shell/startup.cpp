@@ -30,14 +30,14 @@ bool displayKindOf(int mode, std::int32_t& kind) {
   switch (mode) {
     case 0:
     case 2:
-      kind = DISPLAY_BW;
+      kind = kDisplayBw;
       return true;
     case 1:
     case 3:
-      kind = DISPLAY_COLOUR;
+      kind = kDisplayColour;
       return true;
     case 7:
-      kind = DISPLAY_MONO;
+      kind = kDisplayMono;
       return true;
     default:
       return false;
@@ -52,8 +52,8 @@ bool setUpDisplay(Session& s) {
         "video mode " + std::to_string(mode) + " is not a text mode this program can use";
     return false;
   }
-  if (s.st.displayKind == DISPLAY_MONO) monoBlinkOff(s.screen());
-  setCursorShape(s.screen(), CURSOR_BLOCK);
+  if (s.st.displayKind == kDisplayMono) monoBlinkOff(s.screen());
+  setCursorShape(s.screen(), kCursorBlock);
   s.hideCursor();
   return true;
 }
@@ -88,13 +88,13 @@ void setFixedFields(SessionState& st) {
 
 // Character 78 of the options record of help.tv: "1" starts the field editor in insert mode.
 void readInsertMode(Session& s) {
-  if (s.help.optionsAtOpen().at(HELP_RECORD_LENGTH) == '1') s.st.insertMode = 1;
+  if (s.help.optionsAtOpen().at(kHelpRecordLength) == '1') s.st.insertMode = 1;
 }
 
 bool loadColorFile(Session& s) {
   const std::string path = stateDirFile(s.st, "color.tv");
   std::string bytes;
-  const IoResult read = s.pf.os.readFile(path, bytes, COLOR_FILE_MAX_BYTES);
+  const Result read = s.pf.os.readFile(path, bytes, kColorFileMaxBytes);
   if (!read.ok) {
     s.pf.fatalMessage = "cannot use " + s.pf.os.toPosix(path) + ": " + read.reason();
     return false;
@@ -114,8 +114,8 @@ bool startFresh(Session& s) {
   s.st.level = 1;
   s.st.launched = 0;
   if (!loadColorFile(s)) return false;
-  drawFrame(s, FRAME_SPLASH);
-  loadList(s, LOAD_OR_CREATE);
+  drawFrame(s, FrameMode::Splash);
+  loadList(s, ListLoad::OrCreate);
   resetView(s.st);
   return true;
 }
@@ -140,7 +140,7 @@ void walkDownToLevel(Session& s) {
 // Esc from the level below would have left it. The saved items belonged to the level that is
 // gone and are not written here.
 void stopAboveMissingLevel(Session& s) {
-  loadList(s, LOAD_OR_CREATE);
+  loadList(s, ListLoad::OrCreate);
   restoreView(s.st, s.st.level);
 }
 
@@ -162,7 +162,7 @@ void resume(Session& s, const StartLocation& measured) {
   walkDownToLevel(s);
   drawTitleAndMenuBars(s);
   if (s.st.level == savedLevel) {
-    loadList(s, REOPEN);
+    loadList(s, ListLoad::Reopen);
   } else {
     stopAboveMissingLevel(s);
   }
@@ -241,7 +241,7 @@ int shutDown(Session& s) {
   if (!s.thisRun.listSavedByLaunch) saveListInLevelDirectory(s, saveList);
   s.clear(1, 25);
   s.run("cls");
-  setCursorShape(s.screen(), CURSOR_LINE);
+  setCursorShape(s.screen(), kCursorLine);
   return 0;
 }
 

@@ -36,7 +36,7 @@ bool DirectoryLock::adopt(const std::string& directory, int inheritedFd) {
   struct stat held {
   }, named{};
   if (inheritedFd < 0 || ::fstat(inheritedFd, &held) != 0 ||
-      ::lstat((directory + "/" + LOCK_FILE_NAME).c_str(), &named) != 0 ||
+      ::lstat((directory + "/" + kLockFileName).c_str(), &named) != 0 ||
       held.st_dev != named.st_dev || held.st_ino != named.st_ino || !S_ISREG(held.st_mode))
     return false;
   // The same open file as the wrapper's: flock succeeds on the lock it already holds.
@@ -48,7 +48,7 @@ bool DirectoryLock::adopt(const std::string& directory, int inheritedFd) {
 
 bool DirectoryLock::acquire(const std::string& directory, int inheritedFd, std::string& problem) {
   if (adopt(directory, inheritedFd)) return true;
-  const std::string path = directory + "/" + LOCK_FILE_NAME;
+  const std::string path = directory + "/" + kLockFileName;
   const int fd = openLockFile(path);
   if (fd < 0) {
     if (errno == ENOENT || errno == EACCES || errno == EROFS) return true;

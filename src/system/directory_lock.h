@@ -9,7 +9,7 @@
 
 namespace tavorin {
 
-inline constexpr const char* LOCK_FILE_NAME = ".tavorin.lock";
+inline constexpr const char* kLockFileName = ".tavorin.lock";
 
 class DirectoryLock {
  public:

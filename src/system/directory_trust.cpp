@@ -62,10 +62,10 @@ DirectoryTrust examineDirectory(const struct stat& st) {
   return t;
 }
 
-IoResult examineFile(const struct stat& st) {
+Result examineFile(const struct stat& st) {
   const DirectoryTrust t = examineDirectory(st);
   if (t.trusted) return {};
-  IoResult refused = IoResult::fail(t.foreignOwner ? IO_NOT_YOURS : IO_OTHERS_MAY_WRITE);
+  Result refused = Result::fail(t.foreignOwner ? kIoNotYours : kIoOthersMayWrite);
   refused.owner = t.owner;
   refused.mode = t.mode;
   return refused;

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "system/io_result.h"
+#include "system/result.h"
 
 namespace tavorin {
 
@@ -30,9 +30,9 @@ DirectoryTrust examineDirectory(const std::string& posixPath);
 DirectoryTrust examineDirectory(const struct stat& st);
 
 // The rule for a file, from the stat of the opened file (so that no other can be put under its name
-// between the check and the read): ok, or IO_NOT_YOURS or IO_OTHERS_MAY_WRITE with the owner and
+// between the check and the read): ok, or kIoNotYours or kIoOthersMayWrite with the owner and
 // mode.
-IoResult examineFile(const struct stat& st);
+Result examineFile(const struct stat& st);
 
 // The refusal as one line for the terminal: the directory, its owner and mode, what is wrong and
 // how to fix it. Empty when the directory is trusted.

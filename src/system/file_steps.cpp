@@ -16,8 +16,8 @@ bool writeAllAt(Steps& steps, int fd, std::string_view data, off_t offset) {
   return true;
 }
 
-IoResult readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, std::string& out,
-                  std::size_t endAt) {
+Result readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, std::string& out,
+                std::size_t endAt) {
   constexpr std::size_t kChunk = 65536;
   out.clear();
   while (out.size() < length && offset + out.size() < endAt) {
@@ -30,7 +30,7 @@ IoResult readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, 
     if (n < 0 && err == EINTR) continue;
     if (n < 0) {
       out.clear();
-      return IoResult::fail(err);
+      return Result::fail(err);
     }
     if (n == 0) break;
   }

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "system/compat.h"
-#include "system/io_result.h"
+#include "system/result.h"
 #include "system/write_steps.h"
 
 namespace tavorin {
@@ -93,12 +93,12 @@ struct OpenFile {
 
   // Opens path if it is a regular file. O_NONBLOCK: a FIFO or a device under the name must not
   // stop the program in open(); it is refused once fstat has told what it is.
-  IoResult openRegular(const std::string& path, int flags) {
+  Result openRegular(const std::string& path, int flags) {
     fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return IoResult::fail(errno);
-    if (::fstat(fd, &st) != 0) return IoResult::fail(errno);
-    if (S_ISDIR(st.st_mode)) return IoResult::fail(EISDIR);
-    if (!S_ISREG(st.st_mode)) return IoResult::fail(IO_NOT_REGULAR_FILE);
+    if (fd < 0) return Result::fail(errno);
+    if (::fstat(fd, &st) != 0) return Result::fail(errno);
+    if (S_ISDIR(st.st_mode)) return Result::fail(EISDIR);
+    if (!S_ISREG(st.st_mode)) return Result::fail(kIoNotRegularFile);
     return {};
   }
 };
@@ -107,7 +107,7 @@ struct OpenFile {
 bool writeAllAt(Steps& steps, int fd, std::string_view data, off_t offset);
 // Up to length bytes from offset; fewer at the end of the file, or at endAt: the size the file had
 // when it was opened, so that a whole file takes one read and no second one to find its end.
-IoResult readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, std::string& out,
-                  std::size_t endAt = SIZE_MAX);
+Result readUpTo(Steps& steps, int fd, std::size_t offset, std::size_t length, std::string& out,
+                std::size_t endAt = SIZE_MAX);
 
 }  // namespace tavorin

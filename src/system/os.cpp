@@ -169,36 +169,36 @@ bool Os::canWriteIn(std::string_view pcDir) const {
   return ::access(toPosix(pcDir).c_str(), W_OK | X_OK) == 0;
 }
 
-IoResult Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
+Result Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
   struct stat st {};
-  if (::stat(toPosix(pcPath).c_str(), &st) != 0) return IoResult::fail(errno);
+  if (::stat(toPosix(pcPath).c_str(), &st) != 0) return Result::fail(errno);
   stamp = stampOf(st);
   return {};
 }
 
-IoResult Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
+Result Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
   return readWhole(toPosix(pcPath), out, limit, true);
 }
 
-IoResult Os::openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
-                        OpenFile& file) const {
-  IoResult r = file.openRegular(path, O_RDONLY);
+Result Os::openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
+                      OpenFile& file) const {
+  Result r = file.openRegular(path, O_RDONLY);
   if (r.ok && ownerChecked) r = examineFile(file.st);
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
   if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
-    r = IoResult::fail(IO_TOO_LARGE);
+    r = Result::fail(kIoTooLarge);
   return r;
 }
 
-IoResult Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
+Result Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
   return readWhole(path, out, limit, false);
 }
 
-IoResult Os::readWhole(const std::string& path, std::string& out, std::size_t limit,
-                       bool ownerChecked) const {
+Result Os::readWhole(const std::string& path, std::string& out, std::size_t limit,
+                     bool ownerChecked) const {
   out.clear();
   OpenFile file;
-  IoResult r = openToRead(path, limit, ownerChecked, file);
+  Result r = openToRead(path, limit, ownerChecked, file);
   if (!r.ok) return r;
   // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
   // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
@@ -208,30 +208,30 @@ IoResult Os::readWhole(const std::string& path, std::string& out, std::size_t li
   r = readUpTo(reads, file.fd, 0, limit + 1, out, size > 0 ? size : SIZE_MAX);
   if (r.ok && out.size() > limit) {
     out.clear();
-    return IoResult::fail(IO_TOO_LARGE);
+    return Result::fail(kIoTooLarge);
   }
   return r;
 }
 
-IoResult Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
-                       std::string& out, std::size_t fileLimit) const {
+Result Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
+                     std::string& out, std::size_t fileLimit) const {
   out.clear();
   OpenFile file;
-  const IoResult r = openToRead(toPosix(pcPath), fileLimit, true, file);
+  const Result r = openToRead(toPosix(pcPath), fileLimit, true, file);
   if (!r.ok) return r;
   Steps reads(nullptr);
   return readUpTo(reads, file.fd, offset, length, out);
 }
 
-IoResult Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
-                       FileIdentity* written) {
+Result Os::writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options,
+                     FileIdentity* written) {
   return writePosixFile(toPosix(pcPath), data, options, written);
 }
 
-IoResult Os::writePosixFile(const std::string& path, std::string_view data,
-                            const WriteOptions& options, FileIdentity* written) {
+Result Os::writePosixFile(const std::string& path, std::string_view data,
+                          const WriteOptions& options, FileIdentity* written) {
   WriteTarget target;
-  IoResult r = resolveWriteTarget(path, options.access, target);
+  Result r = resolveWriteTarget(path, options.access, target);
   if (!r.ok) return r;
   Steps steps(faults_);
   if (options.settleDirectory) sweepOnce(steps, sweptDirectories_, target.directory);
@@ -244,15 +244,14 @@ IoResult Os::writePosixFile(const std::string& path, std::string_view data,
   return r;
 }
 
-IoResult Os::removeFile(std::string_view pcPath) const {
+Result Os::removeFile(std::string_view pcPath) const {
   Steps steps(faults_);
-  return steps.remove(toPosix(pcPath)) == 0 ? IoResult{} : IoResult::fail(errno);
+  return steps.remove(toPosix(pcPath)) == 0 ? Result{} : Result::fail(errno);
 }
 
-IoResult Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
+Result Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
   Steps steps(faults_);
-  return steps.rename(toPosix(fromPcPath), toPosix(toPcPath)) == 0 ? IoResult{}
-                                                                   : IoResult::fail(errno);
+  return steps.rename(toPosix(fromPcPath), toPosix(toPcPath)) == 0 ? Result{} : Result::fail(errno);
 }
 
 void Os::sweepTemporaries(std::string_view pcDir) {
@@ -270,8 +269,8 @@ void Os::sweepEnteredDirectories() {
 
 bool Os::isReadOnlyFile(std::string_view pcPath) const {
   WriteTarget target;
-  const IoResult r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);
-  return !r.ok && r.error == IO_READ_ONLY;
+  const Result r = resolveWriteTarget(toPosix(pcPath), FileAccess::Shared, target);
+  return !r.ok && r.error == kIoReadOnly;
 }
 
 }  // namespace tavorin

@@ -19,7 +19,7 @@
 
 #include "system/file_identity.h"
 #include "system/fixed_text.h"
-#include "system/io_result.h"
+#include "system/result.h"
 #include "system/user_id.h"
 #include "system/write_steps.h"
 
@@ -32,9 +32,9 @@ inline constexpr int PC_PATH_NOT_FOUND = 3;
 inline constexpr int PC_ACCESS_DENIED = 5;
 
 // What a reader takes at most when its caller names no limit of its format.
-inline constexpr std::size_t DEFAULT_READ_LIMIT = 1 << 20;
+inline constexpr std::size_t kDefaultReadLimit = 1 << 20;
 // Added to a format's largest size: room for a closing end-of-file mark or line end, not more.
-inline constexpr std::size_t READ_MARGIN = 4096;
+inline constexpr std::size_t kReadMargin = 4096;
 
 struct OpenFile;  // file_steps.h
 
@@ -76,18 +76,18 @@ class Os {
   // immutable file system).
   bool canWriteIn(std::string_view pcDir) const;
   // The stamp of the file under pcPath (following links); the errno when there is none.
-  IoResult fileStamp(std::string_view pcPath, FileStamp& stamp) const;
+  Result fileStamp(std::string_view pcPath, FileStamp& stamp) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
-  // without waiting (a FIFO, a device), a larger file with IO_TOO_LARGE, unread, and a file
-  // someone else could have changed (directory_trust.h: IO_NOT_YOURS, IO_OTHERS_MAY_WRITE), as
+  // without waiting (a FIFO, a device), a larger file with kIoTooLarge, unread, and a file
+  // someone else could have changed (directory_trust.h: kIoNotYours, kIoOthersMayWrite), as
   // the opened file shows it, unread.
-  IoResult readFile(std::string_view pcPath, std::string& out,
-                    std::size_t limit = DEFAULT_READ_LIMIT) const;
+  Result readFile(std::string_view pcPath, std::string& out,
+                  std::size_t limit = kDefaultReadLimit) const;
   // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
   // larger than fileLimit, or one someone else could have changed, is refused unread, as readFile
   // refuses it.
-  IoResult readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
-                     std::string& out, std::size_t fileLimit = SIZE_MAX) const;
+  Result readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
+                   std::string& out, std::size_t fileLimit = SIZE_MAX) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
   // Synced) and is renamed over it. A file with several hard links is written in place while its
   // old content is kept beside it in .NAME.tavorin-old; a write in place cut off by a crash is
@@ -95,18 +95,18 @@ class Os {
   // several links, or at the first write into its directory. Temporaries are named
   // .NAME.tavorin-XXXXXX; ones left by a crash are removed at the first write into their directory.
   // written, when given, receives the identity of the file now under the name.
-  IoResult writeFile(std::string_view pcPath, std::string_view data,
-                     const WriteOptions& options = {}, FileIdentity* written = nullptr);
+  Result writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options = {},
+                   FileIdentity* written = nullptr);
   // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
   // whose paths come from the command line, and for the installed default files. Whose file it is
   // does not matter here.
-  IoResult readPosixFile(const std::string& posixPath, std::string& out,
-                         std::size_t limit = DEFAULT_READ_LIMIT) const;
-  IoResult writePosixFile(const std::string& posixPath, std::string_view data,
-                          const WriteOptions& options = {}, FileIdentity* written = nullptr);
-  IoResult removeFile(std::string_view pcPath) const;
+  Result readPosixFile(const std::string& posixPath, std::string& out,
+                       std::size_t limit = kDefaultReadLimit) const;
+  Result writePosixFile(const std::string& posixPath, std::string_view data,
+                        const WriteOptions& options = {}, FileIdentity* written = nullptr);
+  Result removeFile(std::string_view pcPath) const;
   // Renames a file, replacing one of the new name.
-  IoResult renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
+  Result renameFile(std::string_view fromPcPath, std::string_view toPcPath) const;
   // Whether an existing file would be refused by writeFile as read-only.
   bool isReadOnlyFile(std::string_view pcPath) const;
   // Removes the temporaries a crash left in the directory now, as the first write there would;
@@ -121,13 +121,13 @@ class Os {
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
 
  private:
-  // Opens a regular file to be read, finishing a cut-off write of it first; IO_TOO_LARGE (and the
+  // Opens a regular file to be read, finishing a cut-off write of it first; kIoTooLarge (and the
   // file left unread) beyond limit bytes. With ownerChecked, a file someone else could have
   // changed is refused before anything else is done with it.
-  IoResult openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
-                      OpenFile& file) const;
-  IoResult readWhole(const std::string& path, std::string& out, std::size_t limit,
-                     bool ownerChecked) const;
+  Result openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
+                    OpenFile& file) const;
+  Result readWhole(const std::string& path, std::string& out, std::size_t limit,
+                   bool ownerChecked) const;
 
   std::string cwd_;
   bool entered_ = false;

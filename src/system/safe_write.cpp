@@ -75,33 +75,33 @@ bool oldCopyOwner(std::string_view entry, std::string& name) {
   return true;
 }
 
-IoResult syncDirectory(Steps& steps, const std::string& directory) {
-  if (!steps.maySyncDirectory()) return IoResult::fail(errno);
+Result syncDirectory(Steps& steps, const std::string& directory) {
+  if (!steps.maySyncDirectory()) return Result::fail(errno);
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return IoResult::fail(errno);
+  if (fd < 0) return Result::fail(errno);
   // A file system that cannot sync a directory (EINVAL) has nothing to wait for.
   const int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
   ::close(fd);
-  return err == 0 ? IoResult{} : IoResult::fail(err);
+  return err == 0 ? Result{} : Result::fail(err);
 }
 
 // Copies the content of from over the start of to; copied receives its length.
-IoResult copyContent(Steps& steps, int from, int to, off_t& copied) {
+Result copyContent(Steps& steps, int from, int to, off_t& copied) {
   std::string chunk;
   for (copied = 0;; copied += static_cast<off_t>(chunk.size())) {
-    const IoResult r = readUpTo(steps, from, static_cast<std::size_t>(copied), 65536, chunk);
+    const Result r = readUpTo(steps, from, static_cast<std::size_t>(copied), 65536, chunk);
     if (!r.ok) return r;
     if (chunk.empty()) return {};
-    if (!writeAllAt(steps, to, chunk, copied)) return IoResult::fail(errno);
+    if (!writeAllAt(steps, to, chunk, copied)) return Result::fail(errno);
   }
 }
 
 // Gives file (open for writing) the content of copy; the file ends where the copy does.
-IoResult putBack(Steps& steps, int copy, int file, bool synced) {
+Result putBack(Steps& steps, int copy, int file, bool synced) {
   off_t length = 0;
-  IoResult r = copyContent(steps, copy, file, length);
+  Result r = copyContent(steps, copy, file, length);
   if (r.ok && (steps.truncate(file, length) != 0 || (synced && steps.sync(file) != 0)))
-    r = IoResult::fail(errno);
+    r = Result::fail(errno);
   return r;
 }
 
@@ -110,18 +110,18 @@ IoResult putBack(Steps& steps, int copy, int file, bool synced) {
 // Finishes a write in place of directory/name that was cut off: the file gets back the old
 // content kept beside it, and the copy goes. A copy that is not this user's own regular file is
 // left alone; one whose file is gone is removed.
-IoResult finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name) {
+Result finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name) {
   const std::string copyPath = inDirectory(directory, oldCopyName(name));
   struct stat st {};
   if (::lstat(copyPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != effectiveUserId())
     return {};
   OpenFile copy, file;
-  IoResult r = copy.openRegular(copyPath, O_RDONLY | O_NOFOLLOW);
-  if (r.ok && !steps.mayOpen()) r = IoResult::fail(errno);
+  Result r = copy.openRegular(copyPath, O_RDONLY | O_NOFOLLOW);
+  if (r.ok && !steps.mayOpen()) r = Result::fail(errno);
   if (r.ok) r = file.openRegular(inDirectory(directory, name), O_RDWR | O_NOFOLLOW);
   if (r.ok) r = putBack(steps, copy.fd, file.fd, true);
   if (!r.ok && r.error != ENOENT) return r;
-  if (steps.remove(copyPath) != 0 && errno != ENOENT) return IoResult::fail(errno);
+  if (steps.remove(copyPath) != 0 && errno != ENOENT) return Result::fail(errno);
   return syncDirectory(steps, directory);
 }
 
@@ -184,10 +184,10 @@ mode_t newFileMode() {
 constexpr int kMaxLinks = 40;
 
 // Follows the symbolic links of path to the name of the real file, which need not exist yet.
-IoResult followLinks(std::string path, std::string& real, bool& exists, struct stat& st) {
+Result followLinks(std::string path, std::string& real, bool& exists, struct stat& st) {
   for (int hops = 0;; ++hops) {
     if (::lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return IoResult::fail(errno);
+      if (errno != ENOENT) return Result::fail(errno);
       exists = false;
       break;
     }
@@ -195,11 +195,11 @@ IoResult followLinks(std::string path, std::string& real, bool& exists, struct s
       exists = true;
       break;
     }
-    if (hops == kMaxLinks) return IoResult::fail(ELOOP);
+    if (hops == kMaxLinks) return Result::fail(ELOOP);
     std::vector<char> buf(static_cast<std::size_t>(PATH_MAX));
     const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-    if (n < 0) return IoResult::fail(errno);
-    if (static_cast<std::size_t>(n) >= buf.size()) return IoResult::fail(ENAMETOOLONG);
+    if (n < 0) return Result::fail(errno);
+    if (static_cast<std::size_t>(n) >= buf.size()) return Result::fail(ENAMETOOLONG);
     std::string next(buf.data(), static_cast<std::size_t>(n));
     path = next.front() == '/' ? next : directoryOf(path) + "/" + next;
   }
@@ -209,19 +209,19 @@ IoResult followLinks(std::string path, std::string& real, bool& exists, struct s
 
 }  // namespace
 
-IoResult resolveWriteTarget(const std::string& posixPath, FileAccess access, WriteTarget& t) {
+Result resolveWriteTarget(const std::string& posixPath, FileAccess access, WriteTarget& t) {
   t = WriteTarget{};
   if (access == FileAccess::Private) {
     t.path = posixPath;
     t.exists = ::lstat(posixPath.c_str(), &t.st) == 0;
-    if (!t.exists && errno != ENOENT) return IoResult::fail(errno);
-    if (t.exists && S_ISDIR(t.st.st_mode)) return IoResult::fail(EISDIR);
+    if (!t.exists && errno != ENOENT) return Result::fail(errno);
+    if (t.exists && S_ISDIR(t.st.st_mode)) return Result::fail(EISDIR);
   } else {
-    const IoResult r = followLinks(posixPath, t.path, t.exists, t.st);
+    const Result r = followLinks(posixPath, t.path, t.exists, t.st);
     if (!r.ok) return r;
-    if (t.exists && S_ISDIR(t.st.st_mode)) return IoResult::fail(EISDIR);
-    if (t.exists && !S_ISREG(t.st.st_mode)) return IoResult::fail(IO_NOT_REGULAR_FILE);
-    if (t.exists && isReadOnly(t.path, t.st)) return IoResult::fail(IO_READ_ONLY);
+    if (t.exists && S_ISDIR(t.st.st_mode)) return Result::fail(EISDIR);
+    if (t.exists && !S_ISREG(t.st.st_mode)) return Result::fail(kIoNotRegularFile);
+    if (t.exists && isReadOnly(t.path, t.st)) return Result::fail(kIoReadOnly);
     t.shared = true;
     t.mode = t.exists ? (t.st.st_mode & 07777) : newFileMode();
     t.rewriteInPlace = t.exists && t.st.st_nlink > 1;
@@ -241,12 +241,12 @@ class Temporary {
   Temporary& operator=(const Temporary&) = delete;
   ~Temporary() { discard(); }
 
-  IoResult open(const WriteTarget& t) {
+  Result open(const WriteTarget& t) {
     path_ = temporaryTemplate(t.directory, t.name);
     fd_ = steps_.create(path_);
     if (fd_ < 0) {
       path_.clear();
-      return IoResult::fail(errno);
+      return Result::fail(errno);
     }
     return {};
   }
@@ -257,38 +257,38 @@ class Temporary {
     if (mine.st_uid == t.st.st_uid && mine.st_gid == t.st.st_gid) return true;
     return steps_.setOwner(fd_, t.st.st_uid, t.st.st_gid) == 0;
   }
-  IoResult setMode(mode_t mode) { return steps_.setMode(fd_, mode) == 0 ? IoResult{} : fail(); }
-  IoResult write(std::string_view data) {
-    return writeAllAt(steps_, fd_, data, 0) ? IoResult{} : fail();
+  Result setMode(mode_t mode) { return steps_.setMode(fd_, mode) == 0 ? Result{} : fail(); }
+  Result write(std::string_view data) {
+    return writeAllAt(steps_, fd_, data, 0) ? Result{} : fail();
   }
-  IoResult copyFrom(int source) {
+  Result copyFrom(int source) {
     off_t copied = 0;
     return copyContent(steps_, source, fd_, copied);
   }
-  IoResult sync() { return steps_.sync(fd_) == 0 ? IoResult{} : fail(); }
-  IoResult identify(FileIdentity& id) {
+  Result sync() { return steps_.sync(fd_) == 0 ? Result{} : fail(); }
+  Result identify(FileIdentity& id) {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail();
     id = identityOf(st);
     return {};
   }
-  IoResult close() {
+  Result close() {
     const int fd = fd_;
     fd_ = -1;
-    return steps_.close(fd) == 0 ? IoResult{} : fail();
+    return steps_.close(fd) == 0 ? Result{} : fail();
   }
   // The file takes the name; from then on it is removed, kept or renamed under that name.
-  IoResult renameTo(const std::string& path) {
+  Result renameTo(const std::string& path) {
     if (steps_.rename(path_, path) != 0) return fail();
     path_ = path;
     return {};
   }
-  IoResult renameOver(const std::string& target) {
+  Result renameOver(const std::string& target) {
     if (steps_.rename(path_, target) != 0) return fail();
     path_.clear();
     return {};
   }
-  IoResult remove() {
+  Result remove() {
     const int removed = steps_.remove(path_);
     if (removed != 0) return fail();
     path_.clear();
@@ -309,7 +309,7 @@ class Temporary {
   }
 
  private:
-  static IoResult fail() { return IoResult::fail(errno); }
+  static Result fail() { return Result::fail(errno); }
   Steps& steps_;
   std::string path_;
   int fd_ = -1;
@@ -321,11 +321,11 @@ class Temporary {
 // it over the file, 5. sync the directory, so that a crash at any point leaves either the old file
 // or the new one under the name. A document whose owner this user cannot give the new file is
 // written in place instead.
-IoResult replaceFile(Steps& steps, const WriteTarget& t, std::string_view data,
-                     Durability durability, FileIdentity& identity) {
+Result replaceFile(Steps& steps, const WriteTarget& t, std::string_view data, Durability durability,
+                   FileIdentity& identity) {
   const bool synced = durability == Durability::Synced;
   Temporary temp(steps);
-  IoResult r = temp.open(t);
+  Result r = temp.open(t);
   if (!r.ok) return r;
   if (t.shared && !temp.takeOwnerOf(t)) {
     temp.discard();
@@ -344,19 +344,19 @@ IoResult replaceFile(Steps& steps, const WriteTarget& t, std::string_view data,
 namespace {
 
 // Overwrites the file through fd with data; the file ends after it.
-IoResult overwrite(Steps& steps, int fd, std::string_view data, bool synced) {
+Result overwrite(Steps& steps, int fd, std::string_view data, bool synced) {
   if (!writeAllAt(steps, fd, data, 0) || steps.truncate(fd, static_cast<off_t>(data.size())) != 0 ||
       (synced && steps.sync(fd) != 0))
-    return IoResult::fail(errno);
+    return Result::fail(errno);
   return {};
 }
 
 // Opens the target to be written in place: the file resolved, not one put there meanwhile.
-IoResult openInPlace(Steps& steps, const WriteTarget& t, OpenFile& file) {
-  if (!steps.mayOpen()) return IoResult::fail(errno);
-  const IoResult r = file.openRegular(t.path, O_RDWR);
+Result openInPlace(Steps& steps, const WriteTarget& t, OpenFile& file) {
+  if (!steps.mayOpen()) return Result::fail(errno);
+  const Result r = file.openRegular(t.path, O_RDWR);
   if (!r.ok) return r;
-  if (file.st.st_dev != t.st.st_dev || file.st.st_ino != t.st.st_ino) return IoResult::fail(EAGAIN);
+  if (file.st.st_dev != t.st.st_dev || file.st.st_ino != t.st.st_ino) return Result::fail(EAGAIN);
   return {};
 }
 
@@ -368,12 +368,12 @@ IoResult openInPlace(Steps& steps, const WriteTarget& t, OpenFile& file) {
 // completes the write. A crash between a and c leaves the copy, and the file gets the old content
 // back at its next use. A failed write puts the old content back at once; if even that fails, the
 // copy stays and is named.
-IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
-                      Durability durability, FileIdentity& identity) {
+Result writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
+                    Durability durability, FileIdentity& identity) {
   const bool synced = durability == Durability::Synced;
-  if (!hasRoomForOldCopy(t.name)) return IoResult::fail(ENAMETOOLONG);
+  if (!hasRoomForOldCopy(t.name)) return Result::fail(ENAMETOOLONG);
   OpenFile file;
-  IoResult r = openInPlace(steps, t, file);
+  Result r = openInPlace(steps, t, file);
   if (!r.ok) return r;
   Temporary copy(steps);
   r = copy.open(t);
@@ -396,15 +396,15 @@ IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
 
 // Before a file that may have been written in place (several links, or another owner) is read:
 // a write in place of it that was cut off is finished.
-IoResult finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file) {
+Result finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file) {
   if (file.st.st_nlink <= 1 && file.st.st_uid == effectiveUserId()) return {};
   std::string real;
   bool exists = false;
   struct stat st {};
-  IoResult r = followLinks(path, real, exists, st);
+  Result r = followLinks(path, real, exists, st);
   Steps steps(faults);
   if (r.ok) r = finishCutOffWrite(steps, directoryOf(real), nameOf(real));
-  if (r.ok && ::fstat(file.fd, &file.st) != 0) r = IoResult::fail(errno);
+  if (r.ok && ::fstat(file.fd, &file.st) != 0) r = Result::fail(errno);
   return r;
 }
 

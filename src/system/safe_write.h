@@ -9,7 +9,7 @@
 
 #include "system/file_identity.h"
 #include "system/file_steps.h"
-#include "system/io_result.h"
+#include "system/result.h"
 #include "system/write_steps.h"
 
 namespace tavorin {
@@ -27,17 +27,17 @@ struct WriteTarget {
 
 // Resolves where a write of posixPath goes: for a document its links are followed and its mode
 // and read-only state taken; a hand-over file is replaced whatever lies under its name.
-IoResult resolveWriteTarget(const std::string& posixPath, FileAccess access, WriteTarget& t);
+Result resolveWriteTarget(const std::string& posixPath, FileAccess access, WriteTarget& t);
 // Clears the directory, once per list of swept directories, of what a crash left there.
 void sweepOnce(Steps& steps, std::vector<std::string>& swept, const std::string& directory);
 // Gives name in directory its old content back when a write in place of it was cut off.
-IoResult finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name);
+Result finishCutOffWrite(Steps& steps, const std::string& directory, const std::string& name);
 // The same before a file that may have been written in place is read through file.
-IoResult finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file);
+Result finishCutOffWriteOf(WriteFaults* faults, const std::string& path, OpenFile& file);
 // The two ways of writing a resolved target.
-IoResult replaceFile(Steps& steps, const WriteTarget& t, std::string_view data,
-                     Durability durability, FileIdentity& identity);
-IoResult writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
-                      Durability durability, FileIdentity& identity);
+Result replaceFile(Steps& steps, const WriteTarget& t, std::string_view data, Durability durability,
+                   FileIdentity& identity);
+Result writeInPlace(Steps& steps, const WriteTarget& t, std::string_view data,
+                    Durability durability, FileIdentity& identity);
 
 }  // namespace tavorin

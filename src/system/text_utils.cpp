@@ -24,7 +24,7 @@ std::string lineNamingPath(std::string_view before, std::string_view path, std::
   const std::size_t rest = before.size() + after.size();
   const std::size_t slash = path.find_last_of('/');
   const std::size_t lastName = slash == std::string_view::npos ? path.size() : path.size() - slash;
-  const std::size_t least = kCut.size() + std::min(lastName, MIN_PATH_END);
+  const std::size_t least = kCut.size() + std::min(lastName, kMinPathEnd);
   const std::size_t room = std::max(width > rest ? width - rest : 0, least);
   std::string line(before);
   if (path.size() <= room) {

@@ -32,9 +32,9 @@ std::string_view trimSpacesAndTabs(std::string_view text);
 // CR, LF, NUL and Ctrl-Z (1Ah): codes that end or cut a line of a text file (Ctrl-Z at a line's
 // start ends the file). No text field holds them, and every writer of a line-based file blanks
 // them, so a field always stays one line.
-inline constexpr char LINE_BREAKING_CODES[] = {'\r', '\n', '\0', '\x1A'};
+inline constexpr char kLineBreakingCodes[] = {'\r', '\n', '\0', '\x1A'};
 inline bool isLineBreakingCode(char c) {
-  for (const char code : LINE_BREAKING_CODES)
+  for (const char code : kLineBreakingCodes)
     if (c == code) return true;
   return false;
 }
@@ -42,7 +42,7 @@ inline bool isLineBreakingCode(char c) {
 // rare: lists and batch files are written line by line through here.
 inline void blankLineBreakingCodes(char* text, int n) {
   char* const end = text + n;
-  for (const char code : LINE_BREAKING_CODES)
+  for (const char code : kLineBreakingCodes)
     for (char* p = text; p < end;) {
       p = static_cast<char*>(std::memchr(p, code, static_cast<std::size_t>(end - p)));
       if (p == nullptr) break;
@@ -80,13 +80,13 @@ void findText(const char* text, int textLength, const char* pattern, int pattern
               int& position);
 // before + path + after within width columns (the message row's 80). A path too long for the room
 // the rest leaves loses its front to "...", so that its end, which names the file, stays; it keeps
-// at least its last name (up to MIN_PATH_END characters of it), and what then passes width is the
+// at least its last name (up to kMinPathEnd characters of it), and what then passes width is the
 // row's to cut. A hint (" Press a key.") follows only where it fits without shortening the path.
 // Every message that names a file or directory makes its line through here.
-inline constexpr std::size_t MESSAGE_ROW_WIDTH = 80;
-inline constexpr std::size_t MIN_PATH_END = 20;
+inline constexpr std::size_t kMessageRowWidth = 80;
+inline constexpr std::size_t kMinPathEnd = 20;
 std::string lineNamingPath(std::string_view before, std::string_view path, std::string_view after,
-                           std::string_view hint = {}, std::size_t width = MESSAGE_ROW_WIDTH);
+                           std::string_view hint = {}, std::size_t width = kMessageRowWidth);
 // A message about a file, kept in its parts until the whole line is known: the text before the
 // file's path, the path, and the text after it; line() adds what a caller says next.
 struct PathMessage {

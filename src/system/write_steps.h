@@ -34,7 +34,7 @@ struct WriteOptions {
 
 // rcmd.bat and rtrn.tv: read back within moments by the next program, so they skip the wait for
 // the disk; a torn one after a power cut is detected and set aside.
-inline constexpr WriteOptions HANDOVER_FILE{Durability::Unsynced, FileAccess::Private};
+inline constexpr WriteOptions kHandoverFile{Durability::Unsynced, FileAccess::Private};
 
 // The steps of the program's writes, each one system call.
 enum class WriteStep {

@@ -73,7 +73,7 @@ std::string batchLineToShell(std::string_view line) {
 std::string batchLine(std::string_view word, std::string_view rest, const Os& os,
                       std::string& note) {
   std::string text;
-  const IoResult r = os.readFile(word, text, BATCH_FILE_MAX_BYTES);
+  const Result r = os.readFile(word, text, kBatchFileMaxBytes);
   if (!r.ok) {
     note = "tavorin: cannot run batch file " + os.toPosix(word) + ": " + r.reason();
     return {};

@@ -22,10 +22,11 @@ namespace {
 
 using namespace tavorin;
 
-constexpr const char* USAGE =
-    "usage: tavorin [DIR]\n       tavorin --no-mouse [DIR]\n       tavorin -h | --help | --version\n";
+constexpr const char* kUsage =
+    "usage: tavorin [DIR]\n       tavorin --no-mouse [DIR]\n       tavorin -h | --help | "
+    "--version\n";
 
-constexpr const char* HELP_TEXT =
+constexpr const char* kHelpText =
     "Tavorin: a full-screen menu launcher for the terminal.\n"
     "\n"
     "Runs the menu in DIR, the menu directory holding LIST.TV, color.tv, help.tv and the\n"
@@ -114,14 +115,14 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   Arguments args;
   if (!parseArguments(argc, argv, args)) {
-    std::fputs(USAGE, stderr);
+    std::fputs(kUsage, stderr);
     std::fputs("Try 'tavorin --help' for more information.\n", stderr);
     return 2;
   }
   if (args.help) {
-    std::fputs(USAGE, stdout);
+    std::fputs(kUsage, stdout);
     std::fputs("\n", stdout);
-    std::fputs(HELP_TEXT, stdout);
+    std::fputs(kHelpText, stdout);
     return 0;
   }
   if (args.version) {

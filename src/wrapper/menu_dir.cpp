@@ -52,7 +52,7 @@ bool isNewMenuDirectory(const std::string& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name != "color.tv" && name != "help.tv" && name != LOCK_FILE_NAME) return false;
+    if (name != "color.tv" && name != "help.tv" && name != kLockFileName) return false;
   }
   return !ec;
 }
@@ -60,7 +60,7 @@ bool isNewMenuDirectory(const std::string& dir) {
 bool copyFile(const std::string& from, const std::string& to, std::string& error) {
   Os os("/");
   std::string bytes;
-  IoResult r = os.readPosixFile(from, bytes);
+  Result r = os.readPosixFile(from, bytes);
   if (r.ok) r = os.writeFile(to, bytes);
   if (!r.ok) error = "cannot copy " + from + " to " + to + ": " + r.reason();
   return r.ok;

@@ -70,9 +70,9 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
 
 int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, ScriptHost& host,
                    int lockFd) {
-  const std::string script = menuDir + "/" + LAUNCH_SCRIPT_NAME;
+  const std::string script = menuDir + "/" + kLaunchScriptName;
   for (;;) {
-    if (removeScript(script, host)) host.note(UNTRUSTED_SCRIPT_NOTE);
+    if (removeScript(script, host)) host.note(kUntrustedScriptNote);
     MenuRun run;
     if (!runMenu(menuProgram, menuDir, lockFd, run, host)) return 127;
     const ChildResult& menu = run.result;
@@ -92,7 +92,7 @@ int runRestartLoop(const std::string& menuProgram, const std::string& menuDir, S
     if (check == ScriptCheck::Absent) return 0;
     removeScript(script, host);
     if (check == ScriptCheck::Untrusted) {
-      host.note(UNTRUSTED_SCRIPT_NOTE);
+      host.note(kUntrustedScriptNote);
       return 0;
     }
     const int signal = ScriptRunner(host, menuDir).run(text);

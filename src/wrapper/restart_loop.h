@@ -8,8 +8,8 @@
 
 namespace tavorin {
 
-inline constexpr const char* LAUNCH_SCRIPT_NAME = "rcmd.bat";
-inline constexpr const char* UNTRUSTED_SCRIPT_NOTE =
+inline constexpr const char* kLaunchScriptName = "rcmd.bat";
+inline constexpr const char* kUntrustedScriptNote =
     "tavorin: removed rcmd.bat that this session did not write; it was not run.";
 
 // menuProgram: the path of the menu program; menuDir: an absolute POSIX path; lockFd: the

@@ -14,7 +14,7 @@ bool isTrustworthy(const struct stat& st, const FileIdentity& announced) {
   const FileIdentity found = identityOf(st);
   return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
          (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && found == announced &&
-         found.size <= SCRIPT_READ_LIMIT;
+         found.size <= kScriptReadLimit;
 }
 
 // Exactly size bytes from the start of the file.

@@ -13,7 +13,7 @@ namespace tavorin {
 enum class ScriptCheck { Absent, Trusted, Untrusted };
 
 // Far more than a launch script's nine lines can take.
-inline constexpr std::size_t SCRIPT_READ_LIMIT = 16384;
+inline constexpr std::size_t kScriptReadLimit = 16384;
 
 // Trusted: announced is set and the file under path is that very file: a regular file (not a
 // symbolic link), owned by the user, not writable by group or others, of the announced size; its

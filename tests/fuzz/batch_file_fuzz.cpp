@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BatchBuffer loaded;
   const BatchLoadResult r = loadBatchFile(os, "f.bat", loaded);
   if (r.outcome != BatchLoad::Loaded) return 0;
-  FUZZ_CHECK(loaded.count >= 1 && loaded.count <= BATCH_MAX_LINES,
+  FUZZ_CHECK(loaded.count >= 1 && loaded.count <= kBatchMaxLines,
              "a loaded file outside 1..100 lines");
   if (!saveBatchFile(os, "f.bat", loaded).ok) return 0;
   BatchBuffer again;

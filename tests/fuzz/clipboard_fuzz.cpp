@@ -9,7 +9,7 @@ using namespace tavorin;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const int asked = data[0] % (SLOTS_PER_LIST + 2);
+  const int asked = data[0] % (kSlotsPerList + 2);
   const std::vector<Item> items = decodeClipboard(fuzz::bytesOf(data + 1, size - 1), asked);
   FUZZ_CHECK(static_cast<int>(items.size()) <= asked, "more items than asked for");
   const std::string encoded = encodeClipboard(items);

@@ -15,19 +15,19 @@ namespace {
 void checkTables(const ColorSource& source) {
   std::size_t lines = 0;
   for (const auto& group : source.groups) lines += group.size();
-  FUZZ_CHECK(source.entries.size() <= COLOUR_ENTRIES && source.groups.size() <= PROMPT_GROUPS &&
-                 lines <= PROMPT_LINES && source.messages.size() <= MESSAGE_LINES,
+  FUZZ_CHECK(source.entries.size() <= kColourEntries && source.groups.size() <= kPromptGroups &&
+                 lines <= kPromptLineCount && source.messages.size() <= kMessageLineCount,
              "an accepted file does not fit the tables");
   for (const auto& entry : source.entries)
-    FUZZ_CHECK(entry.number >= 1 && entry.number <= COLOUR_ENTRIES, "entry number out of range");
+    FUZZ_CHECK(entry.number >= 1 && entry.number <= kColourEntries, "entry number out of range");
 }
 
 // Every lookup the screens make, including ones just outside the tables, which give blanks.
 void useTexts(const SessionState& st) {
   volatile char sink = 0;
-  for (int g = 0; g <= PROMPT_GROUPS + 1; ++g)
-    for (int line = 0; line <= PROMPT_LINES + 1; ++line) sink = st.prompt(g, line).at(80);
-  for (int n = 0; n <= MESSAGE_LINES + 1; ++n) sink = st.message(n).at(1);
+  for (int g = 0; g <= kPromptGroups + 1; ++g)
+    for (int line = 0; line <= kPromptLineCount + 1; ++line) sink = st.prompt(g, line).at(80);
+  for (int n = 0; n <= kMessageLineCount + 1; ++n) sink = st.message(n).at(1);
   static_cast<void>(sink);
 }
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::FuzzSession f;
   applyColorSource(source, f.s.st);
   useTexts(f.s.st);
-  drawFrame(f.s, 0);
+  drawFrame(f.s, FrameMode::Plain);
   const std::string encoded = encodeColorFile(source);
   ColorSource again;
   FUZZ_CHECK(decodeColorFile(encoded, again, reason), "the encoding of a read file is refused");

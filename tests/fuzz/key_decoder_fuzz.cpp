@@ -100,7 +100,7 @@ void checkDecodeKey(const KeyDecoderOptions& o, const std::uint8_t* bytes, std::
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2 || size > KeyDecoder::CAPACITY) return 0;
+  if (size < 2 || size > KeyDecoder::kCapacity) return 0;
   const KeyDecoderOptions o = optionsFrom(data[0]);
   const std::uint8_t* front = data + 1;
   const std::uint8_t* back = data + size;

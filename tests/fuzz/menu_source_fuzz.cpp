@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto st = std::make_unique<SessionState>();
   for (const auto& menu : menus) {
     FUZZ_CHECK(paths.insert(menu.path).second, "a menu is built twice");
-    FUZZ_CHECK(menu.path.size() < static_cast<std::size_t>(MAX_LEVELS), "a menu is too deep");
-    for (int n : menu.path) FUZZ_CHECK(n >= 1 && n <= SLOTS_PER_LIST, "a path leaves 1..100");
+    FUZZ_CHECK(menu.path.size() < static_cast<std::size_t>(kMaxLevels), "a menu is too deep");
+    for (int n : menu.path) FUZZ_CHECK(n >= 1 && n <= kSlotsPerList, "a path leaves 1..100");
     FUZZ_CHECK(test::listFileFault(menu.bytes).empty(), "a built LIST.TV is malformed");
     decodeList(menu.bytes, *st);
     FUZZ_CHECK(encodeList(*st) == menu.bytes, "a built LIST.TV does not read back unchanged");

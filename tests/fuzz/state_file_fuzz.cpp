@@ -22,23 +22,23 @@ bool inRange(int v, int lo, int hi) {
 }
 
 bool indexesInRange(const SessionState& st) {
-  if (!inRange(st.level, 1, MAX_LEVELS) || !inRange(st.menuChoice, 1, MENU_COMMANDS)) return false;
-  if (!inRange(st.top, 1, st.current) || !inRange(st.bottom, st.current, SLOTS_PER_LIST))
+  if (!inRange(st.level, 1, kMaxLevels) || !inRange(st.menuChoice, 1, kMenuCommands)) return false;
+  if (!inRange(st.top, 1, st.current) || !inRange(st.bottom, st.current, kSlotsPerList))
     return false;
   for (int k = 1; k < st.level; ++k) {
     const LevelRecord& lr = st.levels[k];
     if (!inRange(lr.savedTop, 1, lr.savedCurrent) ||
-        !inRange(lr.savedBottom, lr.savedCurrent, SLOTS_PER_LIST))
+        !inRange(lr.savedBottom, lr.savedCurrent, kSlotsPerList))
       return false;
   }
-  for (int g = 1; g <= PROMPT_GROUPS; ++g)
-    if (!inRange(st.promptGroup[g], 0, PROMPT_LINES)) return false;
-  for (int n = 1; n <= MENU_COMMANDS; ++n)
+  for (int g = 1; g <= kPromptGroups; ++g)
+    if (!inRange(st.promptGroup[g], 0, kPromptLineCount)) return false;
+  for (int n = 1; n <= kMenuCommands; ++n)
     if (!inRange(st.menuStartCols[n], 1, st.menuEndCols[n]) || st.menuEndCols[n] > 80) return false;
-  bool seen[SLOTS_PER_LIST + 1] = {};
-  for (int k = 1; k <= SLOTS_PER_LIST; ++k) {
+  bool seen[kSlotsPerList + 1] = {};
+  for (int k = 1; k <= kSlotsPerList; ++k) {
     const int n = st.items[k].number;
-    if (!inRange(n, 1, SLOTS_PER_LIST) || seen[n]) return false;
+    if (!inRange(n, 1, kSlotsPerList) || seen[n]) return false;
     seen[n] = true;
   }
   return true;
@@ -50,7 +50,7 @@ void drawResumed(fuzz::FuzzSession& f) {
   Session& s = f.s;
   for (int i = 1; i < s.st.level; ++i)
     s.text(2, 79, i + 2, s.st.levelTitle[i].view(), slot::LevelTitle);
-  drawFrame(s, FRAME_RECOLOUR);
+  drawFrame(s, FrameMode::Recolour);
   drawListWindow(s, ListMode::Browse);
 }
 
@@ -77,7 +77,7 @@ void check(std::string_view image) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = fuzz::bytesOf(data, size);
   check(input);
-  if (size < static_cast<std::size_t>(STATE_FILE_LENGTH)) {
+  if (size < static_cast<std::size_t>(kStateFileLength)) {
     static const std::string valid = encodeState(SessionState{});
     std::string image = valid;
     image.replace(0, size, input);

@@ -26,7 +26,7 @@ using test::ScriptExhausted;
 
 std::string record(std::string_view line) {
   std::string r(line);
-  r.resize(BATCH_LINE_WIDTH, ' ');
+  r.resize(kBatchLineWidth, ' ');
   return r + "\r\n";
 }
 
@@ -53,7 +53,7 @@ std::string lfText(const std::vector<std::string>& lines) {
 struct BatchRig : Rig {
   BatchRig() {
     s.st.stateDir.assign(dir.pcPath() + "\\");
-    for (int k = 1; k <= USED_ATTRIBUTE_SLOTS; ++k) s.st.attributeSlot[k] = std::uint8_t(k);
+    for (int k = 1; k <= kUsedAttributeSlots; ++k) s.st.attributeSlot[k] = std::uint8_t(k);
     s.st.messageLines[4].assign("cannot open or create");
     s.st.messageLines[5].assign("too large to edit");
   }

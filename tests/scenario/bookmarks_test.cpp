@@ -34,7 +34,7 @@ struct Slot {
 std::string menu(const std::vector<Slot>& slots) {
   SessionState st;
   for (const Slot& e : slots) {
-    for (int i = 1; e.number != 0 && i <= SLOTS_PER_LIST; ++i) {
+    for (int i = 1; e.number != 0 && i <= kSlotsPerList; ++i) {
       if (st.item(i).number != e.number) continue;
       std::swap(st.item(i).number, st.item(e.slot).number);
       break;
@@ -60,8 +60,8 @@ Bookmark place(std::vector<int> numbers, const std::string& title) {
   return b;
 }
 
-constexpr int kSet = MENU_SET;
-constexpr int kJump = MENU_JUMP;
+constexpr int kSet = kMenuSet;
+constexpr int kJump = kMenuJump;
 
 // The program started on the tree in menus/, past the splash and waiting in the top menu.
 struct BookmarkRig : Rig {
@@ -440,7 +440,7 @@ TEST(Bookmarks, SetOpensTheListInBothPhases) {
 }
 
 TEST(Bookmarks, AnUnreadableBookmarkFileIsToldAndLeftAlone) {
-  const std::string tooLarge(BOOKMARK_FILE_LENGTH + READ_MARGIN + 1, '\0');
+  const std::string tooLarge(kBookmarkFileLength + kReadMargin + 1, '\0');
   const struct {
     int choice;
     Keys keys;

@@ -39,9 +39,9 @@ int numberOf(int e) {
 }
 std::int32_t fileAttr(int e, int kind) {
   switch (kind) {
-    case DISPLAY_BW:
+    case kDisplayBw:
       return 0x3C000000 | (e % 2 ? 0x70 : 0x07);
-    case DISPLAY_MONO:
+    case kDisplayMono:
       return 0x00C30000 | (e % 2 ? 0xF8 : 0x07);
     default:
       return 0x10 + e;
@@ -61,15 +61,15 @@ std::string colourFile(int entries, int group15Lines = 3) {
     src.entries.push_back(r);
   }
   for (int j = 1; j <= 17; ++j) {
-    const int count = j == 2 ? MENU_COMMANDS : j == 15 ? group15Lines : 2;
+    const int count = j == 2 ? kMenuCommands : j == 15 ? group15Lines : 2;
     src.groups.emplace_back();
     for (int i = 1; i <= count; ++i) src.groups.back().emplace_back(groupLine(j, i));
   }
   src.messages = {Line80("M1"), Line80("M2")};
   std::string image = encodeColorFile(src);
   auto junk = [&](int record, int from) {
-    for (int b = from; b < COLOR_RECORD_LENGTH; ++b)
-      image[static_cast<std::size_t>((record - 1) * COLOR_RECORD_LENGTH + b)] = '\xA5';
+    for (int b = from; b < kColorRecordLength; ++b)
+      image[static_cast<std::size_t>((record - 1) * kColorRecordLength + b)] = '\xA5';
   };
   junk(1, 8);
   junk(2, 4);
@@ -79,7 +79,7 @@ std::string colourFile(int entries, int group15Lines = 3) {
 
 // The file with the attribute of `kind` of entry e (1-based position) set to value.
 std::string withAttribute(std::string image, int e, int kind, std::uint8_t value) {
-  image.replace(static_cast<std::size_t>((e + 1) * COLOR_RECORD_LENGTH + 4 * (kind - 1)), 4,
+  image.replace(static_cast<std::size_t>((e + 1) * kColorRecordLength + 4 * (kind - 1)), 4,
                 std::string{static_cast<char>(value), '\0', '\0', '\0'});
   return image;
 }
@@ -87,7 +87,7 @@ std::string withAttribute(std::string image, int e, int kind, std::uint8_t value
 // A session started fresh from the file: scheme and texts loaded, slots filled, frame drawn, at
 // level 2 so that a level title sits on row 3.
 struct ColourRig : Rig {
-  explicit ColourRig(std::string file, int kind = DISPLAY_COLOUR) : Rig(false) {
+  explicit ColourRig(std::string file, int kind = kDisplayColour) : Rig(false) {
     dir.write("help.tv", test::fixtureHelpTv());
     if (!file.empty()) dir.write("color.tv", file);
     s.st.stateDir.assign(dir.pcPath() + "\\");
@@ -99,7 +99,7 @@ struct ColourRig : Rig {
     s.st.levelTitle[1].assign("Upper menu");
     s.clear(1, 25);
     s.text(2, 79, 3, s.st.levelTitle[1].view(), slot::LevelTitle);
-    drawFrame(s, 0);
+    drawFrame(s, FrameMode::Plain);
     EXPECT_TRUE(openHelp(s)) << pf.fatalMessage;
   }
   // Runs the editor; false when the script ran out first (the screen is left as it was then).
@@ -158,8 +158,8 @@ TEST(ColourEditor, PromptFallsBackToTheGroupsFirstLine) {
 TEST(ColourEditor, CurrentIsTheFilesAttributeWhateverTheSlotsInUse) {
   ColourRig r(colourFile(3));
   // As if the state image had been made with another file.
-  for (int k = 1; k <= COLOUR_ENTRIES; ++k) r.s.st.colourScheme[k].attr[DISPLAY_COLOUR] = 0x4F;
-  drawFrame(r.s, 0);
+  for (int k = 1; k <= kColourEntries; ++k) r.s.st.colourScheme[k].attr[kDisplayColour] = 0x4F;
+  drawFrame(r.s, FrameMode::Plain);
   EXPECT_FALSE(r.edit({key::Right, key::Right}));
   EXPECT_EQ(r.attr(18, 2), 0x11);
   EXPECT_EQ(r.attr(18, 13), 0x13);
@@ -167,7 +167,7 @@ TEST(ColourEditor, CurrentIsTheFilesAttributeWhateverTheSlotsInUse) {
 }
 
 TEST(ColourEditor, EnterWritesTheKindInUseAndRecoloursAtOnce) {
-  for (const int kind : {DISPLAY_BW, DISPLAY_MONO, DISPLAY_COLOUR}) {
+  for (const int kind : {kDisplayBw, kDisplayMono, kDisplayColour}) {
     const std::string before = colourFile(25);
     ColourRig r(before, kind);
     const SessionState was = r.s.st;
@@ -223,12 +223,12 @@ TEST(ColourEditor, EscLeavesFileSchemeAndScreenAsTheyWere) {
 TEST(ColourEditor, AStoredAttributeAboveFFhCountsAsItsLowByte) {
   std::string file = colourFile(2);
   // Entry 1 stores 1234h, entry 2 stores 1FFh for the colour display.
-  file.replace(2 * COLOR_RECORD_LENGTH + 8, 4, std::string("\x34\x12\0\0", 4));
-  file.replace(3 * COLOR_RECORD_LENGTH + 8, 4, std::string("\xFF\x01\0\0", 4));
+  file.replace(2 * kColorRecordLength + 8, 4, std::string("\x34\x12\0\0", 4));
+  file.replace(3 * kColorRecordLength + 8, 4, std::string("\xFF\x01\0\0", 4));
   ColourRig r(file);
   ASSERT_TRUE(r.edit({key::Right, key::Enter}));
   EXPECT_EQ(r.file(), withAttribute(withAttribute(file, 1, 3, 0x35), 2, 3, 0xFF));
-  EXPECT_EQ(r.s.st.colourScheme[numberOf(2)].attr[DISPLAY_COLOUR], 0xFF);
+  EXPECT_EQ(r.s.st.colourScheme[numberOf(2)].attr[kDisplayColour], 0xFF);
 }
 
 TEST(ColourEditor, MovesThroughTheEntriesLikeTheBookmarkList) {
@@ -284,14 +284,14 @@ TEST(ColourEditor, WithoutEntriesNothingChanges) {
 
 TEST(ColourEditor, AFileThatCannotBeUsedIsReportedAndNothingChanges) {
   std::string tooMany = colourFile(3);
-  tooMany[COLOR_RECORD_LENGTH] = 41;  // record 2 counts more entries than the scheme holds
+  tooMany[kColorRecordLength] = 41;  // record 2 counts more entries than the scheme holds
   struct Case {
     const char* name;
     std::string file;  // empty: no file
     const char* shown;
   } cases[] = {
       {"missing", "", "/color.tv cannot be read: No such file or directory."},
-      {"cut short", colourFile(3).substr(0, 4 * COLOR_RECORD_LENGTH + 10), "/color.tv is damaged:"},
+      {"cut short", colourFile(3).substr(0, 4 * kColorRecordLength + 10), "/color.tv is damaged:"},
       {"beyond the tables", tooMany, "/color.tv is damaged: record 2"},
   };
   for (const Case& c : cases) {
@@ -409,8 +409,8 @@ TEST(ColourEditor, AfterAFailedSaveTheDesiredColoursStayForAnotherTry) {
   r.keys.type({ch('x')});
   r.keys.type({key::Enter});
   EXPECT_EQ(editColourScheme(h.s), ColourEditEnd::Saved);
-  EXPECT_EQ(r.file(), withAttribute(before, 1, DISPLAY_COLOUR, 0x12));
-  EXPECT_EQ(h.s.st.colourScheme[numberOf(1)].attr[DISPLAY_COLOUR], 0x12);
+  EXPECT_EQ(r.file(), withAttribute(before, 1, kDisplayColour, 0x12));
+  EXPECT_EQ(h.s.st.colourScheme[numberOf(1)].attr[kDisplayColour], 0x12);
 }
 
 TEST(ColourEditor, AFileChangedWhileOpenIsNotOverwritten) {

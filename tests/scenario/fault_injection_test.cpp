@@ -89,7 +89,7 @@ const SaveKind kKinds[] = {
      [](auto& r) {
        enterTools(r);  // the first item and the last one: a write torn between them shows
        r.s.st.item(1).description.assign("Compiler, edited");
-       r.s.st.item(SLOTS_PER_LIST).description.assign("Last");
+       r.s.st.item(kSlotsPerList).description.assign("Last");
      },
      {key::Esc}},
     {"EmptiedListRemoved",
@@ -368,7 +368,7 @@ TEST_P(SaveFaults, ACrashLeavesTheOldFileOrTheNewOneAndTheNextRunSettlesIt) {
       FaultPlan plan(Mode::Crash, k);
       r.save(kind(), &plan);
     });
-    ASSERT_EQ(status, test::CRASHED_STATUS) << "the save did not reach the step";
+    ASSERT_EQ(status, test::kCrashedStatus) << "the save did not reach the step";
     expectOldOrNew(before_, after_, r.picture(), true);
     expectStillLinked(r);
     expectTheNextRunSettles(r, before_, after_);

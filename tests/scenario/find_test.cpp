@@ -228,7 +228,7 @@ TEST(Find, WindowShowsPathsCountsAndTheCommand) {
   EXPECT_EQ(trimmed(r.text(19, 2, 79)), "Tools \xAF Archives \xAF Pack home");
   EXPECT_EQ(trimmed(r.row(24)), " Find: tar");
   EXPECT_EQ(trimmed(r.row(25)), "  tar cf h.tar ~");                // the chosen item's command
-  EXPECT_EQ(r.attr(19, 2), test::fixtureAttr(16, DISPLAY_COLOUR));  // chosen: slot 16
+  EXPECT_EQ(r.attr(19, 2), test::fixtureAttr(16, kDisplayColour));  // chosen: slot 16
 }
 
 TEST(Find, ClicksChooseAndGo) {

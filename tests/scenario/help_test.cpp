@@ -19,7 +19,7 @@ using test::trimmed;
 constexpr int kHeaderRow = 17, kTopRow = 18, kBottomRow = 23;
 
 std::uint8_t slotAttr(int entry) {
-  return fixtureAttr(entry, DISPLAY_COLOUR);
+  return fixtureAttr(entry, kDisplayColour);
 }
 
 // Topic 301 has 3 lines, 302 has 8, 303 has 10.
@@ -37,7 +37,7 @@ struct HelpRig : Rig {
     decodeColorFile(bytes, src, reason);
     applyColorSource(src, s.st);
     s.st.stateDir.assign(dir.pcPath() + "\\");
-    drawFrame(s, 0);
+    drawFrame(s, FrameMode::Plain);
     opened = openHelp(s);
   }
   // Shows topic with keys typed; true when the window closed before the script ran out.

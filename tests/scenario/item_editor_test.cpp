@@ -27,7 +27,7 @@ struct ItemRig : Rig {
       s.st.items[k].description.assign("item " + std::to_string(k));
       s.st.items[k].command.assign("cmd " + std::to_string(k));
     }
-    for (int k = 1; k <= USED_ATTRIBUTE_SLOTS; ++k) s.st.attributeSlot[k] = std::uint8_t(k);
+    for (int k = 1; k <= kUsedAttributeSlots; ++k) s.st.attributeSlot[k] = std::uint8_t(k);
     s.st.stateDir.assign(dir.pcPath() + "\\");
     const char* lines[] = {"pick",       "edit description", "edit command", "edit parameters",
                            "edit pause", "edit batch file",  "main prompt",  "batch prompt"};

@@ -24,7 +24,7 @@ using test::operator+;
 using test::at;
 
 std::uint8_t slotAttr(int slot) {
-  return fixtureAttr(slot + 1, DISPLAY_COLOUR);  // slot k is filled from colour entry k + 1
+  return fixtureAttr(slot + 1, kDisplayColour);  // slot k is filled from colour entry k + 1
 }
 
 // Slot i of the starting list carries this number: a permutation unlike the slot order, so that a
@@ -44,7 +44,7 @@ std::string description(int slot) {
 // A top menu whose slots 1..used hold the items "d<i>" (command "c<i>").
 std::string menuWith(int used) {
   SessionState st;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+  for (int i = 1; i <= kSlotsPerList; ++i) {
     st.item(i).number = numberOf(i);
     if (i > used) continue;
     st.item(i).description.assign(description(i));
@@ -79,7 +79,7 @@ void expectList(const SessionState& st, int used, const std::vector<Span>& items
   ASSERT_EQ(from.size(), 100u);
   ASSERT_EQ(numberFrom.size(), 100u);
   std::set<int> seen;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+  for (int i = 1; i <= kSlotsPerList; ++i) {
     const int o = from[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(st.item(i).description.trimmed(), o >= 1 && o <= used ? description(o) : "")
         << "slot " << i;
@@ -482,7 +482,7 @@ TEST(ListEdit, ReadFromAShortOrMissingClipboard) {
   }
   EXPECT_EQ(st.item(8).description.trimmed(), description(5));
   std::set<int> numbers;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) numbers.insert(st.item(i).number);
+  for (int i = 1; i <= kSlotsPerList; ++i) numbers.insert(st.item(i).number);
   EXPECT_EQ(numbers.size(), 100u);
 
   EditRig missing(20);

@@ -16,12 +16,12 @@ inline std::string slotName(int i) {
 
 struct ListRig : Rig {
   explicit ListRig(int level = 1) {
-    for (int k = 1; k <= USED_ATTRIBUTE_SLOTS; ++k) s.st.attributeSlot[k] = std::uint8_t(k);
+    for (int k = 1; k <= kUsedAttributeSlots; ++k) s.st.attributeSlot[k] = std::uint8_t(k);
     s.st.promptGroup[11] = 3;
     s.st.promptLines[3].assign("List prompt line");
-    for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+    for (int i = 1; i <= kSlotsPerList; ++i) {
       Item& item = s.st.item(i);
-      item.number = SLOTS_PER_LIST + 1 - i;
+      item.number = kSlotsPerList + 1 - i;
       item.description.assign("Item " + slotName(i));
       item.command.assign("run " + slotName(i));
       item.parameters = i % 2 ? 'Y' : 'N';

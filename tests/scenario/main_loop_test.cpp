@@ -24,7 +24,7 @@ const std::vector<test::ListEntry> kTopMenu = {{2, "Editor", "vi notes.txt"}, {7
 const std::vector<test::ListEntry> kToolsMenu = {{3, "Compiler", "cc"}};
 
 std::uint8_t slotAttr(int entry) {
-  return fixtureAttr(entry, DISPLAY_COLOUR);
+  return fixtureAttr(entry, kDisplayColour);
 }
 
 // A program started fresh on the top menu, past the splash and waiting in the list.
@@ -116,7 +116,7 @@ TEST(MainLoop, EnteringADirectoryClearsWhatACrashLeftThere) {
     st.launched = 1;
     st.current = 1;
     st.bottom = st.pageSize();
-    for (int i = 1; i <= SLOTS_PER_LIST; ++i) st.item(i).number = i;
+    for (int i = 1; i <= kSlotsPerList; ++i) st.item(i).number = i;
     r.dir.write("rtrn.tv", encodeState(st));
     leaveCrashIn(r, "007");
     leaveCrashIn(r, "007/003");
@@ -137,7 +137,7 @@ TEST(MainLoop, KeysThatCannotMoveDoNothing) {
       {"Enter on an empty slot", [](Rig&) {}, {key::Enter}},
       {"Enter at level 10",
        [](Rig& r) {
-         r.s.st.level = MAX_LEVELS;
+         r.s.st.level = kMaxLevels;
          r.s.st.bottom = r.s.st.pageSize();
        },
        downTo(7, key::Enter)},
@@ -272,7 +272,7 @@ TEST(MainLoop, QuitAgainEndsWithAListThatCannotBeSaved) {
 
 void expectChosen(Rig& r, int n) {
   const SessionState& st = r.s.st;
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(r.attr(2, st.menuStartCols[m]), slotAttr(m == n ? 4 : 3)) << "command " << m;
   EXPECT_EQ(r.attr(2, st.menuEndCols[n]), slotAttr(4));
   EXPECT_EQ(trimmed(r.row(24)), groupLine(2, n));
@@ -311,7 +311,7 @@ TEST(MenuBar, EscLeavesWithTheListHintAndNoHighlight) {
   ASSERT_FALSE(r.browse({key::CtrlM, key::Right, key::Esc}));
   EXPECT_EQ(r.s.st.menuChoice, 2);
   EXPECT_EQ(trimmed(r.row(24)), groupLine(11, 1));
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[m]), slotAttr(3));
 }
 
@@ -319,13 +319,13 @@ TEST(MenuBar, AltKeyFromTheListRunsItsCommandHighlighted) {
   BrowseRig r;
   ASSERT_FALSE(r.browse({key::AltE}));  // inside the item editor
   EXPECT_EQ(r.s.st.menuChoice, 9);
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(r.attr(2, r.s.st.menuStartCols[m]), slotAttr(m == 9 ? 4 : 3)) << m;
 
   BrowseRig after;
   ASSERT_FALSE(after.browse({key::AltE, key::Esc}));  // the editor left without a choice
   EXPECT_EQ(trimmed(after.row(24)), groupLine(11, 1));
-  for (int m = 1; m <= MENU_COMMANDS; ++m)
+  for (int m = 1; m <= kMenuCommands; ++m)
     EXPECT_EQ(after.attr(2, after.s.st.menuStartCols[m]), slotAttr(3)) << m;
 }
 

@@ -80,7 +80,7 @@ TEST(Mouse, ListClicks) {
        1,
        6},
       {"a shift-click is the terminal's",
-       {press(10, MouseRig::slotRow(5), MouseButton::Left, MOUSE_SHIFT)},
+       {press(10, MouseRig::slotRow(5), MouseButton::Left, kMouseShift)},
        1,
        1},
       {"a click past the arrows pages down", click(77, 4), 1, 19},
@@ -224,8 +224,8 @@ TEST(Mouse, UtilityAndColourEditorTakeClicks) {
   std::string bytes = r.dir.read("color.tv"), reason;
   ColorSource saved;
   ASSERT_TRUE(decodeColorFile(bytes, saved, reason)) << reason;
-  EXPECT_NE(saved.entries[0].attr[2], test::fixtureAttr(1, DISPLAY_COLOUR));
-  EXPECT_EQ(saved.entries[1].attr[2], test::fixtureAttr(2, DISPLAY_COLOUR));
+  EXPECT_NE(saved.entries[0].attr[2], test::fixtureAttr(1, kDisplayColour));
+  EXPECT_EQ(saved.entries[1].attr[2], test::fixtureAttr(2, kDisplayColour));
   EXPECT_EQ(trimmed(r.text(17, 1, 10)), "");  // the editor has closed
 }
 

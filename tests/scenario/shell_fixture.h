@@ -38,7 +38,7 @@ inline std::string fixtureColorTv() {
   }
   for (int j = 1; j <= 17; ++j) {
     std::vector<Line80> lines;
-    const int count = j == 2 ? MENU_COMMANDS : 3;
+    const int count = j == 2 ? kMenuCommands : 3;
     for (int i = 1; i <= count; ++i) lines.emplace_back(groupLine(j, i));
     src.groups.push_back(lines);
   }
@@ -57,7 +57,7 @@ inline HelpTopic numberedTopic(int topic, int count) {
 
 inline std::string fixtureHelpTv(char insertFlag = '0', std::vector<HelpTopic> topics = {}) {
   HelpSource src;
-  src.options.at(HELP_RECORD_LENGTH) = insertFlag;
+  src.options.at(kHelpRecordLength) = insertFlag;
   if (topics.empty())
     for (int topic = 101; topic <= 1301; topic += 100) topics.push_back(numberedTopic(topic, 3));
   src.topics = std::move(topics);

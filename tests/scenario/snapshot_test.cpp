@@ -26,8 +26,8 @@ using test::Rig;
 std::string snapshotOf(const Screen& screen) {
   std::string text, attrs;
   std::map<std::uint8_t, char> letters;
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    for (int col = 1; col <= SCREEN_COLS; ++col) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
       const ScreenCell& cell = screen.cell(row, col);
       appendUtf8(text, cell.ch == 0 ? U' ' : cp437ToUnicode(cell.ch));
       auto [it, added] = letters.emplace(cell.attr, static_cast<char>('a' + letters.size()));

@@ -29,7 +29,7 @@ struct StartRig : Rig {
 TEST(StartUp, SplashShowsBandsBannerAndPrompt) {
   StartRig r;
   ASSERT_FALSE(test::runStartUp(r));  // waiting on the splash
-  const int kind = DISPLAY_COLOUR;
+  const int kind = kDisplayColour;
   struct Band {
     int first, last, entry;
   };
@@ -59,8 +59,8 @@ TEST(StartUp, KeyAfterSplashShowsTheFrame) {
   ASSERT_FALSE(test::runStartUp(r));  // now browsing the list
   EXPECT_EQ(r.text(1, 1, 70), "Tavorin" + std::string(63, ' '));
   EXPECT_EQ(r.row(2), kMenuBarText);
-  EXPECT_EQ(r.attr(1, 1), fixtureAttr(2, DISPLAY_COLOUR));
-  EXPECT_EQ(r.attr(2, 40), fixtureAttr(3, DISPLAY_COLOUR));
+  EXPECT_EQ(r.attr(1, 1), fixtureAttr(2, kDisplayColour));
+  EXPECT_EQ(r.attr(2, 40), fixtureAttr(3, kDisplayColour));
   EXPECT_EQ(r.row(25).find("Press any key"), std::string::npos);
   EXPECT_TRUE(r.dir.exists("LIST.TV"));  // a fresh list was created
   EXPECT_EQ(r.s.st.current, 1);
@@ -83,7 +83,7 @@ TEST(StartUp, ClockInTheTitleBar) {
     r.keys.type({ch('x')});
     ASSERT_FALSE(test::runStartUp(r));
     EXPECT_EQ(r.text(1, 71, 80), c.shown) << c.shown;
-    EXPECT_EQ(r.attr(1, 75), fixtureAttr(2, DISPLAY_COLOUR));
+    EXPECT_EQ(r.attr(1, 75), fixtureAttr(2, kDisplayColour));
     // Within the same second the clock is not drawn again; the next second it is.
     writeSpan(r.screen(), SpanMode::Text, 71, 80, 1, "----------", std::uint8_t{0});
     updateClock(r.pf);
@@ -99,11 +99,11 @@ TEST(StartUp, DisplayKindFromTheVideoMode) {
     std::uint8_t mode;
     int kind;
     bool blinkOff;
-  } cases[] = {{0, DISPLAY_BW, false},
-               {1, DISPLAY_COLOUR, false},
-               {2, DISPLAY_BW, false},
-               {3, DISPLAY_COLOUR, false},
-               {7, DISPLAY_MONO, true}};
+  } cases[] = {{0, kDisplayBw, false},
+               {1, kDisplayColour, false},
+               {2, kDisplayBw, false},
+               {3, kDisplayColour, false},
+               {7, kDisplayMono, true}};
   for (const auto& c : cases) {
     StartRig r;
     r.screen().videoMode = c.mode;
@@ -113,7 +113,7 @@ TEST(StartUp, DisplayKindFromTheVideoMode) {
     EXPECT_EQ(r.screen().blinkOff, c.blinkOff) << int(c.mode);
     // The scheme's column for that kind fills the slots: the title bar is entry 2.
     EXPECT_EQ(r.attr(1, 1), fixtureAttr(2, c.kind)) << int(c.mode);
-    EXPECT_EQ(r.screen().cursorShape, CURSOR_BLOCK);
+    EXPECT_EQ(r.screen().cursorShape, kCursorBlock);
     EXPECT_FALSE(r.screen().cursorVisible());
   }
 }
@@ -244,9 +244,9 @@ std::string savedAtLevel3(int launched) {
   st.current = 5;
   st.bottom = st.pageSize();
   st.menuChoice = 9;
-  for (int s = 1; s <= USED_ATTRIBUTE_SLOTS; ++s)
+  for (int s = 1; s <= kUsedAttributeSlots; ++s)
     st.attributeSlot[s] = static_cast<std::uint8_t>(0x60 + s);
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) st.item(i).number = i;
+  for (int i = 1; i <= kSlotsPerList; ++i) st.item(i).number = i;
   st.item(5).description.assign("Saved item");
   return encodeState(st);
 }
@@ -341,7 +341,7 @@ TEST(StartUp, NoticeOfADamagedStateFileIgnoresKeysTypedBeforeIt) {
   ASSERT_FALSE(test::runStartUp(r));
   // Still waiting on the notice: the typed-ahead Alt-Q did not dismiss it.
   EXPECT_NE(r.row(24).find("rtrn"), std::string::npos) << r.row(24);
-  EXPECT_EQ(r.attr(24, 1), fixtureAttr(18, DISPLAY_COLOUR));
+  EXPECT_EQ(r.attr(24, 1), fixtureAttr(18, kDisplayColour));
   EXPECT_EQ(r.row(2), kMenuBarText);
 }
 
@@ -353,7 +353,7 @@ TEST(StartUp, ShutDownWritesTheListAndRestoresTheLineCursor) {
   EXPECT_EQ(startUp(r.s), 0);
   EXPECT_TRUE(r.pf.fatalMessage.empty());
   EXPECT_EQ(r.dir.read("LIST.TV"), test::listFile({{3, "Games", ""}}));
-  EXPECT_EQ(r.screen().cursorShape, CURSOR_LINE);
+  EXPECT_EQ(r.screen().cursorShape, kCursorLine);
   for (int row = 1; row <= 25; ++row) ASSERT_EQ(trimmed(r.row(row)), "") << row;
 }
 
@@ -367,7 +367,7 @@ struct NextRun {
   void untilTheKeysEnd(void (*run)(Session&)) { EXPECT_THROW(run(s), test::ScriptExhausted); }
   std::string row(int r) const {
     std::string out;
-    for (int c = 1; c <= SCREEN_COLS; ++c) out += static_cast<char>(pf.screen.cell(r, c).ch);
+    for (int c = 1; c <= kScreenCols; ++c) out += static_cast<char>(pf.screen.cell(r, c).ch);
     return trimmed(out);
   }
   test::ScriptedKeys keys;

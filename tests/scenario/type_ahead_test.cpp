@@ -31,7 +31,7 @@ void typeTimed(ListRig& r, const std::vector<Timed>& keys, int startHour = 10) {
 }
 
 void fill(ListRig& r) {
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) r.s.st.item(i).description.blank();
+  for (int i = 1; i <= kSlotsPerList; ++i) r.s.st.item(i).description.blank();
   const char* names[] = {"Alpha",     "beta",    "Bravo",  "",
                          "  Charlie", "\x90lan", "alpine", "Beta two"};
   for (int i = 0; i < 8; ++i) r.s.st.item(i + 1).description.assign(names[i]);

@@ -37,7 +37,7 @@ struct UtilityRig : Rig {
     std::string reason;
     EXPECT_TRUE(decodeColorFile(dir.read("color.tv"), src, reason)) << reason;
     applyColorSource(src, s.st);
-    drawFrame(s, 0);
+    drawFrame(s, FrameMode::Plain);
     EXPECT_TRUE(openHelp(s)) << pf.fatalMessage;
   }
   // True when UTILITY returned before the keys ran out.

@@ -37,10 +37,10 @@ bool copyFile(const fs::path& from, const fs::path& to, std::string& error) {
 // Item kinds by slot: 1 leads down, 2 has a small menu, 3 has no directory yet, 4-14 launch
 // something harmless, the rest are empty.
 void fillMenu(SessionState& st, int level, std::mt19937_64& rng) {
-  std::vector<int> numbers(SLOTS_PER_LIST);
-  for (int i = 0; i < SLOTS_PER_LIST; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
+  std::vector<int> numbers(kSlotsPerList);
+  for (int i = 0; i < kSlotsPerList; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
   std::shuffle(numbers.begin(), numbers.end(), rng);
-  for (int slot = 1; slot <= SLOTS_PER_LIST; ++slot)
+  for (int slot = 1; slot <= kSlotsPerList; ++slot)
     blankItem(st, slot, numbers[static_cast<std::size_t>(slot - 1)]);
   const std::string where = "level " + std::to_string(level);
   st.item(1).description.assign("Down from " + where);

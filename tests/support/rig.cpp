@@ -122,7 +122,7 @@ void TempDir::mkdir(const std::string& rel) const {
 void RowWatch::present(Screen& screen) {
   if (row < 1) return;
   std::string text;
-  for (int c = 1; c <= SCREEN_COLS; ++c) text += static_cast<char>(screen.cell(row, c).ch);
+  for (int c = 1; c <= kScreenCols; ++c) text += static_cast<char>(screen.cell(row, c).ch);
   if (shown.empty() || shown.back() != text) shown.push_back(std::move(text));
 }
 
@@ -189,7 +189,7 @@ Rig::Rig(bool withDefaultData) : pf(keys, display, clock, Os(dir.path())), s(pf)
 }
 
 std::string Rig::row(int r) const {
-  return text(r, 1, SCREEN_COLS);
+  return text(r, 1, kScreenCols);
 }
 
 std::string Rig::text(int r, int first, int last) const {

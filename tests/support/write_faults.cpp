@@ -15,7 +15,7 @@ namespace tavorin::test {
 
 int FaultPlan::beforeStep(WriteStep step, std::size_t& length) {
   if (step == WriteStep::Read || step == WriteStep::Write)
-    length = length <= SMALLEST_PIECE ? length : std::max(SMALLEST_PIECE, length / 2);
+    length = length <= kSmallestPiece ? length : std::max(kSmallestPiece, length / 2);
   steps_.push_back(step);
   const int k = static_cast<int>(steps_.size());
   switch (mode_) {
@@ -30,7 +30,7 @@ int FaultPlan::beforeStep(WriteStep step, std::size_t& length) {
       injected_ = true;
       return ENOSPC;
     case Mode::Crash:
-      if (k == at_) ::_exit(CRASHED_STATUS);
+      if (k == at_) ::_exit(kCrashedStatus);
       return 0;
   }
   return 0;

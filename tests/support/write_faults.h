@@ -15,7 +15,7 @@
 namespace tavorin::test {
 
 // The exit status of a child that a plan stopped.
-inline constexpr int CRASHED_STATUS = 86;
+inline constexpr int kCrashedStatus = 86;
 
 class FaultPlan : public WriteFaults {
  public:
@@ -39,7 +39,7 @@ class FaultPlan : public WriteFaults {
 
   // Each read or write step moves half of what it is asked (this at least), so that a write is
   // made of pieces that end all through the file and a write in place can be torn anywhere.
-  static constexpr std::size_t SMALLEST_PIECE = 64;
+  static constexpr std::size_t kSmallestPiece = 64;
 
  private:
   Mode mode_ = Mode::Count;

@@ -16,15 +16,15 @@ TEST(AttributeStep, LeftAndRightPerDisplayKind) {
     int step;
     std::uint8_t expected;
   } cases[] = {
-      {DISPLAY_COLOUR, 0x00, kLeft, 0x7F},  {DISPLAY_COLOUR, 0x7F, kRight, 0x00},
-      {DISPLAY_COLOUR, 0x1E, kRight, 0x1F}, {DISPLAY_COLOUR, 0x1E, kLeft, 0x1D},
-      {DISPLAY_COLOUR, 0xC3, kRight, 0x00},  // a stored blink bit is never stepped into
-      {DISPLAY_COLOUR, 0x80, kLeft, 0x7F},  {DISPLAY_MONO, 0x1E, kLeft, 0x00},
-      {DISPLAY_MONO, 0x1E, kRight, 0x07},   {DISPLAY_BW, 0x78, kRight, 0x00},
-      {DISPLAY_MONO, 0xF8, kRight, 0x00},   {DISPLAY_BW, 0x00, kLeft, 0x78},
-      {DISPLAY_MONO, 0x00, kLeft, 0xF8},    {DISPLAY_BW, 0x09, kRight, 0x0F},
-      {DISPLAY_BW, 0xF8, kRight, 0x07},  // monochrome's last value is not in the bw cycle
-      {DISPLAY_MONO, 0x78, kLeft, 0x00},    {DISPLAY_BW, 0x70, kLeft, 0x0F},
+      {kDisplayColour, 0x00, kLeft, 0x7F},  {kDisplayColour, 0x7F, kRight, 0x00},
+      {kDisplayColour, 0x1E, kRight, 0x1F}, {kDisplayColour, 0x1E, kLeft, 0x1D},
+      {kDisplayColour, 0xC3, kRight, 0x00},  // a stored blink bit is never stepped into
+      {kDisplayColour, 0x80, kLeft, 0x7F},  {kDisplayMono, 0x1E, kLeft, 0x00},
+      {kDisplayMono, 0x1E, kRight, 0x07},   {kDisplayBw, 0x78, kRight, 0x00},
+      {kDisplayMono, 0xF8, kRight, 0x00},   {kDisplayBw, 0x00, kLeft, 0x78},
+      {kDisplayMono, 0x00, kLeft, 0xF8},    {kDisplayBw, 0x09, kRight, 0x0F},
+      {kDisplayBw, 0xF8, kRight, 0x07},  // monochrome's last value is not in the bw cycle
+      {kDisplayMono, 0x78, kLeft, 0x00},    {kDisplayBw, 0x70, kLeft, 0x0F},
   };
   for (const Case& c : cases)
     EXPECT_EQ(stepAttribute(c.kind, c.value, c.step), c.expected)
@@ -32,7 +32,7 @@ TEST(AttributeStep, LeftAndRightPerDisplayKind) {
 }
 
 TEST(AttributeStep, SevenRightStepsGoRoundTheCycle) {
-  for (const int kind : {DISPLAY_BW, DISPLAY_MONO}) {
+  for (const int kind : {kDisplayBw, kDisplayMono}) {
     std::uint8_t value = 0x07;
     for (int i = 0; i < 7; ++i) value = stepAttribute(kind, value, kRight);
     EXPECT_EQ(value, 0x07) << kind;

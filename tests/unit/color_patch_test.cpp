@@ -30,7 +30,7 @@ std::string junkFilledImage() {
   std::string image = encodeColorFile(src);
   auto junk = [&](int record, int from, int to) {
     for (int b = from; b <= to; ++b)
-      image[static_cast<std::size_t>((record - 1) * COLOR_RECORD_LENGTH + b)] =
+      image[static_cast<std::size_t>((record - 1) * kColorRecordLength + b)] =
           static_cast<char>(0xA0 + (b & 0x0F));
   };
   junk(1, 0, 3);
@@ -44,7 +44,7 @@ std::string junkFilledImage() {
 }
 
 std::size_t attributeOffset(int entry, int kind) {
-  return static_cast<std::size_t>((entry + 1) * COLOR_RECORD_LENGTH + 4 * (kind - 1));
+  return static_cast<std::size_t>((entry + 1) * kColorRecordLength + 4 * (kind - 1));
 }
 
 TEST(ColorPatch, ChangesOnlyTheFourBytesOfTheKindInEachEntryRecord) {
@@ -98,7 +98,7 @@ TEST(ColorPatch, DamagedImagesNeverChangeOtherBytes) {
   const std::array<std::uint8_t, 3> attrs{0x11, 0x22, 0x33};
   std::vector<std::string> images;
   for (std::size_t n = 0; n <= good.size(); ++n) images.push_back(good.substr(0, n));
-  for (std::size_t at = 0; at < 6 * COLOR_RECORD_LENGTH; ++at)
+  for (std::size_t at = 0; at < 6 * kColorRecordLength; ++at)
     for (const unsigned char b : {0x00, 0x02, 0x03, 0x7F, 0xFF}) {
       std::string image = good;
       image[at] = static_cast<char>(b);
@@ -113,7 +113,7 @@ TEST(ColorPatch, DamagedImagesNeverChangeOtherBytes) {
     }
     ASSERT_EQ(image.size(), before.size());
     for (std::size_t i = 0; i < image.size(); ++i) {
-      const std::size_t record = i / COLOR_RECORD_LENGTH, byte = i % COLOR_RECORD_LENGTH;
+      const std::size_t record = i / kColorRecordLength, byte = i % kColorRecordLength;
       const bool owned = record >= 2 && record <= 4 && byte >= 4 && byte < 8;
       if (!owned) {
         ASSERT_EQ(image[i], before[i]) << "byte " << i;

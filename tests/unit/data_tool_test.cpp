@@ -176,19 +176,19 @@ TEST(DataTool, BuildsTheStarterMenuWithItsSubMenu) {
   EXPECT_EQ(top.item(4).pause, 'Y');
   EXPECT_EQ(sub.item(1).command.trimmed(), "df -h");
   EXPECT_EQ(sub.item(1).pause, 'Y');
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+  for (int i = 1; i <= kSlotsPerList; ++i) {
     EXPECT_EQ(top.item(i).number, i);
     EXPECT_EQ(top.item(i).command.view().find('\\'), std::string_view::npos);
   }
-  EXPECT_TRUE(top.item(SLOTS_PER_LIST).description.isBlank());
+  EXPECT_TRUE(top.item(kSlotsPerList).description.isBlank());
 }
 
 // One list of a generated tree: numbers rotated, every kind of field, odd flags and texts that
 // need escapes, and item `opens` a sub-menu item.
 std::string generatedList(int depth, int opens) {
   auto st = std::make_unique<SessionState>();
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
-    blankItem(*st, i, (i + 7 * depth - 1) % SLOTS_PER_LIST + 1);
+  for (int i = 1; i <= kSlotsPerList; ++i) {
+    blankItem(*st, i, (i + 7 * depth - 1) % kSlotsPerList + 1);
     Item& item = st->item(i);
     if (i % 5 == 0)
       item.description.assign("  level " + std::to_string(depth) + " \xB3\x18 \\x41 \x01");
@@ -200,7 +200,7 @@ std::string generatedList(int depth, int opens) {
       item.reserved.assign("r\xDB\x02 x");
     }
   }
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+  for (int i = 1; i <= kSlotsPerList; ++i) {
     if (st->item(i).number != opens) continue;
     st->item(i) = Item{};
     st->item(i).number = opens;
@@ -214,7 +214,7 @@ std::string generatedList(int depth, int opens) {
 TEST(DataTool, BlankFlagsAsTheItemEditorLeavesThemBuildBackWithoutAWarning) {
   test::TempDir dir;
   auto st = std::make_unique<SessionState>();
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) blankItem(*st, i, i);
+  for (int i = 1; i <= kSlotsPerList; ++i) blankItem(*st, i, i);
   st->item(1).description.assign("Edited");
   st->item(1).command.assign("git status");
   st->item(1).parameters = st->item(1).pause = st->item(1).batchFile = ' ';
@@ -238,7 +238,7 @@ TEST(DataTool, BlankFlagsAsTheItemEditorLeavesThemBuildBackWithoutAWarning) {
 TEST(DataTool, AGeneratedTenLevelTreeComesBackByteForByte) {
   test::TempDir dir;
   std::string path = "tree";
-  for (int depth = 0; depth < MAX_LEVELS; ++depth) {
+  for (int depth = 0; depth < kMaxLevels; ++depth) {
     const int opens = 3 + depth * 9;
     dir.write(path + "/LIST.TV", generatedList(depth, opens));
     path += "/" + std::string(subMenuDirName(opens).view());

@@ -21,7 +21,7 @@ bool contains(const std::string& text, const std::string& part) {
 
 mode_t modeOfLockFile(const test::TempDir& t) {
   struct stat st {};
-  EXPECT_EQ(::stat((t.path() + "/" + LOCK_FILE_NAME).c_str(), &st), 0);
+  EXPECT_EQ(::stat((t.path() + "/" + kLockFileName).c_str(), &st), 0);
   return st.st_mode & 07777;
 }
 
@@ -96,10 +96,10 @@ TEST(FileTrust, OnlyTheUsersOwnUnsharedFileIsRead) {
   } cases[] = {
       {"the user's", 0644, uid_t(-1), gid_t(-1), 0, ""},
       {"the user's, read-only", 0400, uid_t(-1), gid_t(-1), 0, ""},
-      {"others may write", 0646, uid_t(-1), gid_t(-1), IO_OTHERS_MAY_WRITE,
+      {"others may write", 0646, uid_t(-1), gid_t(-1), kIoOthersMayWrite,
        ": others may write to it; chmod go-w it"},
-      {"a shared group may write", 0664, uid_t(-1), 65534, IO_OTHERS_MAY_WRITE, "chmod go-w"},
-      {"another user's", 0644, 65534, gid_t(-1), IO_NOT_YOURS,
+      {"a shared group may write", 0664, uid_t(-1), 65534, kIoOthersMayWrite, "chmod go-w"},
+      {"another user's", 0644, 65534, gid_t(-1), kIoNotYours,
        ": not yours; check it, then copy it to own it"},
   };
   for (const auto& c : cases) {
@@ -117,8 +117,8 @@ TEST(FileTrust, OnlyTheUsersOwnUnsharedFileIsRead) {
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
     const Os os(t.path());
     std::string bytes;
-    const IoResult whole = os.readFile("LIST.TV", bytes);
-    const IoResult part = os.readRange("LIST.TV", 0, 1, bytes);
+    const Result whole = os.readFile("LIST.TV", bytes);
+    const Result part = os.readRange("LIST.TV", 0, 1, bytes);
     EXPECT_EQ(whole.error, c.error);
     EXPECT_EQ(part.error, c.error);
     EXPECT_EQ(bytes.empty(), c.error != 0);  // refused unread
@@ -150,7 +150,7 @@ TEST(DirectoryLock, OneRunAtATime) {
     // The lock the wrapper hands on is taken as held; any other descriptor is not.
     DirectoryLock handedOn;
     EXPECT_TRUE(handedOn.acquire(t.path(), ::dup(first.fd()), problem)) << problem;
-    const int other = ::open((t.path() + "/" + LOCK_FILE_NAME).c_str(), O_RDONLY | O_CLOEXEC);
+    const int other = ::open((t.path() + "/" + kLockFileName).c_str(), O_RDONLY | O_CLOEXEC);
     DirectoryLock impostor;
     EXPECT_FALSE(impostor.acquire(t.path(), other, problem));
     ::close(other);

@@ -282,8 +282,8 @@ struct HelpFixture {
   std::string original;
   HelpFixture() {
     HelpSource source;
-    for (int i = 1; i <= HELP_RECORD_LENGTH; ++i) source.options.at(i) = static_cast<char>('!' + i);
-    source.options.at(HELP_RECORD_LENGTH) = '0';
+    for (int i = 1; i <= kHelpRecordLength; ++i) source.options.at(i) = static_cast<char>('!' + i);
+    source.options.at(kHelpRecordLength) = '0';
     HelpTopic topic;
     topic.topic = 101;
     topic.lines.emplace_back("A line of help.");
@@ -306,7 +306,7 @@ TEST(FieldEditor, CtrlOStoresTheModeInTheOptionsRecord) {
   EXPECT_EQ(f.r.s.st.insertMode, 1);
   EXPECT_EQ(f.r.text(kModeRow, 79, 79), "I");
   std::string expected = f.original;
-  expected[HELP_RECORD_LENGTH - 1] = '1';
+  expected[kHelpRecordLength - 1] = '1';
   EXPECT_EQ(f.file(), expected);
 
   // Twice in one call: as before, and the file holds the original byte again.
@@ -324,13 +324,13 @@ TEST(FieldEditor, CtrlOInAnIntegerFieldKeepsTheNewUserMode) {
   EXPECT_EQ(editField(f.r.s, FieldAction::Edit, fieldOf(FieldKind::Integer, 2), text.data()).value,
             34);
   EXPECT_EQ(f.r.s.st.insertMode, 1);
-  EXPECT_EQ(f.file()[HELP_RECORD_LENGTH - 1], '1');
+  EXPECT_EQ(f.file()[kHelpRecordLength - 1], '1');
 
   f.r.keys.type({key::CtrlO, ch('5'), key::Enter});
   EXPECT_EQ(editField(f.r.s, FieldAction::Edit, fieldOf(FieldKind::Integer, 2), text.data()).value,
             45);  // still typed from the right
   EXPECT_EQ(f.r.s.st.insertMode, 0);
-  EXPECT_EQ(f.file()[HELP_RECORD_LENGTH - 1], '0');
+  EXPECT_EQ(f.file()[kHelpRecordLength - 1], '0');
 }
 
 TEST(FieldEditor, CtrlOWithoutAHelpFileStillTogglesForTheRun) {

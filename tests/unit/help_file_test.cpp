@@ -9,7 +9,7 @@
 namespace tavorin {
 namespace {
 
-constexpr std::size_t kRec = HELP_RECORD_LENGTH;
+constexpr std::size_t kRec = kHelpRecordLength;
 
 std::size_t offsetOf(int record) {
   return static_cast<std::size_t>(record - 1) * kRec;
@@ -28,7 +28,7 @@ void putInt32(std::string& bytes, std::size_t offset, std::int32_t v) {
 // Topic 101 with two lines, topic 201 with one.
 HelpSource smallSource() {
   HelpSource s;
-  s.options.at(HELP_RECORD_LENGTH) = '1';
+  s.options.at(kHelpRecordLength) = '1';
   s.topics.push_back({101, {HelpRecord("first"), HelpRecord("second")}});
   s.topics.push_back({201, {HelpRecord("third")}});
   return s;
@@ -157,7 +157,7 @@ TEST(HelpFile, WritingTheOptionsRecordKeepsEveryOtherByte) {
   ASSERT_TRUE(help.open(f.r.pf.os, f.path(), reason)) << reason;
   HelpRecord options;
   ASSERT_TRUE(help.readRecord(f.r.pf.os, 1, options));
-  options.at(HELP_RECORD_LENGTH) = '0';
+  options.at(kHelpRecordLength) = '0';
   options.at(1) = '#';
   ASSERT_TRUE(help.writeOptionsRecord(f.r.pf.os, options).ok);
   std::string expected = f.original;
@@ -169,7 +169,7 @@ TEST(HelpFile, ShippedFileHasEveryTopicAndStartsInInsertMode) {
   HelpSource source;
   std::string reason;
   ASSERT_TRUE(decodeHelpFile(test::defaultHelpTv(), source, reason)) << reason;
-  EXPECT_EQ(source.options.at(HELP_RECORD_LENGTH), '1');
+  EXPECT_EQ(source.options.at(kHelpRecordLength), '1');
   for (int t : {101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1101, 1201, 1301}) {
     const HelpTopic* found = nullptr;
     for (const auto& topic : source.topics)

@@ -95,8 +95,8 @@ TEST(ResetView, FirstPageOfTheLevel) {
 // Slot i holds the item "i" with number 101 - i.
 SessionState numberedList() {
   SessionState st;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
-    st.item(i).number = SLOTS_PER_LIST + 1 - i;
+  for (int i = 1; i <= kSlotsPerList; ++i) {
+    st.item(i).number = kSlotsPerList + 1 - i;
     st.item(i).description.assign(std::to_string(i));
   }
   return st;
@@ -105,7 +105,7 @@ SessionState numberedList() {
 // The description of each slot ("" for a blank one) and its number, slot 1 first.
 std::vector<std::pair<std::string, int>> slotsOf(const SessionState& st) {
   std::vector<std::pair<std::string, int>> out;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i)
+  for (int i = 1; i <= kSlotsPerList; ++i)
     out.emplace_back(st.item(i).description.trimmed(), st.item(i).number);
   return out;
 }
@@ -124,11 +124,11 @@ TEST(SlotOperations, CountsAreCutToTheList) {
     SessionState expected = numberedList();
     if (c.opened > 0) {
       // The items from target on move down; the opened slots carry the numbers pushed off.
-      for (int i = SLOTS_PER_LIST; i >= c.target + c.opened; --i)
+      for (int i = kSlotsPerList; i >= c.target + c.opened; --i)
         expected.item(i) = numberedList().item(i - c.opened);
       for (int k = 0; k < c.opened; ++k)
         blankItem(expected, c.target + k,
-                  numberedList().item(SLOTS_PER_LIST - c.opened + 1 + k).number);
+                  numberedList().item(kSlotsPerList - c.opened + 1 + k).number);
     }
     EXPECT_EQ(slotsOf(st), slotsOf(expected));
   }
@@ -137,11 +137,11 @@ TEST(SlotOperations, CountsAreCutToTheList) {
 TEST(SlotOperations, DeleteOfEverySlotKeepsTheNumbersInOrder) {
   SessionState st = numberedList();
   st.markFrom = 1;
-  st.markTo = SLOTS_PER_LIST;
+  st.markTo = kSlotsPerList;
   deleteBlock(st);
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+  for (int i = 1; i <= kSlotsPerList; ++i) {
     EXPECT_TRUE(isEmptySlot(st, i)) << i;
-    EXPECT_EQ(st.item(i).number, SLOTS_PER_LIST + 1 - i) << i;
+    EXPECT_EQ(st.item(i).number, kSlotsPerList + 1 - i) << i;
   }
 }
 
@@ -198,9 +198,9 @@ TEST(Clipboard, PasteFromTheCopyFile) {
 
   // A FIFO is refused at once; a file larger than any list is not read.
   ASSERT_EQ(::mkfifo((r.dir.path() + "/cut.tv").c_str(), 0600), 0);
-  EXPECT_EQ(pasteClipboard(r.s, Clipboard::Cut, 1, 3).error, IO_NOT_REGULAR_FILE);
+  EXPECT_EQ(pasteClipboard(r.s, Clipboard::Cut, 1, 3).error, kIoNotRegularFile);
   ASSERT_EQ(::truncate((r.dir.path() + "/cpy.tv").c_str(), 300 << 20), 0);
-  EXPECT_EQ(pasteClipboard(r.s, Clipboard::Copy, 1, 3).error, IO_TOO_LARGE);
+  EXPECT_EQ(pasteClipboard(r.s, Clipboard::Copy, 1, 3).error, kIoTooLarge);
   EXPECT_EQ(slotsOf(r.s.st), slotsOf(before));
 }
 

@@ -367,7 +367,7 @@ TEST(KeyDecoder, RandomBytesAlwaysMakeProgress) {
       while (d.next(now, k) && ++guard < 1000) {
       }
       ASSERT_LT(guard, 1000);
-      ASSERT_LE(d.held(), KeyDecoder::CAPACITY);
+      ASSERT_LE(d.held(), KeyDecoder::kCapacity);
     }
     while (d.next(now + 100, k)) {
     }

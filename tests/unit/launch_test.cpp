@@ -111,7 +111,7 @@ struct LaunchRig : test::Rig {
     s.st.promptLines[2].assign("Type the parameters");
     s.st.promptLines[3].assign("Insert the disk in drive A");
     s.st.promptLines[4].assign("Insert the disk in drive B");
-    for (int slot = 1; slot <= USED_ATTRIBUTE_SLOTS; ++slot) s.st.attributeSlot[slot] = slot;
+    for (int slot = 1; slot <= kUsedAttributeSlots; ++slot) s.st.attributeSlot[slot] = slot;
     s.st.current = 3;
     dir.mkdir("007");
     pf.os.changeDirectory("007");

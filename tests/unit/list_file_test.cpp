@@ -45,7 +45,7 @@ std::string numberedFile(int lines) {
 
 void expectPermutation(const SessionState& st) {
   std::set<int> numbers;
-  for (int i = 1; i <= SLOTS_PER_LIST; ++i) numbers.insert(st.item(i).number);
+  for (int i = 1; i <= kSlotsPerList; ++i) numbers.insert(st.item(i).number);
   EXPECT_EQ(numbers.size(), 100u);
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(*numbers.rbegin(), 100);
@@ -128,7 +128,7 @@ TEST(ItemLine, ShortLineIsPaddedWithBlanks) {
 
 TEST(ListFile, SaveWritesExactBytesAndLoadsThemBack) {
   Rig r;
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   r.s.st.item(1) = sampleItem();
   r.s.st.item(7).number = 1;  // keep the permutation: slot 7 held number 7
   r.s.st.item(100).description.assign("Last slot");
@@ -142,7 +142,7 @@ TEST(ListFile, SaveWritesExactBytesAndLoadsThemBack) {
   EXPECT_EQ(bytes, encodeList(saved));
 
   for (int i = 1; i <= 100; ++i) blankItem(r.s.st, i, i);
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   EXPECT_EQ(r.s.st.items, saved.items);
 }
 
@@ -152,7 +152,7 @@ TEST(ListFile, MissingFileCreatesAFreshNumberedList) {
   r.s.st.top = 30;
   r.s.st.bottom = 47;
   r.s.st.item(2).description.assign("left over from another list");
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   EXPECT_EQ(r.s.st.current, 1);
   EXPECT_EQ(r.s.st.top, 1);
   EXPECT_EQ(r.s.st.bottom, 18);
@@ -181,7 +181,7 @@ TEST(ListFile, EmptyListRemovesTheFile) {
   };
   for (const auto& c : cases) {
     Rig r;
-    ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+    ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
     c.change(r.s.st.item(55));
     EXPECT_TRUE(saveList(r.s)) << c.name;
     EXPECT_EQ(r.dir.exists("LIST.TV"), c.kept) << c.name;
@@ -190,7 +190,7 @@ TEST(ListFile, EmptyListRemovesTheFile) {
 
 TEST(ListFile, EmptyListWithNoFileSavesQuietly) {
   Rig r;
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   ASSERT_TRUE(saveList(r.s));
   EXPECT_TRUE(saveList(r.s));  // nothing to remove the second time
 }
@@ -295,7 +295,7 @@ TEST(ListFile, StoredFormIsToldApartFromEveryOtherFile) {
 TEST(ListFile, RepairedFileIsWrittenAtTheNextSave) {
   Rig r;
   r.dir.write("LIST.TV", rawLine("    9", "Nine") + rawLine("    9", "Also nine"));
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   ASSERT_TRUE(saveList(r.s));
   SessionState reread;
   decodeList(r.dir.read("LIST.TV"), reread);
@@ -308,7 +308,7 @@ TEST(ListFile, FailedWriteKeepsTheOldFileAndTellsTheUser) {
   Rig r;
   const std::string original = numberedFile(100);
   r.dir.write("LIST.TV", original);
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   r.s.st.item(1).description.assign("changed");
   answerMessage(r);
   bool saved = true;
@@ -329,7 +329,7 @@ TEST(ListFile, FailedWriteKeepsTheOldFileAndTellsTheUser) {
 TEST(ListFile, UnchangedListIsNotWrittenAgain) {
   Rig r;
   r.dir.write("LIST.TV", numberedFile(100));
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   struct stat before {
   }, after{};
   ASSERT_EQ(::stat((r.dir.path() + "/LIST.TV").c_str(), &before), 0);
@@ -347,7 +347,7 @@ TEST(ListFile, UnreadableFileIsReportedAndNeverReplaced) {
   r.dir.mkdir("LIST.TV");  // exists, but cannot be read as a list
   r.dir.write("LIST.TV/keep", "x");
   answerMessage(r);
-  EXPECT_FALSE(loadList(r.s, LOAD_OR_CREATE));
+  EXPECT_FALSE(loadList(r.s, ListLoad::OrCreate));
   const std::string told = "Cannot read " + r.dir.path() + "/LIST.TV: ";
   EXPECT_EQ(r.row(24).substr(0, told.size()), told);
   EXPECT_TRUE(isListEmpty(r.s.st));
@@ -364,7 +364,7 @@ TEST(ListFile, UnreadableFileIsReportedAndNeverReplaced) {
   // A readable list elsewhere clears the guard.
   r.dir.mkdir("sub");
   ASSERT_TRUE(r.pf.os.changeDirectory("sub"));
-  ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
   r.s.st.item(1).description.assign("saved here");
   EXPECT_TRUE(saveList(r.s));
   EXPECT_TRUE(r.dir.exists("sub/LIST.TV"));
@@ -404,7 +404,7 @@ TEST(ListFile, FileThatIsNoListIsRefusedAndKept) {
     struct stat before {};
     ASSERT_EQ(::lstat((r.dir.path() + "/LIST.TV").c_str(), &before), 0);
     answerMessage(r);
-    EXPECT_FALSE(loadList(r.s, LOAD_OR_CREATE));
+    EXPECT_FALSE(loadList(r.s, ListLoad::OrCreate));
     EXPECT_NE(r.row(24).find(c.says), std::string::npos) << r.row(24);
     EXPECT_TRUE(isListEmpty(r.s.st));
     r.s.st.item(1).description.assign("typed later");
@@ -418,7 +418,7 @@ TEST(ListFile, FileThatIsNoListIsRefusedAndKept) {
   // Blank lines and an end-of-file mark after the 100th line are no items.
   Rig r;
   r.dir.write("LIST.TV", numberedFile(100) + "\r\n   \r\n\x1A");
-  EXPECT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+  EXPECT_TRUE(loadList(r.s, ListLoad::OrCreate));
   EXPECT_EQ(r.s.st.item(100).description.trimmed(), "item 100");
 }
 
@@ -429,7 +429,7 @@ TEST(ListFile, ReadOnlyFileIsNeverWrittenOrRemoved) {
     Rig r;
     r.dir.write("LIST.TV", numberedFile(100));
     ASSERT_EQ(::chmod((r.dir.path() + "/LIST.TV").c_str(), 0444), 0);
-    ASSERT_TRUE(loadList(r.s, LOAD_OR_CREATE));
+    ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));
     if (emptied) {
       for (int i = 1; i <= 100; ++i) blankItem(r.s.st, i, i);
     } else {
@@ -448,8 +448,8 @@ TEST(ListFile, ReadOnlyFileIsNeverWrittenOrRemoved) {
 TEST(ListFile, DirectoryOthersCanWriteToIsRefused) {
   bool asStored = true;
   const std::pair<const char*, std::function<bool(Session&)>> loads[] = {
-      {"load", [](Session& s) { return loadList(s, LOAD_OR_CREATE); }},
-      {"reopen", [](Session& s) { return loadList(s, REOPEN); }},
+      {"load", [](Session& s) { return loadList(s, ListLoad::OrCreate); }},
+      {"reopen", [](Session& s) { return loadList(s, ListLoad::Reopen); }},
       {"entered", [&asStored](Session& s) { return loadEnteredList(s, asStored); }},
   };
   for (const auto& [name, load] : loads) {
@@ -478,13 +478,13 @@ TEST(ListFile, ReopenKeepsTheItemsInMemory) {
   Rig r;
   r.dir.write("LIST.TV", numberedFile(100));
   r.s.st.item(1).description.assign("restored");
-  EXPECT_TRUE(loadList(r.s, REOPEN));
+  EXPECT_TRUE(loadList(r.s, ListLoad::Reopen));
   EXPECT_EQ(r.s.st.item(1).description.trimmed(), "restored");
 
   // The saved list was empty and its file removed: the restored items are written at the save.
   Rig gone;
   gone.s.st.item(4).command.assign("ls");
-  EXPECT_TRUE(loadList(gone.s, REOPEN));
+  EXPECT_TRUE(loadList(gone.s, ListLoad::Reopen));
   EXPECT_FALSE(gone.dir.exists("LIST.TV"));
   EXPECT_TRUE(saveList(gone.s));
   SessionState reread;

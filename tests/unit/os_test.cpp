@@ -126,21 +126,21 @@ TEST(Os, ReadsOnlyRegularFilesWithinTheLimit) {
     std::size_t limit;
     int error;  // 0: read
   } cases[] = {
-      {"fifo", 100, IO_NOT_REGULAR_FILE}, {"zero", 100, IO_NOT_REGULAR_FILE}, {"dir", 100, EISDIR},
-      {"big", 1 << 20, IO_TOO_LARGE},     {"small", 9, IO_TOO_LARGE},         {"small", 10, 0},
+      {"fifo", 100, kIoNotRegularFile}, {"zero", 100, kIoNotRegularFile}, {"dir", 100, EISDIR},
+      {"big", 1 << 20, kIoTooLarge},    {"small", 9, kIoTooLarge},        {"small", 10, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
     std::string got = "stale";
-    const IoResult r = os.readFile(c.name, got, c.limit);
+    const Result r = os.readFile(c.name, got, c.limit);
     EXPECT_EQ(r.ok, c.error == 0);
     EXPECT_EQ(r.error, c.error) << r.reason();
     EXPECT_EQ(got, c.error == 0 ? "0123456789" : "");
-    const IoResult range = os.readRange(c.name, 0, 4, got);
-    EXPECT_EQ(range.ok, c.error == 0 || c.error == IO_TOO_LARGE);
+    const Result range = os.readRange(c.name, 0, 4, got);
+    EXPECT_EQ(range.ok, c.error == 0 || c.error == kIoTooLarge);
   }
-  EXPECT_EQ(IoResult::fail(IO_TOO_LARGE).reason(), "too large");
-  EXPECT_EQ(IoResult::fail(IO_NOT_REGULAR_FILE).reason(), "not a regular file");
+  EXPECT_EQ(Result::fail(kIoTooLarge).reason(), "too large");
+  EXPECT_EQ(Result::fail(kIoNotRegularFile).reason(), "not a regular file");
 }
 
 // A file is read as large as it is when opened, in one read; one whose size is given as 0, as
@@ -153,7 +153,7 @@ TEST(Os, ReadsAFileOfUnknownSizeToItsEnd) {
   std::string got;
   ASSERT_TRUE(os.readFile("/proc/self/status", got, 1 << 20).ok);
   EXPECT_NE(got.find("\nPid:"), std::string::npos) << got;
-  EXPECT_EQ(os.readFile("/proc/self/status", got, 10).error, IO_TOO_LARGE);
+  EXPECT_EQ(os.readFile("/proc/self/status", got, 10).error, kIoTooLarge);
 }
 
 // What a write does to the file's mode, and which files it refuses.
@@ -184,22 +184,22 @@ TEST(Os, WriteKeepsTheFilesOwnModeAndRefusesReadOnlyFiles) {
        },
        {},
        022,
-       IO_READ_ONLY,
+       kIoReadOnly,
        0444},
-      {"hand-over file is private", [](auto&) {}, HANDOVER_FILE, 0, 0, 0600},
+      {"hand-over file is private", [](auto&) {}, kHandoverFile, 0, 0, 0600},
       {"hand-over file replaces a 000 one",
        [](auto& t) {
          t.write("f", "old");
          ::chmod((t.path() + "/f").c_str(), 0);
        },
-       HANDOVER_FILE, 022, 0, 0600},
+       kHandoverFile, 022, 0, 0600},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir t;
     c.setUp(t);
     const mode_t saved = ::umask(c.umask);
-    const IoResult r = Os(t.path()).writeFile("f", "new", c.options);
+    const Result r = Os(t.path()).writeFile("f", "new", c.options);
     ::umask(saved);
     EXPECT_EQ(r.error, c.error) << r.reason();
     EXPECT_EQ(modeOf(t.path() + "/f"), c.mode);
@@ -228,11 +228,11 @@ TEST(Os, WriteFollowsALinkToTheRealFile) {
   EXPECT_EQ(t.read("real/target"), "through two links");
   EXPECT_EQ(modeOf(t.path() + "/real/target"), 0604u);
 
-  EXPECT_EQ(os.writeFile("device", "x").error, IO_NOT_REGULAR_FILE);
+  EXPECT_EQ(os.writeFile("device", "x").error, kIoNotRegularFile);
   ASSERT_TRUE(os.writeFile("dangling", "made").ok);
   EXPECT_EQ(t.read("real/new"), "made");
 
-  ASSERT_TRUE(os.writeFile("rtrn.tv", "state", HANDOVER_FILE).ok);
+  ASSERT_TRUE(os.writeFile("rtrn.tv", "state", kHandoverFile).ok);
   EXPECT_FALSE(std::filesystem::is_symlink(t.path() + "/menu/rtrn.tv"));
   EXPECT_EQ(t.read("menu/rtrn.tv"), "state");
   EXPECT_EQ(t.read("real/target"), "through two links");
@@ -255,7 +255,7 @@ TEST(Os, HardLinkedFileIsWrittenInPlace) {
   EXPECT_EQ(written.inode, st.st_ino);
   EXPECT_EQ(namesIn(t.path()), (std::set<std::string>{"a", "b"}));
 
-  IoResult failed;
+  Result failed;
   {
     test::FileSizeLimit limit(100);
     failed = os.writeFile("a", std::string(200, 'x'));
@@ -334,7 +334,7 @@ TEST(Os, WriteKeepsTheOwner) {
   if (::chown((t.path() + "/f").c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
   ASSERT_EQ(::chown((t.path() + "/rtrn.tv").c_str(), 65534, 65534), 0);
   ASSERT_TRUE(Os(t.path()).writeFile("f", "new").ok);
-  ASSERT_TRUE(Os(t.path()).writeFile("rtrn.tv", "state", HANDOVER_FILE).ok);
+  ASSERT_TRUE(Os(t.path()).writeFile("rtrn.tv", "state", kHandoverFile).ok);
   struct stat st {};
   ASSERT_EQ(::stat((t.path() + "/f").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 65534u);

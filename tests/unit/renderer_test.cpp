@@ -25,7 +25,7 @@ using test::TerminalGrid;
 // The program's terminal set-up turns autowrap off before the first frame; the renderer relies on
 // it for writes into column 80.
 TerminalGrid programTerminal() {
-  TerminalGrid t(SCREEN_ROWS, SCREEN_COLS);
+  TerminalGrid t(kScreenRows, kScreenCols);
   t.feed("\x1b[?7l");
   return t;
 }
@@ -61,13 +61,13 @@ const TermAttributes kBrightWhiteOnBlue = colours(15, 4);  // attribute 1Fh
 // A screen as the program draws it, presented once: the terminal shows it and the shadow knows it.
 struct Presented {
   explicit Presented(std::uint8_t attr = 0x1F, RenderOptions o = {},
-                     std::uint8_t videoMode = VIDEO_COLOUR, bool blinkOff = false)
+                     std::uint8_t videoMode = kVideoColour, bool blinkOff = false)
       : options(o) {
     screen.videoMode = videoMode;
     screen.blinkOff = blinkOff;
     screen.clearAll(attr);
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
-      writeSpan(screen, SpanMode::Text, 1, SCREEN_COLS, row, "Row text", attr);
+    for (int row = 1; row <= kScreenRows; ++row)
+      writeSpan(screen, SpanMode::Text, 1, kScreenCols, row, "Row text", attr);
     flush(true);
   }
   // One flush, applied to the terminal; the bytes it wrote.
@@ -119,7 +119,7 @@ TEST(Renderer, NothingChangedWritesNothing) {
       {"cells drawn", [](Screen& s) { writeSpan(s, SpanMode::Text, 10, 12, 5, "abc", 0x4E); }},
       {"cursor placed",
        [](Screen& s) {
-         setCursorShape(s, CURSOR_BLOCK);
+         setCursorShape(s, kCursorBlock);
          setCursor(s, 4, 3);
        }},
       {"cursor hidden", [](Screen& s) { setCursor(s, 81, 0); }},
@@ -138,10 +138,10 @@ TEST(Renderer, FullRepaintShowsEveryCellWhateverWasThere) {
   Presented p;
   p.shown.feed("\x1b[7;31mleft over\x1b[12;40Hfrom before");
   p.flush(true);
-  const std::string row = "Row text" + std::string(SCREEN_COLS - 8, ' ');
-  for (int r = 1; r <= SCREEN_ROWS; ++r) {
+  const std::string row = "Row text" + std::string(kScreenCols - 8, ' ');
+  for (int r = 1; r <= kScreenRows; ++r) {
     EXPECT_EQ(p.shown.text(r), row) << "row " << r;
-    for (int col = 1; col <= SCREEN_COLS; ++col)
+    for (int col = 1; col <= kScreenCols; ++col)
       ASSERT_EQ(p.shown.cell(r, col).attr, kBrightWhiteOnBlue) << "r" << r << " c" << col;
   }
   EXPECT_FALSE(p.shown.cursorVisible());
@@ -210,7 +210,7 @@ TEST(Renderer, ChangedCellsAreShownAndTheRestKept) {
        [](Screen& s) { s.cell(3, 7).ch = 'X'; }, 3, 5, "teX", kBrightWhiteOnBlue},
       {"one cell in every row", nullptr,
        [](Screen& s) {
-         for (int row = 1; row <= SCREEN_ROWS; ++row) s.cell(row, 4 + row).ch = 'x';
+         for (int row = 1; row <= kScreenRows; ++row) s.cell(row, 4 + row).ch = 'x';
        },
        25, 28, " x ", kBrightWhiteOnBlue},
   };
@@ -244,27 +244,27 @@ TEST(Renderer, EachAttributeInItsLook) {
     TermAttributes look;
     bool hidden;
   } cases[] = {
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x1F, colours(15, 4), false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x4E, colours(11, 1), false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x31, colours(4, 6), false},
-      {VIDEO_COLOUR, false, ColourDepth::Ansi16, 0x8C, colours(9, 0, true), false},
-      {VIDEO_COLOUR, true, ColourDepth::Ansi16, 0xC7, colours(7, 9), false},
-      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x06, rgb(TermColour::rgb(170, 85, 0), black),
+      {kVideoColour, false, ColourDepth::Ansi16, 0x1F, colours(15, 4), false},
+      {kVideoColour, false, ColourDepth::Ansi16, 0x4E, colours(11, 1), false},
+      {kVideoColour, false, ColourDepth::Ansi16, 0x31, colours(4, 6), false},
+      {kVideoColour, false, ColourDepth::Ansi16, 0x8C, colours(9, 0, true), false},
+      {kVideoColour, true, ColourDepth::Ansi16, 0xC7, colours(7, 9), false},
+      {kVideoColour, false, ColourDepth::TrueColour, 0x06, rgb(TermColour::rgb(170, 85, 0), black),
        false},
-      {VIDEO_COLOUR, false, ColourDepth::TrueColour, 0x19,
+      {kVideoColour, false, ColourDepth::TrueColour, 0x19,
        rgb(TermColour::rgb(85, 85, 255), TermColour::rgb(0, 0, 170)), false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x07, plain({}), false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x0F, plain({.bold = true}), false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x01, plain({.underline = true}), false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x09, plain({.bold = true, .underline = true}), false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x70, plain({.reverse = true}), false},
-      {VIDEO_BW, false, ColourDepth::Ansi16, 0x78, plain({.bold = true, .reverse = true}), false},
-      {VIDEO_BW, false, ColourDepth::TrueColour, 0x1F, plain({.bold = true}), false},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0xF0, plain({.blink = true, .reverse = true}),
+      {kVideoBw, false, ColourDepth::Ansi16, 0x07, plain({}), false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x0F, plain({.bold = true}), false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x01, plain({.underline = true}), false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x09, plain({.bold = true, .underline = true}), false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x70, plain({.reverse = true}), false},
+      {kVideoBw, false, ColourDepth::Ansi16, 0x78, plain({.bold = true, .reverse = true}), false},
+      {kVideoBw, false, ColourDepth::TrueColour, 0x1F, plain({.bold = true}), false},
+      {kVideoMono, false, ColourDepth::Ansi16, 0xF0, plain({.blink = true, .reverse = true}),
        false},
-      {VIDEO_MONO, true, ColourDepth::Ansi16, 0xF8, plain({.bold = true, .reverse = true}), false},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x00, plain({}), true},
-      {VIDEO_MONO, false, ColourDepth::Ansi16, 0x88, plain({}), true},
+      {kVideoMono, true, ColourDepth::Ansi16, 0xF8, plain({.bold = true, .reverse = true}), false},
+      {kVideoMono, false, ColourDepth::Ansi16, 0x00, plain({}), true},
+      {kVideoMono, false, ColourDepth::Ansi16, 0x88, plain({}), true},
   };
   for (const Case& c : cases) {
     RenderOptions o;
@@ -296,7 +296,7 @@ TEST(Renderer, EachCellOfARunInItsOwnLook) {
     std::vector<Step> run;
   } cases[] = {
       {"16 colours",
-       VIDEO_COLOUR,
+       kVideoColour,
        false,
        ColourDepth::Ansi16,
        {{0x1F, colours(15, 4)},
@@ -308,12 +308,12 @@ TEST(Renderer, EachCellOfARunInItsOwnLook) {
         {0x70, colours(0, 7)},
         {0x07, colours(7, 0)}}},
       {"16 colours, bright backgrounds",
-       VIDEO_COLOUR,
+       kVideoColour,
        true,
        ColourDepth::Ansi16,
        {{0xC7, colours(7, 9)}, {0x9F, colours(15, 12)}, {0x1F, colours(15, 4)}}},
       {"24-bit",
-       VIDEO_COLOUR,
+       kVideoColour,
        false,
        ColourDepth::TrueColour,
        {{0x06, rgb(TermColour::rgb(170, 85, 0), TermColour::rgb(0, 0, 0))},
@@ -325,7 +325,7 @@ TEST(Renderer, EachCellOfARunInItsOwnLook) {
            return a;
          }()}}},
       {"black-and-white",
-       VIDEO_BW,
+       kVideoBw,
        false,
        ColourDepth::Ansi16,
        {{0x70, plain({.reverse = true})},
@@ -406,7 +406,7 @@ TEST(Renderer, GlyphsAsUtf8LatinBytesOrAsciiStandIns) {
 }
 
 TEST(Renderer, NonDisplayCellsShowBlanks) {
-  Presented p(0x07, {}, VIDEO_BW);
+  Presented p(0x07, {}, kVideoBw);
   writeSpan(p.screen, SpanMode::Text, 1, 2, 4, "Hi", 0x08);
   p.flush();
   EXPECT_EQ(p.shown.text(4, 1, 3), "  w");
@@ -421,10 +421,10 @@ TEST(Renderer, CursorShownAtItsCellWithItsShape) {
     TermCursorShape shown;
   };
   const Step steps[] = {
-      {4, 3, CURSOR_BLOCK, TermCursorShape::BlinkingBlock},
-      {80, 25, CURSOR_BLOCK, TermCursorShape::BlinkingBlock},  // where a write leaves it unsure
-      {1, 1, CURSOR_LINE, TermCursorShape::BlinkingUnderline},
-      {40, 12, CURSOR_BLOCK, TermCursorShape::BlinkingBlock},
+      {4, 3, kCursorBlock, TermCursorShape::BlinkingBlock},
+      {80, 25, kCursorBlock, TermCursorShape::BlinkingBlock},  // where a write leaves it unsure
+      {1, 1, kCursorLine, TermCursorShape::BlinkingUnderline},
+      {40, 12, kCursorBlock, TermCursorShape::BlinkingBlock},
   };
   for (const bool linuxConsole : {false, true}) {
     RenderOptions o;
@@ -459,16 +459,16 @@ TEST(Renderer, ChangedDisplayKindShowsEveryCellInItsNewLook) {
     bool blinkOff;
     TermAttributes look;
   } cases[] = {
-      {"colour to black-and-white", 0x1F, VIDEO_BW, false, plain({.bold = true})},
-      {"blinking off", 0x9F, VIDEO_COLOUR, true, colours(15, 12)},
+      {"colour to black-and-white", 0x1F, kVideoBw, false, plain({.bold = true})},
+      {"blinking off", 0x9F, kVideoColour, true, colours(15, 12)},
   };
   for (const Case& c : cases) {
     Presented p(c.attr);
     p.screen.videoMode = c.mode;
     p.screen.blinkOff = c.blinkOff;
     p.flush();
-    for (int row = 1; row <= SCREEN_ROWS; ++row)
-      for (int col = 1; col <= SCREEN_COLS; ++col)
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int col = 1; col <= kScreenCols; ++col)
         ASSERT_EQ(p.shown.cell(row, col).attr, c.look) << c.what << " r" << row << " c" << col;
     expectShowsTheScreen(p, c.what);
   }
@@ -485,11 +485,11 @@ TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
     std::uint8_t mode;
     bool blinkOff;
   } cases[] = {
-      {"UTF-8, 16 colours", Charset::Utf8, ColourDepth::Ansi16, VIDEO_COLOUR, false},
-      {"ASCII, 16 colours, bright backgrounds", Charset::Ascii, ColourDepth::Ansi16, VIDEO_COLOUR,
+      {"UTF-8, 16 colours", Charset::Utf8, ColourDepth::Ansi16, kVideoColour, false},
+      {"ASCII, 16 colours, bright backgrounds", Charset::Ascii, ColourDepth::Ansi16, kVideoColour,
        true},
-      {"UTF-8, 24-bit", Charset::Utf8, ColourDepth::TrueColour, VIDEO_COLOUR, false},
-      {"UTF-8, monochrome", Charset::Utf8, ColourDepth::Ansi16, VIDEO_MONO, false},
+      {"UTF-8, 24-bit", Charset::Utf8, ColourDepth::TrueColour, kVideoColour, false},
+      {"UTF-8, monochrome", Charset::Utf8, ColourDepth::Ansi16, kVideoMono, false},
   };
   for (const Case& c : cases) {
     RenderOptions o;
@@ -503,8 +503,8 @@ TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
     };
     for (int frame = 1; frame <= 80; ++frame) {
       for (int changes = 1 + next(4); changes > 0; --changes) {
-        const int row = 1 + next(SCREEN_ROWS), first = 1 + next(SCREEN_COLS);
-        const int last = std::min(SCREEN_COLS, first + next(next(2) == 0 ? 3 : 30));
+        const int row = 1 + next(kScreenRows), first = 1 + next(kScreenCols);
+        const int last = std::min(kScreenCols, first + next(next(2) == 0 ? 3 : 30));
         std::string text;
         std::vector<std::uint8_t> attrs;
         for (int col = first; col <= last; ++col) {
@@ -516,8 +516,8 @@ TEST(Renderer, EveryFlushShowsWhatAFullRepaintShows) {
         writeSpan(p.screen, kModes[next(3)], first, last, row, text.data(), attrs.data());
       }
       if (next(3) == 0) {
-        setCursor(p.screen, next(4) == 0 ? 81 : 1 + next(SCREEN_COLS), 1 + next(SCREEN_ROWS));
-        setCursorShape(p.screen, next(2) == 0 ? CURSOR_LINE : CURSOR_BLOCK);
+        setCursor(p.screen, next(4) == 0 ? 81 : 1 + next(kScreenCols), 1 + next(kScreenRows));
+        setCursorShape(p.screen, next(2) == 0 ? kCursorLine : kCursorBlock);
       }
       p.flush(next(25) == 0);
       const std::string shown = test::differences(p.shown, p.freshPaint());
@@ -545,17 +545,17 @@ TEST(Renderer, InALargerTerminalTheScreenSitsInTheMiddle) {
     return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
   };
   for (int frame = 0; frame < 40; ++frame) {
-    const int row = 1 + next(SCREEN_ROWS);
-    writeSpan(screen, SpanMode::Text, 30 + next(40), SCREEN_COLS, row, "middle", 0x1F);
+    const int row = 1 + next(kScreenRows);
+    writeSpan(screen, SpanMode::Text, 30 + next(40), kScreenCols, row, "middle", 0x1F);
     writeSpan(screen, SpanMode::Text, 1, 1 + next(3), row, "ab", 0x4E);
-    setCursor(screen, next(3) == 0 ? 81 : 1 + next(SCREEN_COLS), 1 + next(SCREEN_ROWS));
+    setCursor(screen, next(3) == 0 ? 81 : 1 + next(kScreenCols), 1 + next(kScreenRows));
     std::string out;
     renderFrame(shadow, screen, o, frame == 0, out);
     shown.feed(out);
     for (int r = 1; r <= kRows; ++r) {
       for (int c = 1; c <= kCols; ++c) {
         const bool inside =
-            r > kTop && r <= kTop + SCREEN_ROWS && c > kLeft && c <= kLeft + SCREEN_COLS;
+            r > kTop && r <= kTop + kScreenRows && c > kLeft && c <= kLeft + kScreenCols;
         const std::string want =
             inside ? std::string(1, static_cast<char>(screen.cell(r - kTop, c - kLeft).ch)) : " ";
         ASSERT_EQ(shown.text(r, c, 1), want == std::string(1, '\0') ? " " : want)

@@ -7,7 +7,7 @@
 namespace tavorin {
 namespace {
 
-std::string rowText(const Screen& s, int row, int first = 1, int last = SCREEN_COLS) {
+std::string rowText(const Screen& s, int row, int first = 1, int last = kScreenCols) {
   std::string out;
   for (int c = first; c <= last; ++c) out += static_cast<char>(s.cell(row, c).ch);
   return out;
@@ -74,14 +74,14 @@ TEST(VideoServices, CursorAndBlink) {
   setCursor(s, 1, 1);
   EXPECT_TRUE(s.cursorVisible());
   setCursorShape(s, 2);
-  EXPECT_EQ(s.cursorShape, CURSOR_BLOCK);
+  EXPECT_EQ(s.cursorShape, kCursorBlock);
   setCursorShape(s, 1);
-  EXPECT_EQ(s.cursorShape, CURSOR_LINE);
+  EXPECT_EQ(s.cursorShape, kCursorLine);
 
-  s.videoMode = VIDEO_COLOUR;
+  s.videoMode = kVideoColour;
   monoBlinkOff(s);
   EXPECT_FALSE(s.blinkOff);
-  s.videoMode = VIDEO_MONO;
+  s.videoMode = kVideoMono;
   monoBlinkOff(s);
   EXPECT_TRUE(s.blinkOff);
 }

@@ -58,7 +58,7 @@ class StarterMenuTest : public ::testing::Test {
     for (const char* list : {"menu/LIST.TV", "menu/001/LIST.TV"}) {
       SessionState st;
       decodeList(dir.read(list), st);
-      for (int i = 1; i <= SLOTS_PER_LIST; ++i) {
+      for (int i = 1; i <= kSlotsPerList; ++i) {
         const Item& item = st.item(i);
         if (item.command.isBlank()) continue;
         out.push_back({list, item.description.trimmed(), item.command.trimmed(),

@@ -32,9 +32,9 @@ std::string numbered(const char* prefix, int n) {
 // neighbours, at level 3 with a view that keeps the invariants.
 SessionState distinctState() {
   SessionState st;
-  for (int k = 1; k <= SLOTS_PER_LIST; ++k) {
+  for (int k = 1; k <= kSlotsPerList; ++k) {
     Item& it = st.items[k];
-    it.number = SLOTS_PER_LIST + 1 - k;
+    it.number = kSlotsPerList + 1 - k;
     it.reserved.assign(numbered("r", k));
     it.description.assign(numbered("description ", k));
     it.command.assign(numbered("C:\\BIN\\PROG", k));
@@ -50,10 +50,10 @@ SessionState distinctState() {
   st.menuChoice = 5;
   st.launched = 1;
   st.insertMode = 1;
-  for (int e = 1; e <= COLOUR_ENTRIES; ++e)
+  for (int e = 1; e <= kColourEntries; ++e)
     for (int kind = 1; kind <= 3; ++kind) st.colourScheme[e].attr[kind] = 3 * e + kind;
-  for (int s = 1; s <= USED_ATTRIBUTE_SLOTS; ++s) st.attributeSlot[s] = 0x80 + s;
-  for (int n = 1; n <= MENU_COMMANDS; ++n) {
+  for (int s = 1; s <= kUsedAttributeSlots; ++s) st.attributeSlot[s] = 0x80 + s;
+  for (int n = 1; n <= kMenuCommands; ++n) {
     st.menuStartCols[n] += 1;
     st.menuEndCols[n] += 2;
   }
@@ -67,13 +67,13 @@ SessionState distinctState() {
   st.levels[7].openedNumber = 77;  // stale values of deeper levels travel along
   st.levelDir[2].assign("007");
   st.levelDir[3].assign("042");
-  for (int k = 1; k <= MAX_LEVELS; ++k) st.levelTitle[k].assign(numbered("title ", k));
+  for (int k = 1; k <= kMaxLevels; ++k) st.levelTitle[k].assign(numbered("title ", k));
   st.startDrive.assign("D:");
   st.startDir.assign("\\home\\ann\\menus");
   st.stateDir.assign("\\home\\ann\\menus\\");
-  for (int n = 1; n <= PROMPT_LINES; ++n) st.promptLines[n].assign(numbered("prompt ", n));
-  for (int n = 1; n <= MESSAGE_LINES; ++n) st.messageLines[n].assign(numbered("message ", n));
-  for (int g = 1; g <= PROMPT_GROUPS; ++g) st.promptGroup[g] = g == 25 ? 0 : 2 * g + 1;
+  for (int n = 1; n <= kPromptLineCount; ++n) st.promptLines[n].assign(numbered("prompt ", n));
+  for (int n = 1; n <= kMessageLineCount; ++n) st.messageLines[n].assign(numbered("message ", n));
+  for (int g = 1; g <= kPromptGroups; ++g) st.promptGroup[g] = g == 25 ? 0 : 2 * g + 1;
   return st;
 }
 
@@ -81,7 +81,7 @@ TEST(StateFile, RoundTripKeepsEveryField) {
   const SessionState original = distinctState();
   const std::string image = encodeState(original);
   SessionState restored;
-  restored.displayKind = DISPLAY_MONO;
+  restored.displayKind = kDisplayMono;
   restored.markFrom = 9;
   std::string reason;
   ASSERT_TRUE(decodeState(image, restored, reason)) << reason;
@@ -90,7 +90,7 @@ TEST(StateFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(restored.levels, original.levels);
   EXPECT_EQ(restored.promptLines, original.promptLines);
   // Fields outside the image are left as they were.
-  EXPECT_EQ(restored.displayKind, DISPLAY_MONO);
+  EXPECT_EQ(restored.displayKind, kDisplayMono);
   EXPECT_EQ(restored.markFrom, 9);
 }
 

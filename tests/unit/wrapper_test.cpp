@@ -263,7 +263,7 @@ TEST_F(RestartLoopTest, StaleScriptIsRemovedUnrun) {
   EXPECT_EQ(loop("exit 0"), 0);
   EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
   EXPECT_FALSE(tmp.exists("menus/planted.txt"));
-  EXPECT_EQ(host.notes, std::vector<std::string>{UNTRUSTED_SCRIPT_NOTE});
+  EXPECT_EQ(host.notes, std::vector<std::string>{kUntrustedScriptNote});
   EXPECT_EQ(runs(), "1\n");
 }
 
@@ -283,7 +283,7 @@ TEST_F(RestartLoopTest, ScriptTheRunDidNotAnnounceIsRemovedUnrun) {
     EXPECT_EQ(loop(body), 0);
     EXPECT_FALSE(tmp.exists("menus/rcmd.bat"));
     EXPECT_FALSE(tmp.exists("menus/planted.txt"));
-    EXPECT_EQ(host.notes, std::vector<std::string>{UNTRUSTED_SCRIPT_NOTE});
+    EXPECT_EQ(host.notes, std::vector<std::string>{kUntrustedScriptNote});
     EXPECT_EQ(runs(), "1\n");
   }
 }

@@ -1,4 +1,4 @@
-#include "system/io_result.h"
+#include "system/result.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,23 +17,23 @@ std::string octal(unsigned mode) {
 
 }  // namespace
 
-std::string IoResult::reason() const {
+std::string Result::reason() const {
   std::string text;
   switch (error) {
-    case IO_NOT_REGULAR_FILE:
+    case kIoNotRegularFile:
       text = "not a regular file";
       break;
-    case IO_TOO_LARGE:
+    case kIoTooLarge:
       text = "too large";
       break;
-    case IO_READ_ONLY:
+    case kIoReadOnly:
       text = "the file is read-only";
       break;
-    case IO_NOT_YOURS:
+    case kIoNotYours:
       text = "owner " + owner + ", mode " + octal(mode) +
              ": not yours; check it, then copy it to own it";
       break;
-    case IO_OTHERS_MAY_WRITE:
+    case kIoOthersMayWrite:
       text = "owner " + owner + ", mode " + octal(mode) + ": others may write to it; chmod go-w it";
       break;
     default:
@@ -43,12 +43,12 @@ std::string IoResult::reason() const {
   return text;
 }
 
-std::string IoResult::lineAbout(std::string_view what, std::string_view path,
-                                std::string_view after, std::string_view hint) const {
-  if (error == IO_NOT_YOURS)
+std::string Result::lineAbout(std::string_view what, std::string_view path, std::string_view after,
+                              std::string_view hint) const {
+  if (error == kIoNotYours)
     return lineNamingPath("Not read: ", path,
                           " belongs to " + owner + " (" + octal(mode) + "): copy it to own it");
-  if (error == IO_OTHERS_MAY_WRITE)
+  if (error == kIoOthersMayWrite)
     return lineNamingPath(
         "Not read, others may write to it (owner " + owner + ", " + octal(mode) + "): chmod go-w ",
         path, "");
