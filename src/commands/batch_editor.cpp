@@ -24,14 +24,6 @@ constexpr int kSlotTitle = slot::DialogCaption;
 constexpr int kSlotLine = slot::DialogLabel;
 constexpr int kSlotCurrent = slot::Field;
 
-// "before NAME after" within the message row: a long name is shortened from the left.
-std::string aboutFile(std::string_view before, std::string name, std::string_view after) {
-  constexpr std::size_t kColumns = 80;
-  const std::size_t room = kColumns - std::min(kColumns - 8, before.size() + after.size());
-  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-  return std::string(before) + name + std::string(after);
-}
-
 class BatchEditor : private ScrollWindowPainter {
  public:
   BatchEditor(Session& s, std::string name)
@@ -59,16 +51,16 @@ class BatchEditor : private ScrollWindowPainter {
         showMessageWait(s_, kMessageTooLarge);
         return false;
       case BatchLoad::Unreadable:
-        showErrorWait(s_, aboutFile("Cannot read the batch file ", shownName(),
-                                    ": " + loaded.io.reason() + ". Press any key."));
+        showErrorWait(s_, loaded.io.lineAbout("Cannot read the batch file ", shownName(), ".",
+                                              " Press any key."));
         return false;
       case BatchLoad::Loaded:
       case BatchLoad::Created:
         break;
     }
     if (loaded.readOnly)
-      showErrorWait(
-          s_, aboutFile("", shownName(), " is read-only: changes cannot be saved. Press a key."));
+      showErrorWait(s_, lineNamingPath("", shownName(),
+                                       " is read-only: changes cannot be saved. Press a key."));
     w_.count = buf_.count;
     w_.home();
     return true;
@@ -190,7 +182,8 @@ class BatchEditor : private ScrollWindowPainter {
     buf_.count = w_.count;
     const Result written = saveBatchFile(s_.pf.os, name_, buf_);
     if (!written.ok)
-      showErrorWait(s_, "Batch file not saved: " + written.reason() + ".  Press any key.");
+      showErrorWait(s_, lineNamingPath("", shownName(), " not saved: " + written.reason() + ".",
+                                       " Press any key."));
     return written.ok;
   }
 

@@ -17,6 +17,7 @@
 #include "screens/frame.h"
 #include "screens/help.h"
 #include "screens/scroll_window.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
@@ -64,14 +65,13 @@ const Line80& editorPrompt(const SessionState& st) {
   return st.prompt(kPromptGroup, groupHoldsLine(st, kPromptGroup, kPromptLine) ? kPromptLine : 1);
 }
 
-// "color.tv <what>: <reason>." on the message row until a key is pressed, with the key hint when
-// the line has room for it.
-void showFileError(Session& s, std::string_view what, std::string_view reason) {
-  constexpr std::string_view kHint = "  Press any key.";
-  std::string text =
-      std::string(kFileName) + " " + std::string(what) + ": " + std::string(reason) + ".";
-  if (text.size() + kHint.size() <= static_cast<std::size_t>(kScreenCols)) text += kHint;
-  showErrorWait(s, text);
+// "/home/ann/menus/color.tv <what>: <reason>." on the message row until a key is pressed, with
+// the key hint when the line has room for it.
+void showFileError(Session& s, const std::string& pcPath, std::string_view what,
+                   std::string_view reason) {
+  showErrorWait(s, lineNamingPath("", s.pf.os.toPosix(pcPath),
+                                  " " + std::string(what) + ": " + std::string(reason) + ".",
+                                  "  Press any key."));
 }
 
 std::uint8_t lowByte(std::int32_t attr) {
@@ -119,12 +119,17 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   // shown, when it cannot be read or is damaged.
   bool readSource(ColorSource& source, bool saving) {
     const Result read = s_.pf.os.readFile(path_, bytes_, kColorFileMaxBytes);
+    if (read.untrusted()) {
+      showErrorWait(s_, read.lineAbout("", s_.pf.os.toPosix(path_), ""));
+      return false;
+    }
     if (!read.ok) {
-      showFileError(s_, saving ? "not saved" : "cannot be read", read.reason());
+      showFileError(s_, path_, saving ? "not saved" : "cannot be read", read.reason());
       return false;
     }
     if (const Result decoded = decodeColorFile(bytes_, source); !decoded.ok) {
-      showFileError(s_, saving ? "not saved, it is damaged" : "is damaged", decoded.reason());
+      showFileError(s_, path_, saving ? "not saved, it is damaged" : "is damaged",
+                    decoded.reason());
       return false;
     }
     return true;
@@ -187,19 +192,19 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
     ColorSource source;
     if (!readSource(source, true)) return false;
     if (!sameEntries(source)) {
-      showFileError(s_, "not saved", "its colour entries changed while the editor was open");
+      showFileError(s_, path_, "not saved", "its colour entries changed while the editor was open");
       return false;
     }
     std::string patched = bytes_;
     if (const Result r = patchColourAttributes(patched, column_, desiredAttributes()); !r.ok) {
-      showFileError(s_, "not saved", r.reason());
+      showFileError(s_, path_, "not saved", r.reason());
       return false;
     }
     // The bytes on disk already hold the desired attributes when nothing changed.
     if (patched != bytes_) {
       const Result written = s_.pf.os.writeFile(path_, patched);
       if (!written.ok) {
-        showFileError(s_, "not saved", written.reason());
+        showFileError(s_, path_, "not saved", written.reason());
         return false;
       }
     }

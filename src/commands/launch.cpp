@@ -69,12 +69,9 @@ void showDriveMessage(Session& s, char driveLetter) {
   s.nextEvent();
 }
 
-// The message row line for a launch script that could not be written: with its path where the
-// row has room for it.
+// The message row line for a launch script that could not be written.
 std::string scriptNotWritten(const std::string& path, const std::string& reason) {
-  const std::string tail = ": " + reason + "; nothing is run.";
-  const std::string full = "Cannot write " + path + tail;
-  return full.size() <= kScreenCols ? full : "Cannot write rcmd.bat" + tail;
+  return lineNamingPath("Cannot write ", path, ": " + reason + "; nothing is run.");
 }
 
 // The current list is written before anything else: a launch whose menu cannot be kept is not
@@ -82,7 +79,7 @@ std::string scriptNotWritten(const std::string& path, const std::string& reason)
 bool listKeptForLaunch(Session& s) {
   if (!s.thisRun.listLoaded) return true;
   const Result saved = saveListQuietly(s);
-  if (!saved.ok) showErrorWait(s, saved.reason() + ". The program is not started.");
+  if (!saved.ok) showErrorWait(s, saved.line(". The program is not started."));
   return saved.ok;
 }
 

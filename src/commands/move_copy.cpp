@@ -12,6 +12,7 @@
 #include "core/item_list.h"
 #include "screens/list_window.h"
 #include "screens/pointing.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
@@ -67,7 +68,9 @@ bool pointAtTarget(Session& s, const PointingDialog& dialog) {
 bool writeCopyFile(Session& s, const char* nothingDone) {
   const Result r = writeClipboard(s, Clipboard::Copy);
   if (!r.ok)
-    showErrorWait(s, "Cannot write cpy.tv: " + r.reason() + ". " + nothingDone + " Press a key.");
+    showErrorWait(
+        s, lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Copy)),
+                          ": " + r.reason() + ". " + nothingDone, " Press a key."));
   return r.ok;
 }
 

@@ -84,11 +84,13 @@ struct Platform {
   PointerMap pointer;
   KeyQueue clickKeys;
 
-  // Work the screen does not wait for (removing a file that has been read, tidying up), so that it
-  // never delays a frame: done when the program next waits for input, after the screen has been
-  // presented (or not, when a key typed ahead is held), and at the run's end at the latest.
+  // Work the screen does not wait for (removing a file that has been read, tidying up, clearing
+  // the directories entered of what a crash left there), so that it never delays a frame: done
+  // when the program next waits for input, after the screen has been presented (or not, when a
+  // key typed ahead is held), and at the run's end at the latest.
   std::vector<std::function<void()>> beforeNextWait;
   void runBeforeNextWait() {
+    os.sweepEnteredDirectories();
     if (beforeNextWait.empty()) return;
     std::vector<std::function<void()>> work;
     work.swap(beforeNextWait);

@@ -27,7 +27,7 @@ namespace {
 constexpr int kInFd = STDIN_FILENO;
 constexpr int kOutFd = STDOUT_FILENO;
 constexpr int kEscTimeoutMs = 40;
-constexpr int kOwnerCheckMs = 1000;  // the longest wait before checking the terminal is still ours
+constexpr int kParentCheckMs = 1000;  // the longest wait before looking whether the parent is gone
 constexpr std::size_t kOutputReserve = 128 * 1024;  // a full repaint in 24-bit colour fits
 
 std::string_view envOf(const char* name) {
@@ -157,9 +157,9 @@ struct Terminal::State {
   bool shapeSet = false;
   int rows = kScreenRows, cols = kScreenCols;
   bool noticeShown = false;
-  // The terminal was the program's controlling terminal, in the foreground, when it started: so
-  // it has been lost once another group holds it.
-  bool ownedAtStart = false;
+  pid_t parent = -1;  // watched for: -1 when not
+
+  bool parentGone() const { return parent > 0 && ::getppid() != parent; }
 
   bool tooSmall() const { return rows < kScreenRows || cols < kScreenCols; }
   void querySize();
@@ -324,12 +324,15 @@ Result Terminal::start() {
   }
   tty_signals::setRaw(true);
   tty_signals::setDeferEnding(true);
-  s.ownedAtStart = tty_signals::ownsTerminal(kInFd);
   writeAll(s.enter);
   s.phase = Phase::Running;
   s.shadow.forget();
   s.querySize();
   return {};
+}
+
+void Terminal::watchParent(pid_t parent) {
+  st_->parent = parent;
 }
 
 void Terminal::endBySignal(int sig) {
@@ -351,11 +354,13 @@ bool Terminal::restore() {
   if (s.phase == Phase::Idle) return false;
   tty_signals::setRaw(false);
   {
-    // The shell may have taken the terminal back (the program's parent is gone): the sequence is
-    // still written, and the shell keeps its own settings.
+    // The shell may have taken the terminal back: the sequence is still written. A shell that
+    // stopped the job keeps its own settings; one whose child, the program's parent, is gone may
+    // leave the terminal as it finds it, so the modes of the start are put back then too.
     const tty_signals::HeldTtou held;
     writeAll(s.shapeSet ? s.restoreWithShape : s.restore);
-    if (tty_signals::ownsTerminal(kInFd)) ::tcsetattr(kInFd, TCSAFLUSH, &s.cooked);
+    if (tty_signals::ownsTerminal(kInFd) || s.parentGone())
+      ::tcsetattr(kInFd, TCSAFLUSH, &s.cooked);
   }
   s.phase = Phase::Idle;
   s.lastScreen = nullptr;
@@ -388,6 +393,11 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
   bool pipeReady = false;
   for (bool polled = false;; polled = true) {
     s.handleWakeups(pipeReady);
+    // The parent gone (the wrapper killed) may send nothing the program hears: no signal where
+    // the system has no parent-death signal, and nothing to read once the shell has taken the
+    // terminal back. So it is looked at on every wake, at least once a second. A terminal taken
+    // back while the parent is there is a stopped job, which goes on when the shell gives it back.
+    if (s.parentGone()) tty_signals::noteHangUp();
     if (const int sig = tty_signals::takeEndingSignal()) endBySignal(sig);
     const std::int64_t now = monotonicMs();
     if (!s.tooSmall() && s.decoder.next(now, input)) {
@@ -399,7 +409,7 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
       return true;
     }
     if (deadline >= 0 && now >= deadline && polled) return false;
-    int wait = kOwnerCheckMs;
+    int wait = kParentCheckMs;
     if (deadline >= 0)
       wait =
           static_cast<int>(std::min<std::int64_t>(wait, std::max<std::int64_t>(0, deadline - now)));
@@ -410,11 +420,6 @@ bool Terminal::waitInput(int timeoutMs, InputEvent& input) {
     const bool terminalReady = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
     if (terminalReady) s.readInput();
     pipeReady = ready > 0 && (fds[1].revents & POLLIN) != 0;
-    // A shell that took the terminal back (the program's parent is gone) sends no signal and
-    // leaves nothing to read: the program has lost its terminal all the same. (A read from a
-    // terminal the program no longer owns fails, and ends it as a hang-up.)
-    if (!terminalReady && s.ownedAtStart && !tty_signals::ownsTerminal(kInFd))
-      tty_signals::noteHangUp();
   }
 }
 

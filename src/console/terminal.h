@@ -2,6 +2,8 @@
 // screen grid. One object is both the program's key source and its display.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +49,11 @@ class Terminal : public KeyInput, public Display {
   // Called when a hang-up or SIGTERM arrives while the program waits for a key, before the
   // terminal is restored and the program ends with that signal: the program keeps its data.
   void setEndingHook(std::function<void()> hook) { endingHook_ = std::move(hook); }
+  // The process the program runs under (the wrapper): once it is gone, which the waits for a key
+  // look at, at least once a second, the program ends as at a hang-up and puts the terminal's
+  // modes back even where the shell has taken the terminal back. A terminal taken back while the
+  // parent is still there (the job stopped) is not an ending.
+  void watchParent(pid_t parent);
 
  private:
   [[noreturn]] void endBySignal(int sig);

@@ -12,8 +12,10 @@ namespace tavorin::tty_signals {
 
 namespace {
 
-// Signals that end the process at once, with a core dump where the system makes one: they come
-// from the program's own fault, and returning from the handler would repeat it.
+// Signals that report a fault of the program's own (a bad address, an abort, ...): such a one ends
+// the process at once, with a core dump where the system makes one, as returning from the handler
+// would repeat the fault and the program's data may be damaged. The same signals sent by another
+// process are requests to end, kept as the other ending signals are.
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // The other signals whose default action ends the process; the real-time ones are added below.
 constexpr int kEndingSignals[] = {
@@ -72,15 +74,9 @@ void restoreTerminal() {
   if (ownsTerminal(i.ttyFd)) ::tcsetattr(i.ttyFd, TCSAFLUSH, &i.cooked);
 }
 
-bool isFault(int sig) {
-  for (const int fault : kFaultSignals)
-    if (sig == fault) return true;
-  return false;
-}
-
 // Keeps the first ending signal for the terminal; false when it is not to be kept.
 bool keepEnding(int sig) {
-  if (!g_bridge.raw || !g_bridge.deferEnding || isFault(sig)) return false;
+  if (!g_bridge.raw || !g_bridge.deferEnding) return false;
   if (!g_bridge.endingSeen) {
     g_bridge.endingSeen = 1;
     g_bridge.pendingEnding = sig;
@@ -96,6 +92,22 @@ void onEndingSignal(int sig) {
     return;
   }
   if (keepEnding(sig)) {
+    errno = savedErrno;
+    return;
+  }
+  if (g_bridge.raw) restoreTerminal();
+  g_bridge.raw = 0;
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);  // delivered with the default action as soon as this handler returns
+  errno = savedErrno;
+}
+
+// A fault of the program's own restores the terminal and ends at once; the same signal sent by
+// another process ends the program as a termination request does.
+void onFaultSignal(int sig, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  if (info != nullptr && sentByAnotherProcess(info->si_code, info->si_pid, ::getpid()) &&
+      keepEnding(sig)) {
     errno = savedErrno;
     return;
   }
@@ -141,11 +153,7 @@ void onResize(int) {
 // Called with every signal held: a signal that whoever started us had ignored is ignored again
 // before it can be delivered, and one that came meanwhile is discarded with it, so it stays
 // ignored without a moment in which it is caught. One call per signal in the usual case.
-void installOne(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
+void installAction(int sig, const struct sigaction& action) {
   struct sigaction previous {};
   if (::sigaction(sig, &action, &previous) != 0) return;
   if (previous.sa_handler == SIG_IGN) {
@@ -154,6 +162,22 @@ void installOne(int sig, void (*handler)(int), int flags) {
   }
   g_bridge.previous[sig] = previous;
   g_bridge.installed[sig] = true;
+}
+
+void installOne(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  installAction(sig, action);
+}
+
+void installFault(int sig) {
+  struct sigaction action {};
+  action.sa_sigaction = onFaultSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  installAction(sig, action);
 }
 
 bool makePipe() {
@@ -179,7 +203,7 @@ bool install(const RestoreInfo& info) {
   sigset_t all, saved;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, &saved);
-  for (const int sig : kFaultSignals) installOne(sig, onEndingSignal, 0);
+  for (const int sig : kFaultSignals) installFault(sig);
   for (const int sig : kEndingSignals) installOne(sig, onEndingSignal, 0);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installOne(sig, onEndingSignal, 0);
@@ -249,6 +273,13 @@ int takeEndingSignal() {
   const int sig = g_bridge.pendingEnding;
   g_bridge.pendingEnding = 0;
   return sig;
+}
+
+bool sentByAnotherProcess(int code, pid_t sender, pid_t self) {
+  // kill, sigqueue, tgkill and the like give a code of 0 or below (SI_USER, SI_QUEUE, SI_TKILL);
+  // the kernel's own report of a fault a positive one. abort() and raise() are sent by the
+  // program to itself.
+  return code <= 0 && sender != self;
 }
 
 bool ownsTerminal(int fd) {

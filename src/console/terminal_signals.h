@@ -2,11 +2,13 @@
 // before the process ends or stops, so this file keeps the one piece of process-wide state of the
 // program: what the handlers need, prepared by the single started Terminal.
 //
-// Every signal whose default action ends the process is caught. A fault (SIGSEGV, SIGABRT, ...)
+// Every signal whose default action ends the process is caught. A fault of the program's own
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS from the kernel, or from abort())
 // writes the prebuilt restore sequence, restores the saved termios and re-raises with the default
-// action at once, so the exit status and core dumps are right. Any other ending signal (SIGTERM,
-// SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM, ...) that arrives in raw mode is kept for
-// the terminal, which ends the program at its next wait for a key after the program has kept its
+// action at once, so the exit status and core dumps are right and no file is touched. Any other
+// ending signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM, ..., and those same
+// fault signals sent by another process: kill -ABRT) that arrives in raw mode is kept for the
+// terminal, which ends the program at its next wait for a key after the program has kept its
 // data; further ending signals then change nothing. SIGTSTP restores, stops, and on continuing
 // reports kWakeContinued; SIGCONT and SIGWINCH only report through the wake pipe, which the
 // terminal polls.
@@ -67,6 +69,9 @@ void setDeferEnding(bool defer);
 void noteHangUp();
 // The kept ending signal, 0 when there is none.
 int takeEndingSignal();
+// Whether a signal with this si_code and si_pid was sent by another process (kill, sigqueue) rather
+// than raised by a fault of the program's own or by the program itself (abort). Async-signal-safe.
+bool sentByAnotherProcess(int code, pid_t sender, pid_t self);
 // Whether the terminal on fd belongs to this process's group (not to the shell that took it back,
 // and not gone).
 bool ownsTerminal(int fd);

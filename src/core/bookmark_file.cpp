@@ -1,4 +1,5 @@
 #include "core/bookmark_file.h"
+#include "system/text_utils.h"
 
 #include <cerrno>
 #include <string>
@@ -15,7 +16,8 @@ constexpr std::size_t kFileLimit = kBookmarkFileLength + kReadMargin;
 BookmarkRead outcome(Session& s, const Result& read) {
   if (read.ok) return BookmarkRead::Ok;
   if (read.error == ENOENT) return BookmarkRead::Missing;
-  showErrorWait(s, "bookmark.tv cannot be read: " + read.reason() + ". Press a key.");
+  showErrorWait(s, read.lineAbout("Cannot read ", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
+                                  ".", " Press a key."));
   return BookmarkRead::Unreadable;
 }
 
@@ -42,8 +44,10 @@ BookmarkRead readBookmark(Session& s, int n, Bookmark& b) {
 bool writeBookmarkFile(Session& s, const BookmarkFile& file, std::string_view lost) {
   const Result written = s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
   if (!written.ok)
-    showErrorWait(s, "bookmark.tv not written (" + written.reason() + "): " + std::string(lost) +
-                         ". Press a key.");
+    showErrorWait(
+        s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
+                          " not written (" + written.reason() + "): " + std::string(lost) + ".",
+                          " Press a key."));
   return written.ok;
 }
 

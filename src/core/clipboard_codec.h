@@ -13,7 +13,8 @@ namespace tavorin {
 
 std::string encodeClipboard(std::span<const Item> items);
 // The first maxItems items of the file (fewer when it is shorter), each line read as LIST.TV reads
-// its lines.
+// its lines, with the codes a writer blanks (NUL, Ctrl-Z, a CR inside a line) read as blanks: what
+// is read writes back to a file that reads the same.
 std::vector<Item> decodeClipboard(std::string_view bytes, int maxItems);
 
 }  // namespace tavorin

@@ -24,6 +24,7 @@ auto numberFields(Handover& h) {
   return std::array{
       std::pair{"TAVORIN_LOCK_FD", &h.lockFd},
       std::pair{"TAVORIN_SCRIPT_FD", &h.scriptChannel},
+      std::pair{"TAVORIN_WRAPPER_PID", &h.wrapperPid},
       std::pair{"TAVORIN_LAST_STATUS", &h.lastLaunch.status},
   };
 }

@@ -1,7 +1,7 @@
 // The contract between the wrapper and each run of the menu program, both sides of it in one place:
 //   - what the wrapper hands a menu run: MenuHandover, passed in the run's environment, one
-//     variable a field (a descriptor or number, -1 when there is none; or a text, empty when there
-//     is none);
+//     variable a field (a descriptor or a number such as a process's, -1 when there is none; or a
+//     text, empty when there is none);
 //   - what the menu sends back: the identity of each launch script it writes ("DEVICE INODE
 //     SIZE", one line each) through the script channel, a pipe the wrapper made, so that the
 //     wrapper runs only that very file: no rename in the menu directory can put another in its
@@ -29,6 +29,8 @@ struct MenuHandover {
   // How the last launch's command ended, when the user has not seen it (no pause came after it):
   // TAVORIN_LAST_COMMAND, TAVORIN_LAST_STATUS and TAVORIN_LAST_NOTE.
   LaunchReport lastLaunch;
+  // TAVORIN_WRAPPER_PID: the wrapper's process, whose end the menu watches for.
+  int wrapperPid = -1;
   bool operator==(const MenuHandover&) const = default;
 };
 

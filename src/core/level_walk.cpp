@@ -1,14 +1,13 @@
 #include "core/level_walk.h"
 
-#include "console/screen.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
 namespace {
 
-void stopAt(Session& s, WalkResult& result, const std::string& pcDir, std::string below) {
+void stopAt(Session& s, WalkResult& result, const std::string& pcDir) {
   result.blocked = s.pf.os.toPosix(pcDir);
-  result.blockedPath = std::move(below);
 }
 
 }  // namespace
@@ -17,23 +16,21 @@ WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
   WalkResult result;
   const std::string start = s.st.startDir.trimmed();
   if (!s.pf.os.changeDirectory(start)) {
-    stopAt(s, result, start, ".");
+    stopAt(s, result, start);
     return result;
   }
-  std::string below;
   for (int k = 1;; ++k) {
     result.reached = k;
     s.st.level = k;
     if (walk.atLevel) walk.atLevel(k);
     if (k >= walk.depth) return result;
     const FixedText<3> name = walk.dirOf(k + 1);
-    below += (below.empty() ? "" : "/") + name.trimmed();
     // A missing directory is made only once it is seen to be missing: most are there.
     bool entered = s.pf.os.changeDirectory(name.view());
     if (!entered && walk.createMissing && s.pf.os.makeDirectory(name.view()).ok)
       entered = s.pf.os.changeDirectory(name.view());
     if (!entered) {
-      stopAt(s, result, name.trimmed(), below);
+      stopAt(s, result, name.trimmed());
       return result;
     }
     s.st.levelDir[k + 1] = name;
@@ -41,11 +38,7 @@ WalkResult walkDownLevels(Session& s, const LevelWalk& walk) {
 }
 
 std::string blockedDirectoryNotice(const WalkResult& result, std::string_view after) {
-  static constexpr std::string_view kPrefix = "Cannot enter ";
-  const std::size_t used = kPrefix.size() + after.size();
-  const std::size_t room = used < kScreenCols ? kScreenCols - used : 0;
-  const std::string& path = result.blocked.size() <= room ? result.blocked : result.blockedPath;
-  return std::string(kPrefix) + path + std::string(after);
+  return lineNamingPath("Cannot enter ", result.blocked, after);
 }
 
 }  // namespace tavorin

@@ -25,9 +25,8 @@ struct LevelWalk {
 };
 
 struct WalkResult {
-  int reached = 0;          // the deepest level entered; 0 when not even the start directory was
-  std::string blocked;      // POSIX path of the directory that could not be entered, else empty
-  std::string blockedPath;  // the same below the start directory ("001/003"), else empty
+  int reached = 0;      // the deepest level entered; 0 when not even the start directory was
+  std::string blocked;  // POSIX path of the directory that could not be entered, else empty
   bool complete(const LevelWalk& walk) const { return reached == walk.depth; }
 };
 
@@ -37,8 +36,8 @@ struct WalkResult {
 // directory of the level it reached.
 WalkResult walkDownLevels(Session& s, const LevelWalk& walk);
 
-// The message-row line "Cannot enter DIR" + after, naming the directory a walk could not enter:
-// its full path when the line has room for it, else its path below the start directory.
+// The message-row line "Cannot enter DIR" + after, naming the directory a walk could not enter by
+// its path (shortened from the left when the row is too short).
 std::string blockedDirectoryNotice(const WalkResult& result, std::string_view after);
 
 }  // namespace tavorin

@@ -22,8 +22,13 @@ namespace {
 
 constexpr std::string_view kFileName = "LIST.TV";
 
+std::string listPath(const Session& s) {
+  return s.pf.os.toPosix(kFileName);
+}
+
+// "Cannot read /home/ann/menus/LIST.TV: reason. Press a key.", with what = "Cannot read ".
 void reportError(Session& s, std::string_view what, const Result& r) {
-  showErrorWait(s, std::string(what) + ": " + r.reason() + ". Press a key.");
+  showErrorWait(s, r.lineAbout(what, listPath(s), ".", " Press a key."));
 }
 
 void blankAllSlots(SessionState& st) {
@@ -50,7 +55,7 @@ bool createList(Session& s) {
   blankAllSlots(s.st);
   resetView(s.st);
   const Result r = s.pf.os.writeFile(kFileName, encodeList(s.st));
-  if (!r.ok) reportError(s, "Cannot create LIST.TV", r);
+  if (!r.ok) reportError(s, "Cannot create ", r);
   return r.ok;
 }
 
@@ -63,7 +68,7 @@ bool reopenList(Session& s) {
   const Result r = s.pf.os.readRange(kFileName, 0, 1, probe);
   if (r.ok || r.error == ENOENT) return true;
   s.thisRun.listFileUnreadable = true;
-  reportError(s, "Cannot read LIST.TV", r);
+  reportError(s, "Cannot read ", r);
   return false;
 }
 
@@ -87,9 +92,11 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
   if (r.error == ENOENT) return createList(s);
   keepFileUnread(s);
   if (r.ok || r.error == kIoTooLarge)
-    showErrorWait(s, "LIST.TV holds more than 100 items: not read, kept as it is. Press a key.");
+    showErrorWait(
+        s, lineNamingPath("", listPath(s),
+                          " holds more than 100 items: not read, kept as it is. Press a key."));
   else
-    reportError(s, "Cannot read LIST.TV", r);
+    reportError(s, "Cannot read ", r);
   return false;
 }
 
@@ -114,10 +121,10 @@ bool loadEnteredList(Session& s, bool& asStored) {
 namespace {
 
 // Writes the list back to an empty or readable file, or removes the file when every slot is
-// empty. On failure, `failed` names what failed.
+// empty. On failure, `failed` says what failed (" not removed").
 Result writeBack(Session& s, const char*& failed) {
   if (isListEmpty(s.st)) {
-    failed = "LIST.TV not removed";
+    failed = " not removed";
     // A read-only file is the user's word that this menu stays as it is.
     if (s.pf.os.isReadOnlyFile(kFileName)) return Result::fail(kIoReadOnly);
     const Result r = s.pf.os.removeFile(kFileName);
@@ -128,7 +135,7 @@ Result writeBack(Session& s, const char*& failed) {
   std::string onDisk;
   if (s.pf.os.readFile(kFileName, onDisk, kListFileMaxBytes).ok && isStoredForm(s.st, onDisk))
     return {};
-  failed = "LIST.TV not saved";
+  failed = " not saved";
   return s.pf.os.writeFile(kFileName, encodeList(s.st));
 }
 
@@ -137,16 +144,16 @@ Result writeBack(Session& s, const char*& failed) {
 Result saveListQuietly(Session& s) {
   if (s.thisRun.listFileUnreadable) {
     if (isListEmpty(s.st)) return {};  // nothing was added to the list shown; the file stays
-    return Result::failure("LIST.TV was not read: this menu is not saved");
+    return Result::aboutFile(listPath(s), " was not read: this menu is not saved");
   }
   const char* failed = "";
   const Result r = writeBack(s, failed);
-  return r.ok ? r : Result::failure(std::string(failed) + ": " + r.reason());
+  return r.ok ? r : Result::aboutFile(listPath(s), std::string(failed) + ": " + r.reason());
 }
 
 bool saveList(Session& s) {
   const Result saved = saveListQuietly(s);
-  if (!saved.ok) showErrorWait(s, saved.reason() + ". Press a key.");
+  if (!saved.ok) showErrorWait(s, saved.line(".", " Press a key."));
   return saved.ok;
 }
 

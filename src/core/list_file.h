@@ -3,6 +3,7 @@
 
 #include "core/list_codec.h"
 #include "core/session.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
@@ -26,8 +27,8 @@ bool loadEnteredList(Session& s, bool& asStored);
 // failed; the old file is then intact and the user has been told.
 bool saveList(Session& s);
 // The same without a word to the user (for a caller that tells it its own way, or the program's
-// last moments, when the terminal may be gone): the failure's reason is a phrase for the message
-// row such as "LIST.TV not saved: No space left on device".
+// last moments, when the terminal may be gone): a failure's line() is what the message row says
+// ("/home/ann/menus/LIST.TV not saved: No space left on device" and what the caller adds).
 Result saveListQuietly(Session& s);
 
 }  // namespace tavorin

@@ -43,6 +43,9 @@ struct Session {
     // The last QUIT could not save the current list and kept the user in the menu; a QUIT right
     // after it ends the program all the same.
     bool quitUnsavedAsked = false;
+    // The state in memory is one the start restored from rtrn.tv: until a list is loaded, it is
+    // the place an ending saves again.
+    bool stateRestored = false;
     // A notice for the message row that start-up shows once the frame is drawn (until a key is
     // pressed), such as a damaged state file set aside.
     std::string startNotice;

@@ -313,17 +313,18 @@ class FieldEdit : public PointerTarget {
     drawModeLetter();
     HelpRecord record;
     if (!s_.help.readRecord(s_.pf.os, 1, record)) {
-      noteModeNotSaved("help.tv cannot be read");
+      noteModeNotSaved(" cannot be read");
       return;
     }
     record.at(kOptionsModeByte) = userMode_ == 1 ? '1' : '0';
     const Result written = s_.help.writeOptionsRecord(s_.pf.os, record);
-    if (!written.ok) noteModeNotSaved(written.reason().c_str());
+    if (!written.ok) noteModeNotSaved(": " + written.reason());
   }
 
-  void noteModeNotSaved(const char* reason) {
-    char line[kScreenCols + 1];
-    std::snprintf(line, sizeof line, " Insert/overwrite mode not saved: %s", reason);
+  // " Insert/overwrite mode not saved: /home/ann/menus/help.tv" + what.
+  void noteModeNotSaved(const std::string& what) {
+    const std::string line = lineNamingPath(
+        " Insert/overwrite mode not saved: ", s_.pf.os.toPosix(s_.help.path()), what);
     s_.text(1, kScreenCols, s_.st.messageRow, line, slot::Message);
   }
 

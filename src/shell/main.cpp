@@ -1,5 +1,8 @@
 // tavorin-menu: the menu program. Runs in the current directory, which holds color.tv and
 // help.tv; a launch writes rcmd.bat there and ends, for the wrapper to run.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -7,6 +10,7 @@
 #include "core/launch_contract.h"
 #include "core/session.h"
 #include "shell/startup.h"
+#include "system/compat.h"
 #include "system/directory_lock.h"
 #include "system/directory_trust.h"
 #include "tavorin_version.h"
@@ -48,6 +52,11 @@ int main(int argc, char** argv) {
   using namespace tavorin;
   if (const int status = commandLine(argc, argv); status >= 0) return status;
   const MenuHandover handover = takeMenuHandover();
+  // The program ends, keeping its data, when the wrapper it runs under goes (killed, say): told by
+  // a hang-up where the system sends one, else seen by the terminal's waits. A wrapper gone before
+  // this is seen at the first wait.
+  const pid_t parent = handover.wrapperPid > 0 ? handover.wrapperPid : ::getppid();
+  compat::setParentDeathSignal(SIGHUP);
   std::string cwd;
   int cwdError = 0;
   if (!Os::processDirectory(cwd, cwdError)) {
@@ -76,7 +85,8 @@ int main(int argc, char** argv) {
   platform.screen.videoMode = terminal.videoMode();
   Session session(platform);
   session.handover = handover;
-  terminal.setEndingHook([&session] { saveListBeforeEnding(session); });
+  terminal.watchParent(parent);
+  terminal.setEndingHook([&session] { saveBeforeEnding(session); });
   const Result ran = startUp(session);
   terminal.stopForExit();
   if (!ran.ok) {

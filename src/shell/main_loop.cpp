@@ -10,6 +10,7 @@
 #include "core/list_file.h"
 #include "screens/list_view.h"
 #include "shell/menu_commands.h"
+#include "system/text_utils.h"
 
 namespace tavorin {
 
@@ -27,7 +28,7 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
   if (st.level <= 1) return false;
   const Result saved = saveListQuietly(s);
   if (!saved.ok && !leaveUnsaved) {
-    showErrorWait(s, saved.reason() + ". Esc again leaves without saving.");
+    showErrorWait(s, saved.line(". Esc again leaves without saving."));
     leaveUnsaved = true;
     return true;
   }
@@ -50,7 +51,7 @@ void openSubMenu(Session& s) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
   if (const Result saved = saveListQuietly(s); !saved.ok) {
-    showErrorWait(s, saved.reason() + ". The sub-menu is not opened.");
+    showErrorWait(s, saved.line(". The sub-menu is not opened."));
     return;
   }
   const FixedText<3> dir = subMenuDirName(item.number);
@@ -62,8 +63,9 @@ void openSubMenu(Session& s) {
   here.openedNumber = item.number;
   st.levelTitle[st.level] = item.description;
   if (!s.pf.os.changeDirectory(dir.view())) {
-    showErrorWait(s, "Directory " + std::string(dir.view()) +
-                         " cannot be entered, so this sub-menu cannot be opened. Press a key.");
+    showErrorWait(s, lineNamingPath("Directory ", s.pf.os.toPosix(dir.view()),
+                                    " cannot be entered, so this sub-menu cannot be opened. Press "
+                                    "a key."));
     return;
   }
   ++st.level;

@@ -57,7 +57,7 @@ bool quitProgram(Session& s) {
   const Result saved = s.thisRun.listLoaded ? saveListQuietly(s) : Result{};
   if (!saved.ok && !asked) {
     s.thisRun.quitUnsavedAsked = true;
-    showErrorWait(s, saved.reason() + ". QUIT again ends without saving this menu.");
+    showErrorWait(s, saved.line(". QUIT again ends without saving this menu."));
     return false;
   }
   s.st.launched = 0;

@@ -198,9 +198,15 @@ void saveListInLevelDirectory(Session& s, Save save) {
 
 }  // namespace
 
-void saveListBeforeEnding(Session& s) {
+void saveBeforeEnding(Session& s) {
   if (s.thisRun.listLoaded)
     saveListInLevelDirectory(s, [](Session& session) { saveListQuietly(session); });
+  if (!s.thisRun.listLoaded && !s.thisRun.stateRestored)
+    return;  // no place yet, not even an old one
+  // The next start resumes here as after QUIT (with the splash), or as after the launch that was
+  // under way.
+  if (!s.thisRun.listSavedByLaunch) s.st.launched = 0;
+  saveSessionQuietly(s);
 }
 
 Result startUp(Session& s) {

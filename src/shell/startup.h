@@ -12,8 +12,10 @@ Result startUp(Session& s);
 // Writes the list back, clears the screen and restores the line cursor.
 void shutDown(Session& s);
 
-// Keeps the current list when the program is told to end (hang-up, SIGTERM) at a wait for a key:
-// writes it into its own menu's directory without a word to the user.
-void saveListBeforeEnding(Session& s);
+// Keeps the current list and the session state when the program is told to end (hang-up,
+// SIGTERM, the wrapper gone, ...) at a wait for a key: the list goes into its own menu's directory
+// and rtrn.tv is written as QUIT writes it, without a word to the user, so that the next start
+// resumes in the same menu on the same item with the clipboard as it was.
+void saveBeforeEnding(Session& s);
 
 }  // namespace tavorin

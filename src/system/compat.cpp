@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#if defined(TAVORIN_HAVE_PR_SET_PDEATHSIG)
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>  // defines __GLIBC__ with the GNU C library
@@ -77,6 +80,15 @@ long long changedNs(const struct stat& st) {
   return st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec;
 #else
   return static_cast<long long>(st.st_ctime) * 1'000'000'000LL;
+#endif
+}
+
+bool setParentDeathSignal(int sig) {
+#if defined(TAVORIN_HAVE_PR_SET_PDEATHSIG)
+  return ::prctl(PR_SET_PDEATHSIG, sig) == 0;
+#else
+  (void)sig;
+  return false;
 #endif
 }
 

@@ -26,6 +26,10 @@ int makeTemporaryFile(std::string& pathTemplate);
 long long modifiedNs(const struct stat& st);
 long long changedNs(const struct stat& st);
 
+// Asks the system to send sig to this process when its parent ends (prctl PR_SET_PDEATHSIG). False
+// where there is no such call: the caller then learns of it by looking (getppid) alone.
+bool setParentDeathSignal(int sig);
+
 // The running program's own file, its links resolved, as the system tells it (Linux:
 // /proc/self/exe); empty where it does not (the caller then goes by argv[0]).
 std::string runningProgramPath();

@@ -1,5 +1,6 @@
 #include "system/directory_trust.h"
 
+#include "system/text_utils.h"
 #include "system/user_id.h"
 
 #include <grp.h>
@@ -71,6 +72,15 @@ DirectoryTrust examineDirectory(const struct stat& st) {
   return t;
 }
 
+Result examineFile(const struct stat& st) {
+  const DirectoryTrust t = examineDirectory(st);
+  if (t.trusted) return {};
+  Result refused = Result::fail(t.foreignOwner ? kIoNotYours : kIoOthersMayWrite);
+  refused.owner = t.owner;
+  refused.mode = t.mode;
+  return refused;
+}
+
 std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust) {
   if (trust.trusted) return {};
   const std::string dir = "the menu directory " + posixPath;
@@ -88,20 +98,13 @@ std::string refusalText(const std::string& posixPath, const DirectoryTrust& trus
 
 std::string shortRefusalText(const std::string& posixPath, const DirectoryTrust& trust) {
   if (trust.trusted) return {};
-  constexpr std::size_t kColumns = 80;
-  std::string before = "Not opened: ", after;
-  if (trust.error != 0) {
-    after = ": " + std::string(std::strerror(trust.error));
-  } else if (trust.foreignOwner) {
-    after = " belongs to " + trust.owner + ", not to you";
-  } else {
-    before = "Not opened, others may write to it (" + octal(trust.mode) + "): chmod go-w ";
-  }
-  std::string path = posixPath;
-  const std::size_t fixed = before.size() + after.size();
-  const std::size_t room = kColumns > fixed + 3 ? kColumns - fixed : 3;
-  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
-  return before + path + after;
+  if (trust.error != 0)
+    return lineNamingPath("Not opened: ", posixPath,
+                          ": " + std::string(std::strerror(trust.error)));
+  if (trust.foreignOwner)
+    return lineNamingPath("Not opened: ", posixPath, " belongs to " + trust.owner + ", not to you");
+  return lineNamingPath(
+      "Not opened, others may write to it (" + octal(trust.mode) + "): chmod go-w ", posixPath, "");
 }
 
 }  // namespace tavorin

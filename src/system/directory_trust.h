@@ -1,14 +1,19 @@
-// Whether a directory may hold the user's menus. Anyone who can write to a menu directory can
-// change what its items run, plant a program that the current-directory-first lookup finds, or
-// put a launch script of their own in the way: so, as ssh does with StrictModes, a menu directory
-// must belong to the user (or to root) and be writable by no one else. A group-writable directory
-// is accepted when the group is the user's own private group with no other members.
+// Whether a directory may hold the user's menus, and whether a file read from it may be used.
+// Anyone who can write to a menu directory can change what its items run, plant a program that the
+// current-directory-first lookup finds, or put a launch script of their own in the way: so, as ssh
+// does with StrictModes, a menu directory must belong to the user (or to root) and be writable by
+// no one else. A group-writable directory is accepted when the group is the user's own private
+// group with no other members. The data files and batch files read from a tree follow the same
+// rule, as whoever can change them can change what the items run (a file left from before a
+// chmod go-w, a tar of another user's unpacked as root).
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
+
+#include "system/result.h"
 
 namespace tavorin {
 
@@ -23,6 +28,11 @@ struct DirectoryTrust {
 DirectoryTrust examineDirectory(const std::string& posixPath);
 // The same for a directory already looked at (its stat).
 DirectoryTrust examineDirectory(const struct stat& st);
+
+// The rule for a file, from the stat of the opened file (so that no other can be put under its name
+// between the check and the read): ok, or kIoNotYours or kIoOthersMayWrite with the owner and
+// mode.
+Result examineFile(const struct stat& st);
 
 // The refusal as one line for the terminal: the directory, its owner and mode, what is wrong and
 // how to fix it. Empty when the directory is trusted.

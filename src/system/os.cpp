@@ -1,5 +1,6 @@
 #include "system/os.h"
 
+#include "system/directory_trust.h"
 #include "system/file_steps.h"
 #include "system/safe_write.h"
 
@@ -151,6 +152,10 @@ bool Os::changeDirectory(std::string_view pcPath) {
   cwd_ = target;
   entered_ = true;
   enteredStatus_ = st;
+  const auto seen = [&target](const std::vector<std::string>& dirs) {
+    return std::find(dirs.begin(), dirs.end(), target) != dirs.end();
+  };
+  if (!seen(sweptDirectories_) && !seen(enteredUnswept_)) enteredUnswept_.push_back(target);
   return true;
 }
 
@@ -171,11 +176,13 @@ Result Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
 }
 
 Result Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
-  return readPosixFile(toPosix(pcPath), out, limit);
+  return readWhole(toPosix(pcPath), out, limit, true);
 }
 
-Result Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file) const {
+Result Os::openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
+                      OpenFile& file) const {
   Result r = file.openRegular(path, O_RDONLY);
+  if (r.ok && ownerChecked) r = examineFile(file.st);
   if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
   if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
     r = Result::fail(kIoTooLarge);
@@ -183,9 +190,14 @@ Result Os::openToRead(const std::string& path, std::size_t limit, OpenFile& file
 }
 
 Result Os::readPosixFile(const std::string& path, std::string& out, std::size_t limit) const {
+  return readWhole(path, out, limit, false);
+}
+
+Result Os::readWhole(const std::string& path, std::string& out, std::size_t limit,
+                     bool ownerChecked) const {
   out.clear();
   OpenFile file;
-  Result r = openToRead(path, limit, file);
+  Result r = openToRead(path, limit, ownerChecked, file);
   if (!r.ok) return r;
   // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
   // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
@@ -204,7 +216,7 @@ Result Os::readRange(std::string_view pcPath, std::size_t offset, std::size_t le
                      std::string& out, std::size_t fileLimit) const {
   out.clear();
   OpenFile file;
-  const Result r = openToRead(toPosix(pcPath), fileLimit, file);
+  const Result r = openToRead(toPosix(pcPath), fileLimit, true, file);
   if (!r.ok) return r;
   Steps reads(nullptr);
   return readUpTo(reads, file.fd, offset, length, out);
@@ -244,6 +256,14 @@ Result Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) co
 void Os::sweepTemporaries(std::string_view pcDir) {
   Steps steps(faults_);
   sweepOnce(steps, sweptDirectories_, toPosix(pcDir));
+}
+
+void Os::sweepEnteredDirectories() {
+  if (enteredUnswept_.empty()) return;
+  std::vector<std::string> entered;
+  entered.swap(enteredUnswept_);
+  Steps steps(faults_);
+  for (const std::string& dir : entered) sweepOnce(steps, sweptDirectories_, dir);
 }
 
 bool Os::isReadOnlyFile(std::string_view pcPath) const {

@@ -64,7 +64,9 @@ class Os {
   // True when pcPath is a directory that holds any entry, or one whose entries cannot be listed;
   // false when it is an empty directory or no directory at all.
   bool directoryHoldsEntries(std::string_view pcPath) const;
-  // Changes the current directory; false (and no change) when it is not a directory.
+  // Changes the current directory; false (and no change) when it is not a directory. A directory
+  // entered for the first time is cleared of what a crash left there at the next
+  // sweepEnteredDirectories.
   bool changeDirectory(std::string_view pcPath);
   // What the last changeDirectory saw of the directory it entered (owner, mode), for a check
   // made right after it; null before the first change.
@@ -77,11 +79,14 @@ class Os {
   // The stamp of the file under pcPath (following links); the errno when there is none.
   Result fileStamp(std::string_view pcPath, FileStamp& stamp) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
-  // without waiting (a FIFO, a device), and a larger file with kIoTooLarge, unread.
+  // without waiting (a FIFO, a device), a larger file with kIoTooLarge, unread, and a file
+  // someone else could have changed (directory_trust.h: kIoNotYours, kIoOthersMayWrite), as
+  // the opened file shows it, unread.
   Result readFile(std::string_view pcPath, std::string& out,
                   std::size_t limit = kDefaultReadLimit) const;
   // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
-  // larger than fileLimit is refused with kIoTooLarge, unread, as readFile refuses it.
+  // larger than fileLimit, or one someone else could have changed, is refused unread, as readFile
+  // refuses it.
   Result readRange(std::string_view pcPath, std::size_t offset, std::size_t length,
                    std::string& out, std::size_t fileLimit = SIZE_MAX) const;
   // Crash-safe: the data goes to a temporary file beside the real file, reaches the disk (when
@@ -94,7 +99,8 @@ class Os {
   Result writeFile(std::string_view pcPath, std::string_view data, const WriteOptions& options = {},
                    FileIdentity* written = nullptr);
   // readFile and writeFile for an absolute POSIX path, taken as it is (no mapping): for the tools,
-  // whose paths come from the command line.
+  // whose paths come from the command line, and for the installed default files. Whose file it is
+  // does not matter here.
   Result readPosixFile(const std::string& posixPath, std::string& out,
                        std::size_t limit = kDefaultReadLimit) const;
   Result writePosixFile(const std::string& posixPath, std::string_view data,
@@ -107,14 +113,22 @@ class Os {
   // Removes the temporaries a crash left in the directory now, as the first write there would;
   // writes there do not look again.
   void sweepTemporaries(std::string_view pcDir);
+  // The same for every directory changeDirectory has entered since the last call and no write or
+  // sweep has cleared yet. The program calls it when it waits for input, so that no frame waits
+  // for it.
+  void sweepEnteredDirectories();
 
   // Tests only: every step of a write is shown to faults first. Null (the default): none is.
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
 
  private:
   // Opens a regular file to be read, finishing a cut-off write of it first; kIoTooLarge (and the
-  // file left unread) beyond limit bytes.
-  Result openToRead(const std::string& path, std::size_t limit, OpenFile& file) const;
+  // file left unread) beyond limit bytes. With ownerChecked, a file someone else could have
+  // changed is refused before anything else is done with it.
+  Result openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
+                    OpenFile& file) const;
+  Result readWhole(const std::string& path, std::string& out, std::size_t limit,
+                   bool ownerChecked) const;
 
   std::string cwd_;
   bool entered_ = false;
@@ -123,6 +137,7 @@ class Os {
   // Directories cleared by this object of what a crash left in them: a write, which clears its
   // directory first, adds to it, so writing is not const.
   std::vector<std::string> sweptDirectories_;
+  std::vector<std::string> enteredUnswept_;  // POSIX paths, for sweepEnteredDirectories
 };
 
 // Turns a POSIX absolute path into the PC directory text ("\home\ann"); "\" for the root.

@@ -1,8 +1,21 @@
 #include "system/result.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "system/text_utils.h"
+
 namespace tavorin {
+
+namespace {
+
+std::string octal(unsigned mode) {
+  char bits[8];
+  std::snprintf(bits, sizeof bits, "%04o", mode & 07777);
+  return bits;
+}
+
+}  // namespace
 
 std::string Result::reason() const {
   std::string words = this->text;
@@ -19,11 +32,36 @@ std::string Result::reason() const {
     case kIoReadOnly:
       words = "the file is read-only";
       break;
+    case kIoNotYours:
+      words = "owner " + owner + ", mode " + octal(mode) +
+              ": not yours; check it, then copy it to own it";
+      break;
+    case kIoOthersMayWrite:
+      words =
+          "owner " + owner + ", mode " + octal(mode) + ": others may write to it; chmod go-w it";
+      break;
     default:
       words = std::strerror(error);
   }
   if (!keptCopy.empty()) words += "; its old content is kept in " + keptCopy;
   return words;
+}
+
+std::string Result::lineAbout(std::string_view what, std::string_view path, std::string_view after,
+                              std::string_view hint) const {
+  if (error == kIoNotYours)
+    return lineNamingPath("Not read: ", path,
+                          " belongs to " + owner + " (" + octal(mode) + "): copy it to own it");
+  if (error == kIoOthersMayWrite)
+    return lineNamingPath(
+        "Not read, others may write to it (owner " + owner + ", " + octal(mode) + "): chmod go-w ",
+        path, "");
+  return lineNamingPath(what, path, ": " + reason() + std::string(after), hint);
+}
+
+std::string Result::line(std::string_view more, std::string_view hint) const {
+  if (path.empty()) return lineNamingPath(reason() + std::string(more), "", "", hint);
+  return lineNamingPath("", path, text + std::string(more), hint);
 }
 
 }  // namespace tavorin

@@ -1,5 +1,6 @@
 #include "system/text_utils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,26 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
   while (!text.empty() && isSpaceOrTab(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpaceOrTab(text.back())) text.remove_suffix(1);
   return text;
+}
+
+std::string lineNamingPath(std::string_view before, std::string_view path, std::string_view after,
+                           std::string_view hint, std::size_t width) {
+  constexpr std::string_view kCut = "...";
+  const std::size_t rest = before.size() + after.size();
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t lastName = slash == std::string_view::npos ? path.size() : path.size() - slash;
+  const std::size_t least = kCut.size() + std::min(lastName, kMinPathEnd);
+  const std::size_t room = std::max(width > rest ? width - rest : 0, least);
+  std::string line(before);
+  if (path.size() <= room) {
+    line += path;
+  } else {
+    line += kCut;
+    line += path.substr(path.size() - (room - kCut.size()));
+  }
+  line += after;
+  if (line.size() + hint.size() <= width) line += hint;
+  return line;
 }
 
 void lastNonBlank(int n, int& lead, int& last, const char* text) {

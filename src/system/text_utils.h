@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "system/fixed_text.h"
@@ -85,6 +86,15 @@ void copySubstring(const char* source, int sourceStart, int count, int destStart
 // found. A failed partial match restarts at the failing text position (AAB is not found in AAAB).
 void findText(const char* text, int textLength, const char* pattern, int patternLength,
               int& position);
+// before + path + after within width columns (the message row's 80). A path too long for the room
+// the rest leaves loses its front to "...", so that its end, which names the file, stays; it keeps
+// at least its last name (up to kMinPathEnd characters of it), and what then passes width is the
+// row's to cut. A hint (" Press a key.") follows only where it fits without shortening the path.
+// Every message that names a file or directory makes its line through here.
+inline constexpr std::size_t kMessageRowWidth = 80;
+inline constexpr std::size_t kMinPathEnd = 20;
+std::string lineNamingPath(std::string_view before, std::string_view path, std::string_view after,
+                           std::string_view hint = {}, std::size_t width = kMessageRowWidth);
 // direction 1 reads value from text(start .. start + width - 1); any other direction writes it
 // right-aligned (asterisks when it does not fit). Widths outside 1..29 read 0 / write blanks.
 void intField(int direction, std::int32_t& value, char* text, int start, int width);

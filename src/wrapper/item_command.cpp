@@ -75,7 +75,7 @@ std::string batchLine(std::string_view word, std::string_view rest, const Os& os
   std::string text;
   const Result r = os.readFile(word, text, kBatchFileMaxBytes);
   if (!r.ok) {
-    note = "cannot run batch file " + std::string(word) + ": " + r.reason();
+    note = "cannot run batch file " + os.toPosix(word) + ": " + r.reason();
     return {};
   }
   return "/bin/sh -c " + shellQuote(batchToShell(text)) + " " + shellQuote(word) +

@@ -60,7 +60,7 @@ bool isNewMenuDirectory(const std::string& dir) {
 Result copyFile(const std::string& from, const std::string& to) {
   Os os("/");
   std::string bytes;
-  Result r = os.readFile(from, bytes);
+  Result r = os.readPosixFile(from, bytes);
   if (r.ok) r = os.writeFile(to, bytes);
   return r.ok ? r : Result::failure("cannot copy " + from + " to " + to + ": " + r.reason());
 }

@@ -47,6 +47,7 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
   handover.lockFd = lockFd;
   handover.scriptChannel = channel[1];
   handover.lastLaunch = lastLaunch;
+  handover.wrapperPid = ::getpid();
   ChildOptions options;
   options.extraUmask = kMenuUmaskBits;
   options.keepOpen = {channel[1]};

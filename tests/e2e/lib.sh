@@ -52,6 +52,21 @@ screen() {
 # raw_screen: the pane as text, nothing masked.
 raw_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
 screen_row() { screen | sed -n "${1}p"; }
+# joined_screen: the pane as text with the lines the terminal wrapped joined again.
+joined_screen() { tmx capture-pane -p -J -t "$E2E_SESSION"; }
+
+# shows_path BEFORE PATH AFTER: a row shows BEFORE, then PATH, then AFTER; a row too short for the
+# whole path shows its end behind "...".
+shows_path() {
+  local before=$1 path=$2 after=$3 line shown
+  line=$(screen | grep -F -- "$before" | grep -F -- "$after" | head -1)
+  [ -n "$line" ] || return 1
+  shown=${line#*"$before"}
+  shown=${shown%%"$after"*}
+  [ "$shown" = "$path" ] && return 0
+  [ "${shown:0:3}" = "..." ] && [ ${#shown} -gt 3 ] && [ ${#shown} -le $((${#path} + 2)) ] &&
+    [ "${path: -$((${#shown} - 3))}" = "${shown:3}" ]
+}
 
 # settle: waits (up to a second) until the pane stops changing, so that checks right after a
 # wait_for see a whole frame, not one the terminal has taken in part.

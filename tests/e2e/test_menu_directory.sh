@@ -3,8 +3,8 @@
 # refused by the wrapper and by the menu program, before the terminal is touched. While a run of
 # tavorin uses a menu directory (its menu showing, or a launched command running), a second run is
 # refused, by the wrapper and by the menu program alone; the lock goes with the processes that
-# held it, however they end. (Another user cannot be had here: the unit tests hand directories
-# to nobody for that.)
+# held it, however they end (the menu ends with its wrapper). Another account's files in the tree
+# are test_accounts.sh's.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # run_alone DIR PROGRAM...: runs PROGRAM in DIR without a terminal; its output and status.
@@ -66,8 +66,8 @@ check "its list too" wait_for " List "
 wrapper_process=$(wrapper_pid)
 menu_process=$(shown_menu "$wrapper_process")
 kill -KILL "$wrapper_process"
-check "menu still holds the lock" second_is_refused
-kill -KILL "$menu_process"
+# The menu ends when its wrapper is gone, and the lock goes with it.
+check "the menu ends with its wrapper" wait_until bash -c "! kill -0 $menu_process 2>/dev/null"
 end_session
 start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
 check "the lock went with the killed processes" wait_for "Press any key to continue"

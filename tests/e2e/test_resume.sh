@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 row_has() { screen_row "$1" | grep -qF -- "$2"; }
-screen_has_pattern() { raw_screen | grep -qE -- "$1"; }
 
 menu="$E2E_TMP/menus"
 cat >"$E2E_TMP/menu.txt" <<'MENU'
@@ -68,7 +67,7 @@ start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
 check "splash before the walk" wait_for "Press any key to continue"
 send Space
 check "the missing directory is named" wait_for "001/001: the menu above it is shown."
-check "by its POSIX path" screen_has_pattern "Cannot enter ($menu/)?001/001:"
+check "by its POSIX path" shows_path "Cannot enter " "$menu/001/001" ": the menu above"
 check "level 2 with its own list" row_has 4 "Archive"
 check "level 1 title above it" row_has 3 "Projects"
 send Space

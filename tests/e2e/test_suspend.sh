@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stopping and continuing the whole job from an interactive shell: the menu gives the terminal
 # back to the shell while stopped, and fg brings it back redrawn in raw mode, also when the shell
-# has taken the terminal before the menu's stop handler runs.
+# has taken the terminal before the menu's stop handler runs: a terminal taken back while the
+# wrapper is only stopped does not end the menu, however long it waits.
 source "$(dirname "$0")/lib.sh" "$1"
 
 pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
@@ -19,6 +20,13 @@ wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "programs found" test -n "$wrapper" -a -n "$pid"
 
+clock() { raw_screen | head -1 | cut -c71-80; }
+clock_is_not() { [ "$(clock)" != "$1" ]; }
+clock_ticks() {
+  local was
+  was=$(clock)
+  wait_until clock_is_not "$was"
+}
 stopped() { [ "$(state_of "$1")" = T ]; }
 running() { case "$(state_of "$1")" in S | R) return 0 ;; *) return 1 ;; esac; }
 shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$shell" ]; }
@@ -32,6 +40,11 @@ for order in together wrapper-first; do
   if [ "$order" = wrapper-first ]; then
     kill -STOP "$wrapper"
     check "$order: the shell has the terminal" wait_until shell_has_terminal
+    # The menu wakes at least once a second, as its clock shows: a terminal taken back while its
+    # parent is only stopped does not end it.
+    check "$order: the clock goes on" clock_ticks
+    check "$order: and again" clock_ticks
+    check "$order: the menu is still there" kill -0 "$pid"
   fi
   kill -TSTP -- "-$(ps -o pgid= -p "$pid" | tr -d ' ')"
   check "$order: menu stopped" wait_until stopped "$pid"

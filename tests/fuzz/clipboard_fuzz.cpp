@@ -1,7 +1,7 @@
 // cut.tv / cpy.tv reader: decodeClipboard, as READ and MOVE/COPY call it on the file's bytes (the
 // first input byte picks how many items the caller asks for). Never more items than asked for;
-// what was read encodes to whole item lines, and that file reads back to items that write the
-// same file (the writer blanks line-breaking codes, so the first file may differ from the input).
+// what was read encodes to whole item lines, and that file reads back to the very items read:
+// read, write, read gives what the first read gave.
 #include "core/clipboard_codec.h"
 #include "fuzz_check.h"
 
@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(encoded.size() == items.size() * 174, "an item line is not 172 characters + CR LF");
   const std::vector<Item> again = decodeClipboard(encoded, asked);
   FUZZ_CHECK(again.size() == items.size(), "item lines read back from their file were lost");
-  FUZZ_CHECK(encodeClipboard(again) == encoded, "items read back from their own file changed");
+  FUZZ_CHECK(again == items, "items written and read back differ from the items read");
   return 0;
 }

@@ -243,11 +243,15 @@ TEST(Bookmarks, AFileInTheWayStopsTheWalkAboveItAndNothingLeavesTheTree) {
   r.dir.write("menus/001/002", "not a directory");
   r.writeBookmarks({{7, place({1, 2, 60}, "Letter forty")}});
   EXPECT_FALSE(r.command(kJump, {ch('7'), key::Enter}).has_value());  // waits on the message
-  // Named by its POSIX path: in full where the row has room, else below the start directory.
+  // Named by its POSIX path, shortened from the left where the row has no room for all of it.
   const std::string named = trimmed(r.row(24));
-  EXPECT_TRUE(named == "Cannot enter 001/002: the jump stops above it. Press a key." ||
-              named == "Cannot enter " + r.dir.path() +
-                           "/menus/001/002: the jump stops above it. Press a key.")
+  const std::string full = r.dir.path() + "/menus/001/002";
+  const std::string tail = ": the jump stops above it. Press a key.";
+  const std::string shown = named.substr(13, named.size() - 13 - tail.size());
+  EXPECT_EQ(named.substr(0, 13), "Cannot enter ") << named;
+  EXPECT_EQ(named.substr(named.size() - tail.size()), tail) << named;
+  EXPECT_TRUE(shown == full || (shown.substr(0, 3) == "..." &&
+                                full.substr(full.size() - (shown.size() - 3)) == shown.substr(3)))
       << named;
   const SessionState& st = r.s.st;
   EXPECT_EQ(st.level, 2);
@@ -451,7 +455,7 @@ TEST(Bookmarks, AnUnreadableBookmarkFileIsToldAndLeftAlone) {
     else
       r.dir.write("menus/bookmark.tv", tooLarge);
     EXPECT_FALSE(r.command(c.choice, c.keys).has_value());
-    EXPECT_EQ(trimmed(r.row(24)).rfind("bookmark.tv cannot be read: ", 0), 0u) << r.row(24);
+    EXPECT_NE(r.row(24).find("/bookmark.tv: "), std::string::npos) << r.row(24);
     EXPECT_EQ(r.here(), ".");
     if (c.directory)
       EXPECT_TRUE(std::filesystem::is_directory(r.dir.path() + "/menus/bookmark.tv"));

@@ -290,9 +290,9 @@ TEST(ColourEditor, AFileThatCannotBeUsedIsReportedAndNothingChanges) {
     std::string file;  // empty: no file
     const char* shown;
   } cases[] = {
-      {"missing", "", "color.tv cannot be read: No such file or directory."},
-      {"cut short", colourFile(3).substr(0, 4 * kColorRecordLength + 10), "color.tv is damaged:"},
-      {"beyond the tables", tooMany, "color.tv is damaged: record 2"},
+      {"missing", "", "/color.tv cannot be read: No such file or directory."},
+      {"cut short", colourFile(3).substr(0, 4 * kColorRecordLength + 10), "/color.tv is damaged:"},
+      {"beyond the tables", tooMany, "/color.tv is damaged: record 2"},
   };
   for (const Case& c : cases) {
     ColourRig r(colourFile(3));
@@ -303,7 +303,7 @@ TEST(ColourEditor, AFileThatCannotBeUsedIsReportedAndNothingChanges) {
     }
     const SessionState was = r.s.st;
     EXPECT_FALSE(r.edit()) << c.name;  // waiting on the message
-    EXPECT_EQ(r.row(24).find(c.shown), 0u) << c.name << ": " << r.row(24);
+    EXPECT_NE(r.row(24).find(c.shown), std::string::npos) << c.name << ": " << r.row(24);
     EXPECT_EQ(r.attr(24, 1), r.s.st.slot(slot::Message)) << c.name;
     r.keys.type(std::vector<std::uint16_t>{});  // what the report flushes: nothing typed ahead
     r.keys.type({ch('x')});
@@ -367,7 +367,7 @@ TEST(ColourEditor, AFailedSaveIsReportedAndChangesNothing) {
     WritesFail fail(r.dir.path());
     EXPECT_FALSE(r.edit({key::Right, key::Down, key::Right, key::Enter}));
   }
-  EXPECT_EQ(r.row(24).find("color.tv not saved: "), 0u) << r.row(24);
+  EXPECT_NE(r.row(24).find("/color.tv not saved: "), std::string::npos) << r.row(24);
   EXPECT_EQ(r.file(), before);
   EXPECT_EQ(r.s.st.colourScheme, was.colourScheme);
   EXPECT_EQ(r.s.st.attributeSlot, was.attributeSlot);
@@ -419,15 +419,15 @@ TEST(ColourEditor, AFileChangedWhileOpenIsNotOverwritten) {
     std::string changedTo;
     const char* shown;
   } cases[] = {
-      {"other entries", colourFile(7), "color.tv not saved: its colour entries changed"},
-      {"damaged", colourFile(8).substr(0, 100), "color.tv not saved, it is damaged: "},
+      {"other entries", colourFile(7), "/color.tv not saved: its colour entries changed"},
+      {"damaged", colourFile(8).substr(0, 100), "/color.tv not saved, it is damaged: "},
   };
   for (const Case& c : cases) {
     ColourRig r(colourFile(8));
     HookedSession h(r, 2, [&] { r.dir.write("color.tv", c.changedTo); });
     r.keys.type({key::Right, key::Enter});
     EXPECT_THROW(editColourScheme(h.s), ScriptExhausted) << c.name;
-    EXPECT_EQ(h.row24().find(c.shown), 0u) << c.name << ": " << h.row24();
+    EXPECT_NE(h.row24().find(c.shown), std::string::npos) << c.name << ": " << h.row24();
     EXPECT_EQ(r.file(), c.changedTo) << c.name;
     EXPECT_EQ(h.s.st.colourScheme, r.s.st.colourScheme) << c.name;
   }

@@ -215,7 +215,8 @@ bool isOldCopy(const std::string& name, std::string& file) {
 
 // What a save left: each entry as before the save or as after it. A file that is neither must have
 // the whole of its old content beside it, kept by a write in place that did not finish and given
-// back at the file's next use. Temporaries may be left only by a crash.
+// back at the file's next use. Temporaries may be left only by a crash; a state that was not saved
+// leaves its note.
 void expectOldOrNew(const Tree& before, const Tree& after, const Tree& now, bool crashed) {
   std::set<std::string> names;
   for (const Tree* t : {&before, &after, &now})
@@ -227,6 +228,9 @@ void expectOldOrNew(const Tree& before, const Tree& after, const Tree& now, bool
       EXPECT_EQ(is, entry(before, file)) << name << " does not hold the old content of " << file;
     } else if (!was && !will && test::isWriteLeftover(name)) {
       EXPECT_TRUE(crashed) << name << " is left behind";
+    } else if (!was && !will && name == "rtrn.err") {
+      // The note that the state was not saved, for the next start to tell.
+      EXPECT_NE(entry(now, "rtrn.tv"), entry(after, "rtrn.tv")) << "a note beside a saved state";
     } else if (is != was && is != will) {
       const std::string copy = fs::path(name).parent_path() /
                                ("." + fs::path(name).filename().string() + ".tavorin-old");

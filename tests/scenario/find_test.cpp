@@ -1,7 +1,10 @@
 // Find anywhere: the tree it reads, the order of what it finds, and where Enter and Esc leave the
 // program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,6 +107,30 @@ TEST(Find, UnreadableListIsSkippedAndCounted) {
   FindSearch search(tree);
   // The sub-menus of a list not read are not looked into.
   EXPECT_EQ(found(tree, search, "a"), (std::vector<std::string>{"Archive manager", "Games"}));
+}
+
+// A list someone else could have changed is not read, as the program would not load it, and is
+// counted; so is one read before and changed so since.
+TEST(Find, AListSomeoneElseCouldChangeIsSkippedAndCounted) {
+  test::TempDir dir;
+  writeTree(dir);
+  MenuTree tree;
+  const SessionState none;
+  const Os os(dir.path());
+  tree.read(os, dir.path(), "", none, false);
+  ASSERT_EQ(tree.unreadable(), 0);
+  ASSERT_EQ(::chmod((dir.path() + "/001/LIST.TV").c_str(), 0666), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown((dir.path() + "/003/LIST.TV").c_str(), 65534, 65534), 0);
+  } else {
+    std::printf("skipped: another user's list needs root to make\n");
+  }
+  tree.read(os, dir.path(), "", none, false);
+  EXPECT_EQ(tree.unreadable(), root ? 2 : 1);
+  FindSearch search(tree);
+  EXPECT_EQ(found(tree, search, "tar"), std::vector<std::string>{});
+  EXPECT_EQ(found(tree, search, "chess").size(), root ? 0u : 1u);
 }
 
 // The current menu comes from memory, with changes not saved yet; a directory linked back up the

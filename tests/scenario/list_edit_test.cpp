@@ -478,7 +478,7 @@ TEST(ListEdit, WriteReplacesTheClipboardOnlyWhenTheWriteSucceeds) {
     test::FileSizeLimit limit(1000);  // ten lines do not fit
     ASSERT_FALSE(r.browse(writeBlock(1, 10)));
   }
-  EXPECT_TRUE(r.shows(24, "Cannot write cut.tv: File too large.")) << r.row(24);
+  EXPECT_TRUE(r.shows(24, "/cut.tv: File too large.")) << r.row(24);
   EXPECT_EQ(r.dir.read("cut.tv"), menu.substr(9 * 174, 174));
   EXPECT_EQ(r.s.st.clipboardCount, 1);
   for (const auto& e : std::filesystem::directory_iterator(r.dir.path()))
@@ -508,8 +508,7 @@ TEST(ListEdit, ReadFromAShortOrMissingClipboard) {
   EditRig missing(20);
   missing.s.st.clipboardCount = 3;
   ASSERT_FALSE(missing.browse(Keys{key::AltR} + at(5) + Keys{key::Enter}));
-  EXPECT_TRUE(missing.shows(24, "Cannot read cut.tv: No such file or directory."))
-      << missing.row(24);
+  EXPECT_TRUE(missing.shows(24, "/cut.tv: No such file or directory.")) << missing.row(24);
   missing.expect(kUnchanged, kUnchanged);
 }
 

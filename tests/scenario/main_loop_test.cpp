@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -73,6 +75,59 @@ TEST(MainLoop, EnterOpensTheSubMenuAndEscReturnsToTheSameSelection) {
   EXPECT_TRUE(r.browse({key::AltQ}));
 }
 
+// What a crash left in a menu directory (this user's temporaries, a write in place cut off) is
+// cleared the first time the run enters it, though nothing is written there: on opening a
+// sub-menu, and on the walk down of a resumed start, at every level it passes.
+TEST(MainLoop, EnteringADirectoryClearsWhatACrashLeftThere) {
+  const auto leaveCrashIn = [](Rig& r, const std::string& dir) {
+    r.dir.write(dir + "/.LIST.TV.tavorin-AbC123", "cut off");
+    r.dir.write(dir + "/go.bat", "half of the new");
+    ASSERT_EQ(::link((r.dir.path() + "/" + dir + "/go.bat").c_str(),
+                     (r.dir.path() + "/" + dir + "/also.bat").c_str()),
+              0);
+    r.dir.write(dir + "/.go.bat.tavorin-old", "the old content");
+  };
+  const auto cleared = [](Rig& r, const std::string& dir) {
+    EXPECT_FALSE(r.dir.exists(dir + "/.LIST.TV.tavorin-AbC123")) << dir;
+    EXPECT_FALSE(r.dir.exists(dir + "/.go.bat.tavorin-old")) << dir;
+    EXPECT_EQ(r.dir.read(dir + "/go.bat"), "the old content") << dir;
+  };
+  {
+    BrowseRig r;
+    ASSERT_TRUE(r.started);
+    r.dir.write("007/LIST.TV", test::listFile(kToolsMenu));
+    leaveCrashIn(r, "007");
+    ASSERT_FALSE(r.browse(downTo(7, key::Enter)));
+    ASSERT_FALSE(r.browse({key::Esc}));
+    cleared(r, "007");
+    EXPECT_EQ(r.dir.read("007/LIST.TV"), test::listFile(kToolsMenu));  // not written
+  }
+  {
+    Rig r;
+    test::writeFixtures(r);
+    SessionState st;
+    st.level = 3;
+    st.levelDir[2].assign("007");
+    st.levelDir[3].assign("003");
+    for (int k = 1; k <= 2; ++k) {
+      st.levels[k].savedCurrent = 7;
+      st.levels[k].savedTop = 1;
+      st.levels[k].savedBottom = st.listBottomRow - st.levels[k].headerRow;
+    }
+    st.launched = 1;
+    st.current = 1;
+    st.bottom = st.pageSize();
+    for (int i = 1; i <= kSlotsPerList; ++i) st.item(i).number = i;
+    r.dir.write("rtrn.tv", encodeState(st));
+    leaveCrashIn(r, "007");
+    leaveCrashIn(r, "007/003");
+    ASSERT_FALSE(test::runStartUp(r));
+    ASSERT_EQ(r.pf.os.cwd(), r.dir.path() + "/007/003");  // resumed
+    cleared(r, "007");
+    cleared(r, "007/003");
+  }
+}
+
 TEST(MainLoop, KeysThatCannotMoveDoNothing) {
   const struct {
     const char* name;
@@ -113,7 +168,7 @@ TEST(MainLoop, DirectoryThatCannotBeEnteredKeepsTheLevel) {
   } cases[] = {
       {"file in the way of the sub-menu",
        [](BrowseRig& r) { r.dir.write("007", "not a directory"); }, downTo(7, key::Enter), 1, "",
-       "Directory 007 cannot be entered"},
+       "/007 cannot be entered"},
       {"parent renamed",
        [](BrowseRig& r) {
          r.dir.write("007/LIST.TV", test::listFile({{3, "Compiler", ""}}));
@@ -171,7 +226,10 @@ TEST(MainLoop, AListThatCannotBeSavedKeepsTheUserInIt) {
       test::FileSizeLimit full(1000);
       ASSERT_FALSE(r.browse(c.keys));  // waits on the message
     }
-    EXPECT_EQ(trimmed(r.row(24)), std::string("LIST.TV not saved: File too large. ") + c.then);
+    const std::string told = trimmed(r.row(24));
+    const std::string tail = std::string("/LIST.TV not saved: File too large. ") + c.then;
+    ASSERT_GE(told.size(), tail.size()) << told;
+    EXPECT_EQ(told.substr(told.size() - tail.size()), tail);
     EXPECT_EQ(r.s.st.level, level);
     EXPECT_EQ(r.pf.os.cwd(), cwd);
     EXPECT_EQ(r.s.st.item(1).description.trimmed(), "unsaved");

@@ -8,6 +8,7 @@
 
 #include "scenario/shell_fixture.h"
 #include "screens/frame.h"
+#include "support/file_size_limit.h"
 #include "support/result_check.h"
 
 namespace tavorin {
@@ -15,8 +16,10 @@ namespace {
 
 using test::ch;
 using test::fixtureAttr;
+using test::groupLine;
 using test::Rig;
 using test::trimmed;
+using test::operator+;
 
 constexpr char kFull = '\xDB', kLowerHalf = '\xDC';
 
@@ -304,12 +307,9 @@ TEST(StartUp, ResumeStopsAboveADirectoryThatIsGone) {
     EXPECT_EQ(r.s.st.current, 7);
     EXPECT_EQ(trimmed(r.text(r.s.st.headerRow() - 1, 2, 79)), c.preview);
     EXPECT_EQ(r.text(r.s.st.headerRow(), 1, 6), " List ");
-    // Named by its POSIX path: in full where the row has room, else below the start directory.
-    const std::string named = trimmed(r.row(24));
-    const std::string tail = ": the menu above it is shown.";
-    EXPECT_TRUE(named == "Cannot enter " + r.dir.path() + c.gone + tail ||
-                named == "Cannot enter " + c.gone.substr(1) + tail)
-        << named;
+    // Named by its POSIX path, which the row has room for.
+    EXPECT_EQ(trimmed(r.row(24)),
+              "Cannot enter " + r.dir.path() + c.gone + ": the menu above it is shown.");
     r.keys.type({ch('x')});
     r.keys.type({key::Esc, key::AltQ});
     EXPECT_TRUE(test::continueMainLoop(r));
@@ -386,6 +386,95 @@ TEST(StartUp, ShutDownWritesTheListAndRestoresTheLineCursor) {
   EXPECT_EQ(r.dir.read("LIST.TV"), test::listFile({{3, "Games", ""}}));
   EXPECT_EQ(r.screen().cursorShape, kCursorLine);
   for (int row = 1; row <= 25; ++row) ASSERT_EQ(trimmed(r.row(row)), "") << row;
+}
+
+// A run on the menu tree of `of`, started afresh as the next run of the program would be.
+struct NextRun {
+  explicit NextRun(const Rig& of) : pf(keys, display, clock, Os(of.dir.path())), s(pf) {
+    s.st.startDir.assign(of.dir.pcPath());
+    keys.clock = &clock;
+  }
+  // Runs until the keys typed so far are used up.
+  void untilTheKeysEnd(void (*run)(Session&)) { EXPECT_THROW(run(s), test::ScriptExhausted); }
+  std::string row(int r) const {
+    std::string out;
+    for (int c = 1; c <= kScreenCols; ++c) out += static_cast<char>(pf.screen.cell(r, c).ch);
+    return trimmed(out);
+  }
+  test::ScriptedKeys keys;
+  test::FakeClock clock;
+  NullDisplay display;
+  Platform pf;
+  Session s;
+};
+
+void start(Session& s) {
+  startUp(s);
+}
+void browse(Session& s) {
+  mainLoop(s);
+}
+
+// An ending from outside (a hang-up, a termination request, the wrapper gone) keeps the list and
+// writes the state as QUIT does: the next start is in the same menu on the same item, and READ
+// inserts what WRITE put on the clipboard. One at the splash of a resumed start, before any list
+// is loaded, keeps the place that start resumed.
+TEST(StartUp, AnEndingKeepsThePlaceAndTheClipboard) {
+  StartRig r;
+  r.dir.write("LIST.TV", test::listFile({{7, "Tools", ""}}));
+  r.dir.write("007/LIST.TV", test::listFile({{1, "cc", "cc"}, {2, "ld", "ld"}, {3, "as", "as"}}));
+  r.keys.type({ch('x')});
+  r.keys.type(test::at(7) + test::Keys{key::Enter, key::AltW} + test::at(1) +
+              test::Keys{key::Enter} + test::at(2) + test::Keys{key::Enter} + test::at(3));
+  ASSERT_FALSE(test::runStartUp(r));
+  ASSERT_EQ(r.s.st.clipboardCount, 2);
+  r.s.st.item(3).description.assign("as, edited");
+  saveBeforeEnding(r.s);
+  EXPECT_EQ(r.dir.read("007/LIST.TV").substr(2 * 174 + 13, 10), "as, edited");
+
+  {
+    NextRun atSplash(r);
+    atSplash.untilTheKeysEnd(start);        // waits on the splash: the state was saved as by QUIT
+    EXPECT_FALSE(r.dir.exists("rtrn.tv"));  // read and removed
+    saveBeforeEnding(atSplash.s);
+  }
+  NextRun next(r);
+  next.keys.type({ch('x')});
+  next.untilTheKeysEnd(start);
+  EXPECT_EQ(next.s.st.level, 2);
+  EXPECT_EQ(next.pf.os.cwd(), r.dir.path() + "/007");
+  EXPECT_EQ(next.s.st.current, 3);
+  next.keys.type({key::AltR, key::Enter});
+  next.untilTheKeysEnd(browse);
+  const SessionState& st = next.s.st;
+  EXPECT_EQ(st.item(3).description.trimmed(), "cc");
+  EXPECT_EQ(st.item(4).description.trimmed(), "ld");
+  EXPECT_EQ(st.item(5).description.trimmed(), "as, edited");
+}
+
+// Where the state cannot be written, the next start says so, once.
+TEST(StartUp, AStateThatCouldNotBeSavedIsToldAtTheNextStart) {
+  StartRig r;
+  r.dir.write("LIST.TV", test::listFile({{3, "Games", ""}}));
+  r.keys.type({ch('x')});
+  ASSERT_FALSE(test::runStartUp(r));
+  {
+    test::FileSizeLimit limit(1000);  // the state does not fit, the note of it does
+    saveBeforeEnding(r.s);
+  }
+  EXPECT_FALSE(r.dir.exists("rtrn.tv"));
+  NextRun next(r);
+  next.keys.type({ch('x')});
+  next.untilTheKeysEnd(start);
+  const std::string told = next.row(24);
+  const std::string tail = "/rtrn.tv was not saved at the last end (File too large); fresh start.";
+  ASSERT_GE(told.size(), tail.size()) << told;
+  EXPECT_EQ(told.substr(told.size() - tail.size()), tail);
+  EXPECT_FALSE(r.dir.exists("rtrn.err"));
+  NextRun after(r);
+  after.keys.type({ch('x')});
+  after.untilTheKeysEnd(start);
+  EXPECT_EQ(after.row(24), groupLine(11, 1));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -66,6 +69,44 @@ TEST(Compat, FileTimesHoldTheSecondsTheFileWasGiven) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(compat::modifiedNs(st) / 1'000'000'000, 2000);
   EXPECT_EQ(compat::changedNs(st) / 1'000'000'000, static_cast<long long>(st.st_ctime));
+}
+
+// A process that asked for its parent's end to be signalled gets the signal when the parent ends.
+TEST(Compat, TheParentsEndIsSignalled) {
+  int told[2];
+  ASSERT_EQ(::pipe(told), 0);
+  const pid_t parent = ::fork();
+  if (parent == 0) {
+    int ready[2];
+    if (::pipe(ready) != 0) ::_exit(1);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      sigset_t usr1;
+      sigemptyset(&usr1);
+      sigaddset(&usr1, SIGUSR1);
+      ::sigprocmask(SIG_BLOCK, &usr1, nullptr);
+      const char asked = compat::setParentDeathSignal(SIGUSR1) ? 'y' : 'n';
+      (void)!::write(ready[1], &asked, 1);
+      const timespec bound{10, 0};
+      const char got = ::sigtimedwait(&usr1, nullptr, &bound) == SIGUSR1 ? 's' : '-';
+      (void)!::write(told[1], &asked, 1);
+      (void)!::write(told[1], &got, 1);
+      ::_exit(0);
+    }
+    char asked = 0;
+    (void)!::read(ready[0], &asked, 1);
+    ::_exit(0);  // the parent ends once its child has asked
+  }
+  ::close(told[1]);
+  int ws = 0;
+  ASSERT_EQ(::waitpid(parent, &ws, 0), parent);
+  pollfd answer{told[0], POLLIN, 0};
+  ASSERT_EQ(::poll(&answer, 1, 15000), 1);
+  char reply[2] = {};
+  ASSERT_EQ(::read(told[0], reply, 2), 2);
+  ::close(told[0]);
+  if (reply[0] == 'n') GTEST_SKIP() << "no parent-death signal on this system";
+  EXPECT_EQ(reply[1], 's');
 }
 
 TEST(Compat, RunningProgramIsThisOneWhereTheSystemTells) {

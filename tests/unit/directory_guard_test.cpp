@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/result_check.h"
 #include "support/rig.h"
 #include "system/directory_lock.h"
 #include "system/directory_trust.h"
+#include "system/os.h"
 
 namespace tavorin {
 namespace {
@@ -77,6 +79,61 @@ TEST(DirectoryTrust, ShortRefusalFitsTheMessageRow) {
   const std::string text = shortRefusalText(deep, examineDirectory(deep));
   EXPECT_LE(text.size(), 80u) << text;
   EXPECT_TRUE(contains(text, "...eee")) << text;
+}
+
+// A data file or batch file is read only when it is the user's own (or root's) and no one else may
+// write to it, as the opened file shows; the refusal names its owner, its mode and the fix. The
+// tools' reads of files named on their command line do not ask.
+TEST(FileTrust, OnlyTheUsersOwnUnsharedFileIsRead) {
+  const uid_t me = ::geteuid();
+  const bool root = me == 0;
+  struct Case {
+    const char* name;
+    mode_t mode;
+    uid_t owner;  // -1: the user
+    gid_t group;  // -1: as made
+    int error;
+    const char* says;
+  } cases[] = {
+      {"the user's", 0644, uid_t(-1), gid_t(-1), 0, ""},
+      {"the user's, read-only", 0400, uid_t(-1), gid_t(-1), 0, ""},
+      {"others may write", 0646, uid_t(-1), gid_t(-1), kIoOthersMayWrite,
+       ": others may write to it; chmod go-w it"},
+      {"a shared group may write", 0664, uid_t(-1), 65534, kIoOthersMayWrite, "chmod go-w"},
+      {"another user's", 0644, 65534, gid_t(-1), kIoNotYours,
+       ": not yours; check it, then copy it to own it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir t;
+    t.write("LIST.TV", "items");
+    const std::string path = t.path() + "/LIST.TV";
+    if (c.owner != uid_t(-1) || c.group != gid_t(-1)) {
+      if (!root) {
+        std::printf("skipped \"%s\": making a file someone else's needs root\n", c.name);
+        continue;
+      }
+      ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const Os os(t.path());
+    std::string bytes;
+    const Result whole = os.readFile("LIST.TV", bytes);
+    const Result part = os.readRange("LIST.TV", 0, 1, bytes);
+    EXPECT_EQ(whole.error, c.error);
+    EXPECT_EQ(part.error, c.error);
+    EXPECT_EQ(bytes.empty(), c.error != 0);  // refused unread
+    if (c.error != 0) {
+      char mode[16];
+      std::snprintf(mode, sizeof mode, ", mode %04o", static_cast<unsigned>(c.mode));
+      EXPECT_TRUE(contains(whole.reason(), mode)) << whole.reason();
+      EXPECT_TRUE(contains(whole.reason(), c.owner == 65534 ? "owner nobody" : "owner "))
+          << whole.reason();
+      EXPECT_TRUE(contains(whole.reason(), c.says)) << whole.reason();
+    }
+    EXPECT_TRUE(os.readPosixFile(path, bytes).ok);
+    EXPECT_EQ(bytes, "items");
+  }
 }
 
 TEST(DirectoryLock, OneRunAtATime) {

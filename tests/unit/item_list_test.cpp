@@ -161,6 +161,20 @@ TEST(Clipboard, LinesCarryEveryFieldAndAreReadUpToTheCount) {
   EXPECT_EQ(decodeClipboard("    1  short line\n\x1A    2", 5).size(), 1u);  // as LIST.TV reads
 }
 
+// A field holding a code the writer blanks (NUL, Ctrl-Z, a CR inside the line) reads as a blank,
+// so that a clipboard read, written and read again is what the first read gave.
+TEST(Clipboard, CodesTheWriterBlanksReadAsBlanks) {
+  std::string line = formatItemLine(itemWith("Edit", "vi notes", 'N', 'N'));
+  line[13] = '\0';    // the description's first character
+  line[92] = '\x1A';  // within the command
+  line[95] = '\r';    // a lone CR
+  const std::vector<Item> read = decodeClipboard(line + "\r\n", 1);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].description.trimmed(), " dit");
+  EXPECT_EQ(read[0].command.trimmed(), "v  n tes");
+  EXPECT_EQ(decodeClipboard(encodeClipboard(read), 1), read);
+}
+
 // The copy file: the pasted items keep the numbers of the slots they land in, and no more lines
 // are read than the slots asked for. A file that cannot be read changes nothing.
 TEST(Clipboard, PasteFromTheCopyFile) {

@@ -46,7 +46,7 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   dir.write("lock", "");
   const int lock = ::open((dir.path() + "/lock").c_str(), O_RDONLY | O_CLOEXEC);
   Pipe channel;
-  const MenuHandover sent{lock, channel.writeEnd(), {"git status", 128, "a note"}};
+  const MenuHandover sent{lock, channel.writeEnd(), {"git status", 128, "a note"}, 4321};
   putInEnvironment(handoverEnvironment(sent));
   const MenuHandover taken = takeMenuHandover();
   EXPECT_EQ(taken, sent);
@@ -55,6 +55,7 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   EXPECT_EQ(std::getenv("TAVORIN_LAST_COMMAND"), nullptr);
   EXPECT_EQ(std::getenv("TAVORIN_LAST_STATUS"), nullptr);
   EXPECT_EQ(std::getenv("TAVORIN_LAST_NOTE"), nullptr);
+  EXPECT_EQ(std::getenv("TAVORIN_WRAPPER_PID"), nullptr);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFL) & O_NONBLOCK, 0);
   // Nothing handed over: nothing set, nothing taken.
@@ -90,6 +91,7 @@ TEST(LaunchContract, AChannelThatIsNoWritablePipeIsRefused) {
     const MenuHandover taken = takeMenuHandover();
     EXPECT_EQ(taken.scriptChannel, -1);
     EXPECT_EQ(std::getenv("TAVORIN_SCRIPT_FD"), nullptr);
+    EXPECT_EQ(std::getenv("TAVORIN_WRAPPER_PID"), nullptr);
   }
   ::close(file);
 }

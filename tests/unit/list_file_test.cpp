@@ -318,7 +318,8 @@ TEST(ListFile, FailedWriteKeepsTheOldFileAndTellsTheUser) {
   }
   EXPECT_FALSE(saved);
   EXPECT_EQ(r.dir.read("LIST.TV"), original);
-  EXPECT_EQ(r.row(24).substr(0, 19), "LIST.TV not saved: ");
+  const std::string told = r.dir.path() + "/LIST.TV not saved: ";  // by its POSIX path
+  EXPECT_EQ(r.row(24).substr(0, told.size()), told);
   EXPECT_NE(r.row(24).find("Press a key."), std::string::npos);
   EXPECT_TRUE(r.keys.empty());  // the message waited for the key
   for (const auto& e : std::filesystem::directory_iterator(r.dir.path()))
@@ -347,7 +348,8 @@ TEST(ListFile, UnreadableFileIsReportedAndNeverReplaced) {
   r.dir.write("LIST.TV/keep", "x");
   answerMessage(r);
   EXPECT_FALSE(loadList(r.s, ListLoad::OrCreate));
-  EXPECT_EQ(r.row(24).substr(0, 21), "Cannot read LIST.TV: ");
+  const std::string told = "Cannot read " + r.dir.path() + "/LIST.TV: ";
+  EXPECT_EQ(r.row(24).substr(0, told.size()), told);
   EXPECT_TRUE(isListEmpty(r.s.st));
   expectPermutation(r.s.st);
 
@@ -387,6 +389,13 @@ TEST(ListFile, FileThatIsNoListIsRefusedAndKept) {
       {"a link to /dev/zero",
        [](Rig& r) { ASSERT_EQ(::symlink("/dev/zero", (r.dir.path() + "/LIST.TV").c_str()), 0); },
        "not a regular file"},
+      // Its items could be anyone's commands.
+      {"others may write to it",
+       [](Rig& r) {
+         r.dir.write("LIST.TV", numberedFile(100));
+         ASSERT_EQ(::chmod((r.dir.path() + "/LIST.TV").c_str(), 0666), 0);
+       },
+       "Not read, others may write to it (owner "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

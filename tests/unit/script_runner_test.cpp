@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdio>
 #include <string>
@@ -177,7 +180,7 @@ TEST_F(ScriptRunnerTest, HowTheCommandEndedIsToldOnceThePauseOrTheMenu) {
       {"pause 'before'\r\ncommand/c exit 5\r\n", {"before"}, {"exit 5", 5, ""}},
       {"command/c NOPE.BAT\r\n",
        {},
-       {"", -1, "cannot run batch file NOPE.BAT: No such file or directory"}},
+       {"", -1, "cannot run batch file " + dir.path() + "/NOPE.BAT: No such file or directory"}},
       {"cd \\no\\such\\dir\r\ncommand/c true\r\n",
        {},
        {"true", 0, "cannot change to directory \\no\\such\\dir; staying in " + dir.path()}},
@@ -200,6 +203,34 @@ TEST_F(ScriptRunnerTest, CurrentDirectoryFirstOnlyWhereNoOneElseWrites) {
   ::chmod((dir.path() + "/shared").c_str(), 0777);
   run("command/c tool\r\n", "shared");
   EXPECT_FALSE(dir.exists("shared/tool.out"));
+}
+
+// A batch file someone else could have changed is not run, as the file read shows it: the note
+// names it by its path, with its owner, its mode and the fix.
+TEST_F(ScriptRunnerTest, BatchFileSomeoneElseCouldChangeIsNotRun) {
+  const bool root = ::geteuid() == 0;
+  dir.write("OPEN.BAT", "echo ran > ran.txt\r\n");
+  ::chmod((dir.path() + "/OPEN.BAT").c_str(), 0666);
+  dir.write("THEIRS.BAT", "echo ran > theirs.txt\r\n");
+  if (root) {
+    ASSERT_EQ(::chown((dir.path() + "/THEIRS.BAT").c_str(), 65534, 65534), 0);
+  } else {
+    std::printf("skipped: another user's batch file needs root to make\n");
+  }
+  run(root ? "command/c OPEN.BAT\r\ncommand/c THEIRS.BAT\r\n" : "command/c OPEN.BAT\r\n");
+  EXPECT_FALSE(dir.exists("ran.txt"));
+  EXPECT_FALSE(dir.exists("theirs.txt"));
+  ASSERT_EQ(host.notes.size(), 1u + root);
+  EXPECT_NE(host.notes[0].find(dir.path() + "/OPEN.BAT: owner "), std::string::npos)
+      << host.notes[0];
+  EXPECT_NE(host.notes[0].find("mode 0666: others may write to it; chmod go-w it"),
+            std::string::npos)
+      << host.notes[0];
+  if (root) {
+    EXPECT_NE(host.notes[1].find("/THEIRS.BAT: owner nobody, mode 0644: not yours"),
+              std::string::npos)
+        << host.notes[1];
+  }
 }
 
 TEST_F(ScriptRunnerTest, ExitEndsTheScript) {

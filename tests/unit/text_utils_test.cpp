@@ -83,6 +83,31 @@ TEST(CopySubstring, LeftToRightSemantics) {
   EXPECT_EQ(dest, "xxxxxx");
 }
 
+// A message names a file by its whole path where the row has room, else by the path's end behind
+// "...", down to its last name; what the row still cannot hold is past column 80, for the row to
+// cut.
+TEST(LineNamingPath, ShortensThePathFromTheLeft) {
+  const std::string deep = "/home/ann/" + std::string(50, 'm') + "/007/cut.tv";
+  const std::string longName = "/home/ann/" + std::string(40, 'n') + ".bat";
+  struct Case {
+    std::string before, path, after, line;
+  } cases[] = {
+      {"Cannot read ", "/home/ann/cut.tv", ": gone.", "Cannot read /home/ann/cut.tv: gone."},
+      {"Cannot read ", deep, ": Permission denied.",
+       "Cannot read ..." + deep.substr(deep.size() - 45) + ": Permission denied."},
+      {"", deep, std::string(75, 'x'), ".../cut.tv" + std::string(75, 'x')},
+      {"", longName, std::string(75, 'x'),
+       "..." + longName.substr(longName.size() - 20) + std::string(75, 'x')},
+  };
+  for (const auto& c : cases) {
+    const std::string line = lineNamingPath(c.before, c.path, c.after);
+    EXPECT_EQ(line, c.line);
+    if (c.before.size() + c.after.size() < 60) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+}
+
 TEST(IntField, WritesRightAlignedOrAsterisks) {
   struct Case {
     int value, width;
