@@ -115,12 +115,18 @@ class MenuTree::Reader : public MenuTreeVisitor {
     bool fromFile = false;
     if (v.dir == currentDir_) {
       if (!currentUnreadable_ && v.trusted) list = storeList(tree_.arena_, current_);
-    } else if (v.list.ok && v.trusted) {
+    } else if (!v.trusted) {
+      // Not read; whether it is there tells a menu left out from one never made.
+      v.list = os_.fileStamp(v.dir + "/LIST.TV", v.stamp);
+    } else {
+      // A list kept from the last read is looked at first; any other is read, which tells whether
+      // it is there and its stamp at once.
       const auto cached = old_.find(v.dir);
-      if (cached != old_.end() && cached->second.stamp == v.stamp) {
+      if (cached != old_.end()) v.list = os_.fileStamp(v.dir + "/LIST.TV", v.stamp);
+      if (cached != old_.end() && v.list.ok && cached->second.stamp == v.stamp) {
         list = cached->second.list;
-      } else {
-        list = readList(v.dir);
+      } else if (cached == old_.end() || v.list.ok) {
+        list = readList(v);
         fromFile = list != nullptr;
       }
     }
@@ -200,11 +206,12 @@ class MenuTree::Reader : public MenuTreeVisitor {
 
   // The list of dir as the program loads a list; null when it cannot be read. The file's bytes
   // and the list as loading reads it are each thread's own, made once.
-  const List* readList(const std::string& dir) {
+  // v.list and v.stamp say what the read found.
+  const List* readList(MenuVisit& v) {
     thread_local std::string bytes;
     thread_local std::unique_ptr<SessionState> st;
-    const Result r = os_.readFile(dir + "/LIST.TV", bytes, kListFileMaxBytes);
-    if (!r.ok) return nullptr;
+    v.list = os_.readFile(v.dir + "/LIST.TV", bytes, kListFileMaxBytes, &v.stamp);
+    if (!v.list.ok) return nullptr;
     if (st == nullptr) st = std::make_unique<SessionState>();
     // A file as the program writes one (every file it saved) is read in one pass; any other as
     // loading reads it.
@@ -251,6 +258,7 @@ void MenuTree::read(const Os& os, const std::string& startDir, const std::string
   rules.links = Links::Follow;
   rules.trust = Trust::Examined;
   rules.maxMenus = kMaxMenus;
+  rules.looksAtLists = false;  // the read finds the stamp; only a kept list is looked at first
   // A tree that was small the last time is read on this thread: threads would cost more than
   // they save.
   constexpr std::size_t kMenusForThreads = 32;

@@ -97,12 +97,14 @@ class Walk {
  private:
   void load(Node& n) {
     MenuVisit& v = n.visit;
-    struct stat st {};
-    const std::string list = v.dir + "/LIST.TV";
-    const int r =
-        rules_.links == Links::Follow ? ::stat(list.c_str(), &st) : ::lstat(list.c_str(), &st);
-    v.list = r == 0 ? Result{} : Result::fail(errno);
-    if (r == 0) v.stamp = stampOf(st);
+    if (rules_.looksAtLists) {
+      struct stat st {};
+      const std::string list = v.dir + "/LIST.TV";
+      const int r =
+          rules_.links == Links::Follow ? ::stat(list.c_str(), &st) : ::lstat(list.c_str(), &st);
+      v.list = r == 0 ? Result{} : Result::fail(errno);
+      if (r == 0) v.stamp = stampOf(st);
+    }
     if (rules_.trust == Trust::Examined) v.trusted = examineDirectory(v.dir).trusted;
     if (rules_.subMenus == SubMenus::OfDirectory) listSubMenus(v);
     visitor_.load(v);

@@ -35,6 +35,9 @@ struct MenuWalkRules {
   Links links = Links::Follow;
   Trust trust = Trust::Examined;
   std::size_t maxMenus = SIZE_MAX;  // menus entered; the walk stops there and says it was cut
+  // The walk looks at each LIST.TV before the visitor loads it (visit.list, visit.stamp); false
+  // leaves that to the visitor, which may learn both from reading the file.
+  bool looksAtLists = true;
 };
 
 // A sub-menu directory the walk did not go into.

@@ -175,8 +175,9 @@ Result Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
   return {};
 }
 
-Result Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit) const {
-  return readWhole(toPosix(pcPath), out, limit, true);
+Result Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit,
+                    FileStamp* stamp) const {
+  return readWhole(toPosix(pcPath), out, limit, true, stamp);
 }
 
 Result Os::openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
@@ -194,11 +195,12 @@ Result Os::readPosixFile(const std::string& path, std::string& out, std::size_t 
 }
 
 Result Os::readWhole(const std::string& path, std::string& out, std::size_t limit,
-                     bool ownerChecked) const {
+                     bool ownerChecked, FileStamp* stamp) const {
   out.clear();
   OpenFile file;
   Result r = openToRead(path, limit, ownerChecked, file);
   if (!r.ok) return r;
+  if (stamp != nullptr) *stamp = stampOf(file.st);
   // The file is read as large as it was when opened. A size of 0 may be a file whose size is not
   // known ahead, such as those of /proc: that one is read to its end, and one byte past the limit
   // is enough to tell it is too large.

@@ -82,8 +82,9 @@ class Os {
   // without waiting (a FIFO, a device), a larger file with kIoTooLarge, unread, and a file
   // someone else could have changed (directory_trust.h: kIoNotYours, kIoOthersMayWrite), as
   // the opened file shows it, unread.
-  Result readFile(std::string_view pcPath, std::string& out,
-                  std::size_t limit = kDefaultReadLimit) const;
+  // stamp, when given, receives the stamp of the file read, as opening it found it.
+  Result readFile(std::string_view pcPath, std::string& out, std::size_t limit = kDefaultReadLimit,
+                  FileStamp* stamp = nullptr) const;
   // Reads up to length bytes from offset of a regular file; fewer at the end of the file. A file
   // larger than fileLimit, or one someone else could have changed, is refused unread, as readFile
   // refuses it.
@@ -127,8 +128,8 @@ class Os {
   // changed is refused before anything else is done with it.
   Result openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
                     OpenFile& file) const;
-  Result readWhole(const std::string& path, std::string& out, std::size_t limit,
-                   bool ownerChecked) const;
+  Result readWhole(const std::string& path, std::string& out, std::size_t limit, bool ownerChecked,
+                   FileStamp* stamp = nullptr) const;
 
   std::string cwd_;
   bool entered_ = false;
