@@ -121,8 +121,8 @@ void deleteBlock(SessionState& st) {
   fillBlank(st, count - n + 1, count);
 }
 
-std::string clipboardFile(const SessionState& st, Clipboard which) {
-  return stateDirFile(st, fileName(which));
+std::string clipboardFile(const Session& s, Clipboard which) {
+  return stateDirFile(s, fileName(which));
 }
 
 void pasteItems(SessionState& st, Clipboard which, std::span<const Item> items, int from, int to) {
@@ -145,12 +145,12 @@ Result writeClipboard(Session& s, Clipboard which) {
   if (!isBlock(st)) return Result::fail(EINVAL);
   const std::span<const Item> block(&st.item(st.markFrom),
                                     static_cast<std::size_t>(st.markTo - st.markFrom + 1));
-  return s.pf.os.writeFile(clipboardFile(st, which), encodeClipboard(block));
+  return s.pf.os.writeFile(clipboardFile(s, which), encodeClipboard(block));
 }
 
 Result pasteClipboard(Session& s, Clipboard which, int from, int to) {
   std::string bytes;
-  const Result r = s.pf.os.readFile(clipboardFile(s.st, which), bytes, kListFileMaxBytes);
+  const Result r = s.pf.os.readFile(clipboardFile(s, which), bytes, kListFileMaxBytes);
   if (r.ok) pasteItems(s.st, which, decodeClipboard(bytes, to - from + 1), from, to);
   return r;
 }
@@ -158,7 +158,7 @@ Result pasteClipboard(Session& s, Clipboard which, int from, int to) {
 Result insertFromCut(Session& s, int n) {
   SessionState& st = s.st;
   std::string bytes;
-  const Result r = s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes, kListFileMaxBytes);
+  const Result r = s.pf.os.readFile(clipboardFile(s, Clipboard::Cut), bytes, kListFileMaxBytes);
   n = roomFrom(st, n);
   if (!r.ok || n == 0) return r;
   shiftDown(st, n);

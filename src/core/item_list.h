@@ -48,7 +48,7 @@ void deleteBlock(SessionState& st);
 // written by WRITE and read by READ.
 enum class Clipboard { Copy, Cut };
 // The file's PC path.
-std::string clipboardFile(const SessionState& st, Clipboard which);
+std::string clipboardFile(const Session& s, Clipboard which);
 // Puts items into slots from.. (at most to - from + 1 of them; never beyond the list). Copy: the
 // slots keep their numbers. Cut: slot i gets number savedNumbers[i - from + 1], and a slot that no
 // item reaches becomes a blank item carrying that number.

@@ -14,7 +14,7 @@
 
 #include "core/item_list.h"
 #include "core/list_codec.h"
-#include "core/read_only.h"
+#include "core/menu_change.h"
 
 namespace tavorin {
 
@@ -50,10 +50,12 @@ bool directoryIsTrusted(Session& s, const DirectoryTrust& trust) {
   return false;
 }
 
-// Creates a fresh list of blank items numbered 1..100 and writes it as the new LIST.TV.
+// Creates a fresh list of blank items numbered 1..100 and writes it as the new LIST.TV; in a tree
+// the run keeps as it is, the list is only shown.
 bool createList(Session& s) {
   blankAllSlots(s.st);
   resetView(s.st);
+  if (!mayChangeTree(s)) return true;
   const Result r = s.pf.os.writeFile(kFileName, encodeList(s.st));
   if (!r.ok) reportError(s, "Cannot create ", r);
   return r.ok;
@@ -103,7 +105,7 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
 }  // namespace
 
 bool loadList(Session& s, ListLoad mode) {
-  s.thisRun.menuReadOnly = isReadOnlyMenu(s);
+  s.thisRun.menuChangeShown = menuChange(s);
   if (mode == ListLoad::OrCreate) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
   s.thisRun.listLoaded = true;
   s.thisRun.listFileUnreadable = false;
@@ -142,6 +144,9 @@ Result writeBack(Session& s, const char*& failed) {
 }  // namespace
 
 Result saveListQuietly(Session& s) {
+  // Nothing in such a tree can have been changed by the user: a list repaired as it was read, or
+  // one that changed on disk since, is not written over the owner's file.
+  if (!mayChangeTree(s)) return {};
   if (s.thisRun.listFileUnreadable) {
     if (isListEmpty(s.st)) return {};  // nothing was added to the list shown; the file stays
     return Result::aboutFile(listPath(s), " was not read: this menu is not saved");
