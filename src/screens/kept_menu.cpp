@@ -30,9 +30,8 @@ bool treeIsTheUsers(const Session& s) {
 std::string keptBecause(const Session& s) {
   switch (s.thisRun.menuChangeShown) {
     case MenuChange::Shared:
-      return treeIsTheUsers(s)
-                 ? "this menu tree cannot be written, so it is kept as it is."
-                 : "this menu tree is " + s.thisRun.treeOwner + "'s, shared with you.";
+      return treeIsTheUsers(s) ? "this menu tree cannot be written."
+                               : "the menus are " + s.thisRun.treeOwner + "'s, shared with you.";
     case MenuChange::Locked:
       return "this run is locked, only for launching.";
     case MenuChange::ReadOnly:

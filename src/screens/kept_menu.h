@@ -15,7 +15,7 @@ inline constexpr int kKeptMenuHelpTopic = 1601;
 // around it: " Shared menu tree of root "; empty when the menu may be changed.
 std::string keptMenuNotice(const Session& s);
 // Why command n (1..11) is off in the menu shown, as one line for the message row:
-// "INSERT is off: this menu tree is root's, shared with you.  F1: help"; empty when it is not off.
+// "INSERT is off: the menus are root's, shared with you.  F1: help"; empty when it is not off.
 std::string keptCommandReason(const Session& s, int n);
 // Command n is off: says why on the message row and waits for a key; F1 then shows the help on
 // shared and locked trees. The list window is drawn again as it was.
