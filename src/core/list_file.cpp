@@ -8,6 +8,7 @@
 
 #include "core/list_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "system/directory_trust.h"
@@ -110,6 +111,51 @@ bool loadList(Session& s, ListLoad mode) {
   s.thisRun.listLoaded = true;
   s.thisRun.listFileUnreadable = false;
   return reopenList(s);
+}
+
+bool listChangedSince(const SessionState& saved, const FileStamp& savedAt,
+                      const std::optional<FileStamp>& listStamp, std::string_view bytes) {
+  if (!listStamp) return !isListEmpty(saved);
+  const long long lastChange = std::max(listStamp->modifiedNs, listStamp->changedNs);
+  return lastChange > savedAt.modifiedNs || !isStoredForm(saved, bytes);
+}
+
+namespace {
+
+// After the list was taken from the file: the bar on the item it was on before (number), where
+// the list still holds it, else on the slot it was on (slot); the page the user had where it still
+// shows the bar.
+void keepBarOn(SessionState& st, int number, int slot, int top, int bottom) {
+  int at = slot;
+  for (int i = 1; i <= st.itemCount(); ++i)
+    if (st.item(i).number == number && !isEmptySlot(st, i)) at = i;
+  st.current = std::clamp(at, 1, st.itemCount());
+  const bool pageFits = bottom - top + 1 == st.pageSize() && top >= 1 && bottom <= st.itemCount();
+  if (pageFits && st.current >= top && st.current <= bottom) {
+    st.top = top;
+    st.bottom = bottom;
+  } else {
+    pageHolding(st.current, st.pageSize(), st.itemCount(), st.top, st.bottom);
+  }
+}
+
+}  // namespace
+
+bool reopenSavedList(Session& s, const FileStamp& savedAt) {
+  std::string bytes;
+  const Result read = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes);
+  FileStamp stamp;
+  const bool exists = read.error != ENOENT && s.pf.os.fileStamp(kFileName, stamp).ok;
+  if (read.ok && !listChangedSince(s.st, savedAt, stamp, bytes))
+    return loadList(s, ListLoad::Reopen);
+  if (!read.ok && !exists && !listChangedSince(s.st, savedAt, std::nullopt, {}))
+    return loadList(s, ListLoad::Reopen);
+  SessionState& st = s.st;
+  const int number = st.item(std::clamp<int>(st.current, 1, st.itemCount())).number;
+  const int slot = st.current, top = st.top, bottom = st.bottom;
+  const bool loaded = loadList(s, ListLoad::OrCreate);
+  keepBarOn(st, number, slot, top, bottom);
+  return loaded;
 }
 
 bool loadEnteredList(Session& s, bool& asStored) {

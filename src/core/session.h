@@ -13,6 +13,7 @@
 #include "core/launch_contract.h"
 #include "core/menu_tree.h"
 #include "core/session_state.h"
+#include "system/file_identity.h"
 
 namespace tavorin {
 
@@ -43,6 +44,9 @@ struct Session {
     // The login name of the tree's owner (the start directory's) when that is someone else than
     // the user, for the notice over a shared tree; empty for the user's own tree.
     std::string treeOwner;
+    // When the restored rtrn.tv was written, for the check whether a shared tree's list changed
+    // since.
+    FileStamp stateSavedAt;
     // The launch that ends this run saved the current list before writing its script; the list
     // cannot change after that.
     bool listSavedByLaunch = false;

@@ -83,6 +83,7 @@ namespace {
 bool readState(Session& s) {
   const std::string path = stateDirFile(s, kStateFile);
   std::string bytes;
+  s.pf.os.fileStamp(path, s.thisRun.stateSavedAt);
   const Result read = s.pf.os.readFile(path, bytes, kStateFileLength + kReadMargin);
   if (!read.ok && read.error == ENOENT) return false;
   if (!read.ok) {

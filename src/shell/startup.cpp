@@ -11,6 +11,7 @@
 #include "core/item_list.h"
 #include "core/level_walk.h"
 #include "core/list_file.h"
+#include "core/menu_change.h"
 #include "core/state_file.h"
 #include "screens/frame.h"
 #include "screens/help.h"
@@ -152,10 +153,13 @@ void resume(Session& s, const StartLocation& measured) {
   const int savedLevel = s.st.level;
   walkDownToLevel(s);
   drawTitleAndMenuBars(s);
-  if (s.st.level == savedLevel) {
+  if (s.st.level != savedLevel) {
+    stopAboveMissingLevel(s);
+  } else if (mayChangeTree(s)) {
     loadList(s, ListLoad::Reopen);
   } else {
-    stopAboveMissingLevel(s);
+    // Someone else keeps the tree: it may have changed since this person's state was saved.
+    reopenSavedList(s, s.thisRun.stateSavedAt);
   }
 }
 

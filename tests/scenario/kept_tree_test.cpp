@@ -255,5 +255,71 @@ TEST(KeptTree, AReadOnlyLevelOfTheUsersOwnTreeDimsItsCommands) {
   EXPECT_EQ(r.attr(2, 2), bar);
 }
 
+// The state of a run that quit on Editor (slot 2, number 2) at the top of the tree.
+std::string quitOnEditor() {
+  KeptRig r(TreeAccess::Shared);
+  r.browse(at(2) + Keys{key::AltQ});
+  return r.state.read("rtrn.tv");
+}
+
+// The top menu as its owner changed it: items given as {number, description}, slot 1 first, the
+// other numbers after them on blank slots.
+std::string changedTop(const std::vector<std::pair<int, std::string>>& items) {
+  SessionState st;
+  std::vector<bool> used(kSlotsPerList + 1, false);
+  int slot = 1;
+  for (const auto& [number, description] : items) {
+    st.item(slot).number = number;
+    st.item(slot++).description.assign(description);
+    used[number] = true;
+  }
+  for (int n = 1; n <= kSlotsPerList; ++n)
+    if (!used[n]) blankItem(st, slot++, n);
+  return encodeList(st);
+}
+
+// Resumed in a shared tree whose list its owner changed meanwhile: the list is the tree's as it is
+// now, and the bar stays on the item it was on, or on the same slot when that item is gone. A list
+// that only got a newer stamp resumes as it was saved.
+TEST(KeptTree, AResumeTakesTheListAsItsOwnerChangedIt) {
+  const std::string saved = quitOnEditor();
+  const struct {
+    const char* name;
+    std::string top;  // empty: as it was
+    int current;
+    const char* selected;
+  } cases[] = {
+      {"unchanged", "", 2, "Editor"},
+      {"an item put in front", changedTop({{5, "News"}, {1, "Games"}, {2, "Editor"}}), 3, "Editor"},
+      {"the item taken out", changedTop({{1, "Games"}, {3, "Not made yet"}}), 2, "Not made yet"},
+      {"the item edited", changedTop({{1, "Games"}, {2, "Editors"}}), 2, "Editors"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptRig r(TreeAccess::Shared, kVideoColour, KeptRig::Start::Later);
+    r.state.write("rtrn.tv", saved);
+    if (!c.top.empty()) r.dir.write("LIST.TV", c.top);
+    r.start();
+    ASSERT_FALSE(r.browse({ch('x')}));  // past the splash of a QUIT's resume
+    EXPECT_EQ(r.s.st.current, c.current);
+    EXPECT_EQ(r.s.st.currentItem().description.trimmed(), c.selected);
+    EXPECT_EQ(trimmed(r.text(r.s.st.headerRow() + c.current, 2, 79)), c.selected);
+    EXPECT_TRUE(r.treeUnchanged());
+  }
+}
+
+// In the user's own tree the resume is the saved one, whatever the file holds: the user's own
+// edits travel in the state.
+TEST(KeptTree, AResumeInTheUsersOwnTreeTakesTheSavedList) {
+  const std::string saved = quitOnEditor();
+  KeptRig r(TreeAccess::Own, kVideoColour, KeptRig::Start::Later);
+  r.dir.write("rtrn.tv", saved);
+  r.dir.write("LIST.TV", changedTop({{5, "News"}, {1, "Games"}, {2, "Editor"}}));
+  r.start();
+  ASSERT_FALSE(r.browse({ch('x')}));
+  EXPECT_EQ(r.s.st.current, 2);
+  EXPECT_EQ(r.s.st.item(1).description.trimmed(), "Games");
+}
+
 }  // namespace
 }  // namespace tavorin
