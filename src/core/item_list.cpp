@@ -32,6 +32,20 @@ void restoreView(SessionState& st, int k) {
   st.bottom = saved.savedBottom;
 }
 
+void keepBarOn(SessionState& st, int number, int slot, int top, int bottom) {
+  int at = slot;
+  for (int i = 1; i <= st.itemCount(); ++i)
+    if (st.item(i).number == number && !isEmptySlot(st, i)) at = i;
+  st.current = std::clamp(at, 1, st.itemCount());
+  const bool pageFits = bottom - top + 1 == st.pageSize() && top >= 1 && bottom <= st.itemCount();
+  if (pageFits && st.current >= top && st.current <= bottom) {
+    st.top = top;
+    st.bottom = bottom;
+  } else {
+    pageHolding(st.current, st.pageSize(), st.itemCount(), st.top, st.bottom);
+  }
+}
+
 void blankItem(SessionState& st, int slot, int number) {
   Item& item = st.item(slot);
   item = Item{};

@@ -120,27 +120,6 @@ bool listChangedSince(const SessionState& saved, const FileStamp& savedAt,
   return lastChange > savedAt.modifiedNs || !isStoredForm(saved, bytes);
 }
 
-namespace {
-
-// After the list was taken from the file: the bar on the item it was on before (number), where
-// the list still holds it, else on the slot it was on (slot); the page the user had where it still
-// shows the bar.
-void keepBarOn(SessionState& st, int number, int slot, int top, int bottom) {
-  int at = slot;
-  for (int i = 1; i <= st.itemCount(); ++i)
-    if (st.item(i).number == number && !isEmptySlot(st, i)) at = i;
-  st.current = std::clamp(at, 1, st.itemCount());
-  const bool pageFits = bottom - top + 1 == st.pageSize() && top >= 1 && bottom <= st.itemCount();
-  if (pageFits && st.current >= top && st.current <= bottom) {
-    st.top = top;
-    st.bottom = bottom;
-  } else {
-    pageHolding(st.current, st.pageSize(), st.itemCount(), st.top, st.bottom);
-  }
-}
-
-}  // namespace
-
 bool reopenSavedList(Session& s, const FileStamp& savedAt) {
   std::string bytes;
   const Result read = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes);

@@ -39,8 +39,11 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
     return true;
   }
   --st.level;
-  restoreView(st, st.level);
   loadList(s, ListLoad::OrCreate);
+  // The list is read as it is now: in a shared tree its owner may have changed it meanwhile, and
+  // the bar goes back to the item that was opened wherever it is.
+  const LevelRecord& back = st.levels[st.level];
+  keepBarOn(st, back.openedNumber, back.savedCurrent, back.savedTop, back.savedBottom);
   return true;
 }
 

@@ -308,6 +308,20 @@ TEST(KeptTree, AResumeTakesTheListAsItsOwnerChangedIt) {
   }
 }
 
+// A menu is read as it is whenever it is entered: back from a sub-menu, the owner's change is
+// there, and the bar on the item that was opened.
+TEST(KeptTree, BackInAMenuItsOwnerChangedTheBarIsOnTheItemOpened) {
+  KeptRig r(TreeAccess::Shared);
+  ASSERT_TRUE(r.started);
+  ASSERT_FALSE(r.browse({key::Home, key::Enter}));  // Games
+  r.dir.write("LIST.TV", changedTop({{5, "News"}, {1, "Games"}, {2, "Editor"}}));
+  ASSERT_FALSE(r.browse({key::Esc}));
+  EXPECT_EQ(r.s.st.level, 1);
+  EXPECT_EQ(r.s.st.current, 2);
+  EXPECT_EQ(trimmed(r.text(r.s.st.headerRow() + 1, 2, 79)), "News");
+  EXPECT_EQ(r.s.st.currentItem().description.trimmed(), "Games");
+}
+
 // In the user's own tree the resume is the saved one, whatever the file holds: the user's own
 // edits travel in the state.
 TEST(KeptTree, AResumeInTheUsersOwnTreeTakesTheSavedList) {
