@@ -8,7 +8,7 @@
 #include "core/item_list.h"
 #include "core/level_walk.h"
 #include "core/list_file.h"
-#include "core/read_only.h"
+#include "core/menu_change.h"
 #include "screens/list_window.h"
 
 namespace tavorin {
@@ -48,7 +48,8 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
   SessionState& st = s.st;
   LevelWalk walk;
   walk.depth = b.depth;
-  walk.createMissing = true;
+  // A tree the run keeps as it is gets no directory made: the jump stops above a missing one.
+  walk.createMissing = mayChangeTree(s);
   walk.dirOf = [&b](int k) { return subMenuDirName(b.numbers[k - 1]); };
   walk.atLevel = [&s, &b](int k) {
     if (k == 1) s.clear(kFirstTitleRow, s.st.listBottomRow + 1);
@@ -59,7 +60,7 @@ bool walkToBookmark(Session& s, const Bookmark& b) {
     if (k < b.depth && !asStored) saveList(s);
   };
   const WalkResult walked = walkDownLevels(s, walk);
-  s.thisRun.menuReadOnly = isReadOnlyMenu(s);  // of the level the walk stops at, the one shown
+  s.thisRun.menuChangeShown = menuChange(s);  // of the level the walk stops at, the one shown
   if (walked.reached == 0) {
     showErrorWait(s, "The start directory cannot be entered: no jump is made. Press a key.");
     return false;

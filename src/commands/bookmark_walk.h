@@ -8,11 +8,11 @@
 namespace tavorin {
 
 // Pre: isFollowable(b), and the current list has been written back. Every change of directory is
-// checked: a sub-menu directory that is gone is made again (its list starts blank); one that
-// cannot be made or entered ends the walk at the level above it, with its chain selected and a
-// message naming the directory. When the start directory itself cannot be entered nothing changes
-// (the user is told). Only directories the walk has entered are read or written. False when the
-// walk did not reach the bookmark's own level.
+// checked: a sub-menu directory that is gone is made again (its list starts blank), except in a
+// tree the run keeps as it is; one that is not made or cannot be entered ends the walk at the level
+// above it, with its chain selected and a message naming the directory. When the start directory
+// itself cannot be entered nothing changes (the user is told). Only directories the walk has
+// entered are read or written. False when the walk did not reach the bookmark's own level.
 bool walkToBookmark(Session& s, const Bookmark& b);
 
 // Goes to b from the current menu: nothing when b cannot be followed; else the current list is

@@ -2,9 +2,9 @@
 // the bytes it finds then, changing only the attributes of the display kind in use, so that
 // whatever else the file holds is written back exactly; it refuses when the colour entries have
 // changed in between. The scheme in memory and the screen change only once the file is written.
+// The file is the person's own in the state directory once there is one, else the tree's; a
+// change is saved to the person's own, so that in a shared tree each person keeps their colours.
 #include "commands/colour_editor.h"
-
-#include "core/read_only.h"
 
 #include <array>
 #include <span>
@@ -85,7 +85,8 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
  public:
   explicit ColourEditor(Session& s)
       : s_(s),
-        path_(stateDirFile(s.st, kFileName)),
+        path_(colorFileToRead(s)),
+        savePath_(stateDirFile(s, kFileName)),
         headerRow_(windowHeaderRow(s.st)),
         bottomRow_(s.st.listBottomRow + 1),
         column_(schemeColumn(s.st.displayKind)) {
@@ -200,13 +201,15 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
       showFileError(s_, path_, "not saved", r.reason());
       return false;
     }
-    // The bytes on disk already hold the desired attributes when nothing changed.
+    // The bytes on disk already hold the desired attributes when nothing changed: the tree's file
+    // then stays the one a person without colours of their own reads.
     if (patched != bytes_) {
-      const Result written = s_.pf.os.writeFile(path_, patched);
+      const Result written = s_.pf.os.writeFile(savePath_, patched);
       if (!written.ok) {
-        showFileError(s_, path_, "not saved", written.reason());
+        showFileError(s_, savePath_, "not saved", written.reason());
         return false;
       }
+      path_ = savePath_;
     }
     for (int e = 1; e <= w_.count; ++e)
       s_.st.colourScheme[entries_[e].number].attr[column_] = entries_[e].desired;
@@ -266,7 +269,8 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
   }
 
   Session& s_;
-  std::string path_;
+  std::string path_;      // the file read: the person's own, or the tree's
+  std::string savePath_;  // the person's own
   int headerRow_;
   int bottomRow_;
   int column_;         // the attribute of an entry the display kind in use draws with, 1..3
@@ -281,7 +285,6 @@ class ColourEditor : private ScrollWindowPainter, private PointerTarget {
 }  // namespace
 
 ColourEditEnd editColourScheme(Session& s) {
-  if (refuseIfReadOnly(s)) return ColourEditEnd::NotOpened;
   return ColourEditor(s).run();
 }
 

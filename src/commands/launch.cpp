@@ -7,7 +7,6 @@
 #include "commands/launch_script.h"
 #include "core/launch_contract.h"
 #include "core/list_file.h"
-#include "core/read_only.h"
 #include "core/state_file.h"
 #include "screens/field_editor.h"
 #include "screens/help.h"
@@ -52,7 +51,7 @@ bool askParameters(Session& s, CommandText& typed) {
 // Back to the level's directory, no script left in the start directory, the dialog rows cleared;
 // the wrapper hears of no script.
 LaunchResult cancelLaunch(Session& s, const std::string& levelDir, const CommandLayout& layout) {
-  const std::string script = stateDirFile(s.st, "rcmd.bat");
+  const std::string script = stateDirFile(s, "rcmd.bat");
   if (s.pf.os.fileExists(script)) s.pf.os.removeFile(script);
   s.pf.os.changeDirectory(levelDir);
   s.clear(s.st.listBottomRow - 1, s.st.listBottomRow + 1);
@@ -102,7 +101,7 @@ std::vector<std::string> lastLaunchNotices(const LaunchReport& report) {
 }
 
 LaunchResult launchItem(Session& s) {
-  if (refuseIfReadOnly(s) || !listKeptForLaunch(s)) return {};
+  if (!listKeptForLaunch(s)) return {};
   const std::string levelDir = pcFromPosix(s.pf.os.cwd());
   s.pf.os.changeDirectory(s.st.startDir.view());
 
@@ -114,7 +113,7 @@ LaunchResult launchItem(Session& s) {
 
   const std::string script = buildLaunchScript(
       {item.command, item.parameters, item.pause, typed, s.st.startDrive, s.st.startDir});
-  const std::string scriptPath = stateDirFile(s.st, "rcmd.bat");
+  const std::string scriptPath = stateDirFile(s, "rcmd.bat");
   FileIdentity identity;
   const Result written = s.pf.os.writeFile(scriptPath, script, kHandoverFile, &identity);
   if (!written.ok) {

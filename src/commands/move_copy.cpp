@@ -69,7 +69,7 @@ bool writeCopyFile(Session& s, const char* nothingDone) {
   const Result r = writeClipboard(s, Clipboard::Copy);
   if (!r.ok)
     showErrorWait(
-        s, lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Copy)),
+        s, lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s, Clipboard::Copy)),
                           ": " + r.reason() + ". " + nothingDone, " Press a key."));
   return r.ok;
 }

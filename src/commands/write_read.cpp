@@ -26,9 +26,9 @@ void writeMarked(Session& s) {
   if (r.ok)
     st.clipboardCount = st.markTo - st.markFrom + 1;
   else
-    showErrorWait(
-        s, lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Cut)),
-                          ": " + r.reason() + ". Clipboard unchanged.", " Press a key."));
+    showErrorWait(s,
+                  lineNamingPath("Cannot write ", s.pf.os.toPosix(clipboardFile(s, Clipboard::Cut)),
+                                 ": " + r.reason() + ". Clipboard unchanged.", " Press a key."));
 }
 
 // Inserts the clipboard at target, as much of it as fits.
@@ -37,9 +37,9 @@ void readAtTarget(Session& s) {
   if (room.fits > 0) {
     const Result r = insertFromCut(s, room.fits);
     if (!r.ok) {
-      showErrorWait(
-          s, r.lineAbout("Cannot read ", s.pf.os.toPosix(clipboardFile(s.st, Clipboard::Cut)),
-                         ". Nothing was read.", " Press a key."));
+      showErrorWait(s,
+                    r.lineAbout("Cannot read ", s.pf.os.toPosix(clipboardFile(s, Clipboard::Cut)),
+                                ". Nothing was read.", " Press a key."));
       return;
     }
   }

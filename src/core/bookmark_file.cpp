@@ -16,8 +16,8 @@ constexpr std::size_t kFileLimit = kBookmarkFileLength + kReadMargin;
 BookmarkRead outcome(Session& s, const Result& read) {
   if (read.ok) return BookmarkRead::Ok;
   if (read.error == ENOENT) return BookmarkRead::Missing;
-  showErrorWait(s, read.lineAbout("Cannot read ", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
-                                  ".", " Press a key."));
+  showErrorWait(s, read.lineAbout("Cannot read ", s.pf.os.toPosix(stateDirFile(s, kFileName)), ".",
+                                  " Press a key."));
   return BookmarkRead::Unreadable;
 }
 
@@ -26,7 +26,7 @@ BookmarkRead outcome(Session& s, const Result& read) {
 BookmarkRead readBookmarkFile(Session& s, BookmarkFile& file) {
   std::string bytes;
   const BookmarkRead read =
-      outcome(s, s.pf.os.readFile(stateDirFile(s.st, kFileName), bytes, kFileLimit));
+      outcome(s, s.pf.os.readFile(stateDirFile(s, kFileName), bytes, kFileLimit));
   if (read == BookmarkRead::Ok) file = decodeBookmarkFile(bytes);
   return read;
 }
@@ -34,18 +34,18 @@ BookmarkRead readBookmarkFile(Session& s, BookmarkFile& file) {
 BookmarkRead readBookmark(Session& s, int n, Bookmark& b) {
   std::string record;
   const std::size_t at = static_cast<std::size_t>(n - 1) * kBookmarkRecordLength;
-  const BookmarkRead read =
-      outcome(s, s.pf.os.readRange(stateDirFile(s.st, kFileName), at, kBookmarkRecordLength, record,
-                                   kFileLimit));
+  const BookmarkRead read = outcome(
+      s,
+      s.pf.os.readRange(stateDirFile(s, kFileName), at, kBookmarkRecordLength, record, kFileLimit));
   if (read == BookmarkRead::Ok) b = decodeBookmark(record);
   return read;
 }
 
 bool writeBookmarkFile(Session& s, const BookmarkFile& file, std::string_view lost) {
-  const Result written = s.pf.os.writeFile(stateDirFile(s.st, kFileName), encodeBookmarkFile(file));
+  const Result written = s.pf.os.writeFile(stateDirFile(s, kFileName), encodeBookmarkFile(file));
   if (!written.ok)
     showErrorWait(
-        s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s.st, kFileName)),
+        s, lineNamingPath("", s.pf.os.toPosix(stateDirFile(s, kFileName)),
                           " not written (" + written.reason() + "): " + std::string(lost) + ".",
                           " Press a key."));
   return written.ok;

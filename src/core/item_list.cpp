@@ -32,6 +32,20 @@ void restoreView(SessionState& st, int k) {
   st.bottom = saved.savedBottom;
 }
 
+void keepBarOn(SessionState& st, int number, int slot, int top, int bottom) {
+  int at = slot;
+  for (int i = 1; i <= st.itemCount(); ++i)
+    if (st.item(i).number == number && !isEmptySlot(st, i)) at = i;
+  st.current = std::clamp(at, 1, st.itemCount());
+  const bool pageFits = bottom - top + 1 == st.pageSize() && top >= 1 && bottom <= st.itemCount();
+  if (pageFits && st.current >= top && st.current <= bottom) {
+    st.top = top;
+    st.bottom = bottom;
+  } else {
+    pageHolding(st.current, st.pageSize(), st.itemCount(), st.top, st.bottom);
+  }
+}
+
 void blankItem(SessionState& st, int slot, int number) {
   Item& item = st.item(slot);
   item = Item{};
@@ -121,8 +135,8 @@ void deleteBlock(SessionState& st) {
   fillBlank(st, count - n + 1, count);
 }
 
-std::string clipboardFile(const SessionState& st, Clipboard which) {
-  return stateDirFile(st, fileName(which));
+std::string clipboardFile(const Session& s, Clipboard which) {
+  return stateDirFile(s, fileName(which));
 }
 
 void pasteItems(SessionState& st, Clipboard which, std::span<const Item> items, int from, int to) {
@@ -145,12 +159,12 @@ Result writeClipboard(Session& s, Clipboard which) {
   if (!isBlock(st)) return Result::fail(EINVAL);
   const std::span<const Item> block(&st.item(st.markFrom),
                                     static_cast<std::size_t>(st.markTo - st.markFrom + 1));
-  return s.pf.os.writeFile(clipboardFile(st, which), encodeClipboard(block));
+  return s.pf.os.writeFile(clipboardFile(s, which), encodeClipboard(block));
 }
 
 Result pasteClipboard(Session& s, Clipboard which, int from, int to) {
   std::string bytes;
-  const Result r = s.pf.os.readFile(clipboardFile(s.st, which), bytes, kListFileMaxBytes);
+  const Result r = s.pf.os.readFile(clipboardFile(s, which), bytes, kListFileMaxBytes);
   if (r.ok) pasteItems(s.st, which, decodeClipboard(bytes, to - from + 1), from, to);
   return r;
 }
@@ -158,7 +172,7 @@ Result pasteClipboard(Session& s, Clipboard which, int from, int to) {
 Result insertFromCut(Session& s, int n) {
   SessionState& st = s.st;
   std::string bytes;
-  const Result r = s.pf.os.readFile(clipboardFile(st, Clipboard::Cut), bytes, kListFileMaxBytes);
+  const Result r = s.pf.os.readFile(clipboardFile(s, Clipboard::Cut), bytes, kListFileMaxBytes);
   n = roomFrom(st, n);
   if (!r.ok || n == 0) return r;
   shiftDown(st, n);

@@ -17,6 +17,10 @@ void resetView(SessionState& st);
 void pageHolding(int slot, int pageSize, int count, int& top, int& bottom);
 // The view level k had when it was left: its saved current, top and bottom slots.
 void restoreView(SessionState& st, int k);
+// After a list was read anew: the bar on the item numbered number where the list holds it (not
+// empty), else on slot; the page top..bottom where it still shows the bar, else the page holding
+// it.
+void keepBarOn(SessionState& st, int number, int slot, int top, int bottom);
 void blankItem(SessionState& st, int slot, int number);
 void copySlot(SessionState& st, int from, int to);
 // description and command blank and parameters not "Y".
@@ -48,7 +52,7 @@ void deleteBlock(SessionState& st);
 // written by WRITE and read by READ.
 enum class Clipboard { Copy, Cut };
 // The file's PC path.
-std::string clipboardFile(const SessionState& st, Clipboard which);
+std::string clipboardFile(const Session& s, Clipboard which);
 // Puts items into slots from.. (at most to - from + 1 of them; never beyond the list). Copy: the
 // slots keep their numbers. Cut: slot i gets number savedNumbers[i - from + 1], and a slot that no
 // item reaches becomes a blank item carrying that number.

@@ -33,6 +33,13 @@ auto textFields(Handover& h) {
   return std::array{
       std::pair{"TAVORIN_LAST_COMMAND", &h.lastLaunch.command},
       std::pair{"TAVORIN_LAST_NOTE", &h.lastLaunch.note},
+      std::pair{"TAVORIN_RUN_STATE_DIR", &h.stateDir},
+  };
+}
+template <typename Handover>
+auto accessFields(Handover& h) {
+  return std::array{
+      std::pair{"TAVORIN_TREE_ACCESS", &h.access},
   };
 }
 
@@ -55,6 +62,12 @@ int writablePipe(int fd) {
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   return fd;
+}
+
+// An absolute POSIX path the PC form can carry (no backslash), or none at all.
+bool isUsableStateDir(const std::string& dir) {
+  return dir.empty() || (dir.front() == '/' && dir.find('\\') == std::string::npos &&
+                         dir.size() < kHandoverTextLimit);
 }
 
 bool parseNumber(std::string_view& text, unsigned long long& value) {
@@ -84,6 +97,9 @@ std::vector<std::string> handoverEnvironment(const MenuHandover& handover) {
     if (*value >= 0) entries.push_back(std::string(variable) + "=" + std::to_string(*value));
   for (const auto& [variable, value] : textFields(handover))
     if (!value->empty()) entries.push_back(std::string(variable) + "=" + *value);
+  for (const auto& [variable, value] : accessFields(handover))
+    if (*value != TreeAccess::Own)
+      entries.push_back(std::string(variable) + "=" + std::string(accessWord(*value)));
   return entries;
 }
 
@@ -98,7 +114,16 @@ MenuHandover takeMenuHandover() {
     if (given != nullptr) *value = std::string_view(given).substr(0, kHandoverTextLimit);
     ::unsetenv(variable);
   }
+  for (const auto& [variable, value] : accessFields(handover)) {
+    const char* given = ::getenv(variable);
+    if (given != nullptr) *value = accessNamed(given).value_or(TreeAccess::Locked);
+    ::unsetenv(variable);
+  }
   handover.scriptChannel = writablePipe(handover.scriptChannel);
+  if (!isUsableStateDir(handover.stateDir)) {
+    handover.stateDir.clear();
+    handover.access = TreeAccess::Locked;
+  }
   return handover;
 }
 

@@ -8,13 +8,14 @@
 
 #include "core/list_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "system/directory_trust.h"
 
 #include "core/item_list.h"
 #include "core/list_codec.h"
-#include "core/read_only.h"
+#include "core/menu_change.h"
 
 namespace tavorin {
 
@@ -50,10 +51,12 @@ bool directoryIsTrusted(Session& s, const DirectoryTrust& trust) {
   return false;
 }
 
-// Creates a fresh list of blank items numbered 1..100 and writes it as the new LIST.TV.
+// Creates a fresh list of blank items numbered 1..100 and writes it as the new LIST.TV; in a tree
+// the run keeps as it is, the list is only shown.
 bool createList(Session& s) {
   blankAllSlots(s.st);
   resetView(s.st);
+  if (!mayChangeTree(s)) return true;
   const Result r = s.pf.os.writeFile(kFileName, encodeList(s.st));
   if (!r.ok) reportError(s, "Cannot create ", r);
   return r.ok;
@@ -103,11 +106,35 @@ bool loadOrCreate(Session& s, const DirectoryTrust& trust, bool* asStored) {
 }  // namespace
 
 bool loadList(Session& s, ListLoad mode) {
-  s.thisRun.menuReadOnly = isReadOnlyMenu(s);
+  s.thisRun.menuChangeShown = menuChange(s);
   if (mode == ListLoad::OrCreate) return loadOrCreate(s, examineDirectory(s.pf.os.cwd()), nullptr);
   s.thisRun.listLoaded = true;
   s.thisRun.listFileUnreadable = false;
   return reopenList(s);
+}
+
+bool listChangedSince(const SessionState& saved, const FileStamp& savedAt,
+                      const std::optional<FileStamp>& listStamp, std::string_view bytes) {
+  if (!listStamp) return !isListEmpty(saved);
+  const long long lastChange = std::max(listStamp->modifiedNs, listStamp->changedNs);
+  return lastChange > savedAt.modifiedNs || !isStoredForm(saved, bytes);
+}
+
+bool reopenSavedList(Session& s, const FileStamp& savedAt) {
+  std::string bytes;
+  const Result read = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes);
+  FileStamp stamp;
+  const bool exists = read.error != ENOENT && s.pf.os.fileStamp(kFileName, stamp).ok;
+  if (read.ok && !listChangedSince(s.st, savedAt, stamp, bytes))
+    return loadList(s, ListLoad::Reopen);
+  if (!read.ok && !exists && !listChangedSince(s.st, savedAt, std::nullopt, {}))
+    return loadList(s, ListLoad::Reopen);
+  SessionState& st = s.st;
+  const int number = st.item(std::clamp<int>(st.current, 1, st.itemCount())).number;
+  const int slot = st.current, top = st.top, bottom = st.bottom;
+  const bool loaded = loadList(s, ListLoad::OrCreate);
+  keepBarOn(st, number, slot, top, bottom);
+  return loaded;
 }
 
 bool loadEnteredList(Session& s, bool& asStored) {
@@ -142,6 +169,9 @@ Result writeBack(Session& s, const char*& failed) {
 }  // namespace
 
 Result saveListQuietly(Session& s) {
+  // Nothing in such a tree can have been changed by the user: a list repaired as it was read, or
+  // one that changed on disk since, is not written over the owner's file.
+  if (!mayChangeTree(s)) return {};
   if (s.thisRun.listFileUnreadable) {
     if (isListEmpty(s.st)) return {};  // nothing was added to the list shown; the file stays
     return Result::aboutFile(listPath(s), " was not read: this menu is not saved");

@@ -1,8 +1,12 @@
 // LIST.TV: loading the current directory's menu file into the list and saving it back.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "core/list_codec.h"
 #include "core/session.h"
+#include "system/file_identity.h"
 #include "system/text_utils.h"
 
 namespace tavorin {
@@ -23,6 +27,19 @@ bool loadList(Session& s, ListLoad mode);
 // LIST.TV holds (nothing repaired, no file created), so that a saveList right after it would write
 // nothing and need not run.
 bool loadEnteredList(Session& s, bool& asStored);
+// Whether the current directory's LIST.TV changed since the state that holds saved's items as its
+// copy was written (savedAt, the stamp of rtrn.tv): the file was changed or replaced after it
+// (listStamp newer: its content or its inode changed later), or it holds other items than the
+// copy. No listStamp: there is no file, which a blank list is the copy of.
+bool listChangedSince(const SessionState& saved, const FileStamp& savedAt,
+                      const std::optional<FileStamp>& listStamp, std::string_view bytes);
+// A resumed run in a tree it keeps as it is, its items the saved copy of the current directory's
+// list. When LIST.TV changed since (listChangedSince; one that cannot be read counts as changed),
+// the list shown is the file's as it is now, and the bar stays on the saved item where the list
+// still holds it (by its number), else on the same slot; the saved page is kept where it still
+// shows the bar. Otherwise the list is reopened as with ListLoad::Reopen. False when the file
+// could not be used; the reason has then been shown to the user.
+bool reopenSavedList(Session& s, const FileStamp& savedAt);
 // Writes the list back crash-safe, or removes the file when every slot is empty. False when that
 // failed; the old file is then intact and the user has been told.
 bool saveList(Session& s);

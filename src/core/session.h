@@ -13,6 +13,7 @@
 #include "core/launch_contract.h"
 #include "core/menu_tree.h"
 #include "core/session_state.h"
+#include "system/file_identity.h"
 
 namespace tavorin {
 
@@ -24,7 +25,8 @@ struct Session {
   Platform& pf;
   SessionState st;
   HelpFile help;
-  // What the wrapper handed this run; nothing when the program runs without it.
+  // What the wrapper handed this run; nothing when the program runs without it: the user's own
+  // tree, the person's files in it. Its access and state directory hold for the whole run.
   MenuHandover handover;
   // What this run keeps for itself beside the state: none of it is saved in the state file.
   struct RunState {
@@ -34,9 +36,17 @@ struct Session {
     // The current level's list has been loaded (or reopened): until then the items in memory are
     // not a menu's and must not be written anywhere.
     bool listLoaded = false;
-    // The current menu's directory or the start directory cannot be written (read_only.h): the
-    // list window says so over the list.
-    bool menuReadOnly = false;
+    // Whether the current menu may be changed, as the last list load found it (menu_change.h): the
+    // list window says so over the list, and the menu bar dims the commands that change it.
+    MenuChange menuChangeShown = MenuChange::Allowed;
+    // What the menu bar was last drawn for: it is drawn again when the level shown differs.
+    MenuChange barDrawnFor = MenuChange::Allowed;
+    // The login name of the tree's owner (the start directory's) when that is someone else than
+    // the user, for the notice over a shared tree; empty for the user's own tree.
+    std::string treeOwner;
+    // When the restored rtrn.tv was written, for the check whether a shared tree's list changed
+    // since.
+    FileStamp stateSavedAt;
     // The launch that ends this run saved the current list before writing its script; the list
     // cannot change after that.
     bool listSavedByLaunch = false;
@@ -85,6 +95,14 @@ struct Session {
   // getEvent, keeping only the event.
   Event nextEvent() { return getEvent(pf).event; }
 };
+
+// The PC path of a file of the person's own in the state directory: rtrn.tv, rcmd.bat, cut.tv,
+// cpy.tv, bookmark.tv, the person's color.tv. The state directory is the one the wrapper handed
+// over, else the start directory (startDirFile).
+std::string stateDirFile(const Session& s, std::string_view name);
+// The color.tv the run reads: the person's own in the state directory once they have one (the
+// colour editor saves it), else the tree's.
+std::string colorFileToRead(const Session& s);
 
 // Shows message n of the configuration file on the message row in slot 18 and waits for a key.
 inline void showMessageWait(Session& s, int n) {

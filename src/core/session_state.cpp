@@ -33,7 +33,7 @@ const Line80& SessionState::message(int n) const {
   return messageLines.inRange(n) ? messageLines[n] : kBlankLine;
 }
 
-std::string stateDirFile(const SessionState& st, std::string_view name) {
+std::string startDirFile(const SessionState& st, std::string_view name) {
   const int last = lastNonBlank(FixedText<64>::kWidth, st.stateDir.data());
   std::string path(st.stateDir.data(), static_cast<std::size_t>(last));
   path += name;

@@ -119,7 +119,9 @@ struct SessionState {
   OneBased<std::int32_t, kMenuCommands> menuStartCols;
   OneBased<std::int32_t, kMenuCommands> menuEndCols;
 
-  // Where the program was started.
+  // Where the program was started. stateDir is the start directory with a backslash after it, as
+  // the image has always held it; the person's own files are found in the state directory of the
+  // session (stateDirFile in session.h), which may lie elsewhere and be longer than 63 characters.
   FixedText<2> startDrive;
   FixedText<64> startDir;
   FixedText<64> stateDir;
@@ -145,8 +147,9 @@ struct SessionState {
   const Line80& message(int n) const;
 };
 
-// The PC path of a file in the state directory: stateDir cut after its last non-blank character,
-// then name: \MENUS\rtrn.tv for a start in \MENUS, \rtrn.tv for one in the root.
-std::string stateDirFile(const SessionState& st, std::string_view name);
+// The PC path of a file of the tree's in the start directory (help.tv, color.tv, a batch file named
+// without a path): stateDir cut after its last non-blank character, then name: \MENUS\help.tv
+// for a start in \MENUS, \help.tv for one in the root.
+std::string startDirFile(const SessionState& st, std::string_view name);
 
 }  // namespace tavorin

@@ -1,4 +1,4 @@
-// rtrn.tv in the start directory: the state written at every ending that keeps the list (a
+// rtrn.tv in the state directory: the state written at every ending that keeps the list (a
 // launch, QUIT, a hang-up or a termination request) and read back, once, by the next start. A
 // file that cannot be used is set aside as rtrn.bad and the start is fresh. A save that fails
 // leaves rtrn.err, the reason, so that the next start tells why it does not resume.
@@ -20,7 +20,7 @@ constexpr std::size_t kNoteLimit = 256;
 // Tells the next start that the state was not saved, and why. A note that cannot be written with
 // its reason is tried once more without one: a full disk may still take an empty file.
 void leaveUnsavedNote(Session& s, const Result& written) {
-  const std::string note = stateDirFile(s.st, kUnsavedNote);
+  const std::string note = stateDirFile(s, kUnsavedNote);
   if (!s.pf.os.writeFile(note, written.reason(), kHandoverFile).ok)
     s.pf.os.writeFile(note, "", kHandoverFile);
 }
@@ -35,7 +35,7 @@ std::string noteText(const std::string& bytes) {
 // A note left by the last run's failed save is told at start-up (unless a worse problem is told
 // already) and removed at the first wait.
 void takeUnsavedNote(Session& s, bool resumed) {
-  const std::string note = stateDirFile(s.st, kUnsavedNote);
+  const std::string note = stateDirFile(s, kUnsavedNote);
   std::string bytes;
   const Result read = s.pf.os.readFile(note, bytes, kNoteLimit);
   if (!read.ok && read.error == ENOENT) return;
@@ -43,7 +43,7 @@ void takeUnsavedNote(Session& s, bool resumed) {
   if (!s.thisRun.startNotice.empty()) return;
   const std::string reason = read.ok ? noteText(bytes) : std::string();
   s.thisRun.startNotice = lineNamingPath(
-      " ", s.pf.os.toPosix(stateDirFile(s.st, kStateFile)),
+      " ", s.pf.os.toPosix(stateDirFile(s, kStateFile)),
       " was not saved at the last end" + (reason.empty() ? "" : " (" + reason + ")") +
           (resumed ? "; an older state is resumed." : "; fresh start."));
 }
@@ -52,7 +52,7 @@ void takeUnsavedNote(Session& s, bool resumed) {
 // start-up; the frame is not drawn yet, so start-up shows it later. The file is renamed, never
 // copied: it may be of any size.
 void setAside(Session& s, const std::string& path, const std::string& what) {
-  const bool moved = s.pf.os.renameFile(path, stateDirFile(s.st, "rtrn.bad")).ok;
+  const bool moved = s.pf.os.renameFile(path, stateDirFile(s, "rtrn.bad")).ok;
   s.thisRun.startNotice =
       lineNamingPath(" ", s.pf.os.toPosix(path),
                      " " + what + (moved ? "; now rtrn.bad, fresh start." : "; fresh start."));
@@ -61,7 +61,7 @@ void setAside(Session& s, const std::string& path, const std::string& what) {
 }  // namespace
 
 Result saveSessionQuietly(Session& s) {
-  const std::string path = stateDirFile(s.st, kStateFile);
+  const std::string path = stateDirFile(s, kStateFile);
   const Result written = s.pf.os.writeFile(path, encodeState(s.st), kHandoverFile);
   if (written.ok) return written;
   leaveUnsavedNote(s, written);
@@ -81,8 +81,9 @@ bool saveSession(Session& s) {
 namespace {
 
 bool readState(Session& s) {
-  const std::string path = stateDirFile(s.st, kStateFile);
+  const std::string path = stateDirFile(s, kStateFile);
   std::string bytes;
+  s.pf.os.fileStamp(path, s.thisRun.stateSavedAt);
   const Result read = s.pf.os.readFile(path, bytes, kStateFileLength + kReadMargin);
   if (!read.ok && read.error == ENOENT) return false;
   if (!read.ok) {

@@ -6,6 +6,8 @@
 // field.
 #include "screens/field_editor.h"
 
+#include "core/menu_change.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -306,11 +308,13 @@ class FieldEdit : public PointerTarget {
 
   // Flips the user's mode and stores it in the options record at once. When help.tv cannot be
   // read or rewritten the new mode still holds for this run, and a note on the message row says
-  // that it was not kept; the field's own rows are left alone.
+  // that it was not kept; the field's own rows are left alone. A tree the run keeps as it is keeps
+  // its help.tv: the person's mode goes on in their state from run to run.
   void toggleMode() {
     userMode_ = userMode_ == 1 ? 0 : 1;
     s_.st.insertMode = userMode_;
     drawModeLetter();
+    if (!mayChangeTree(s_)) return;
     HelpRecord record;
     if (!s_.help.readRecord(s_.pf.os, 1, record)) {
       noteModeNotSaved(" cannot be read");

@@ -24,7 +24,15 @@ int schemeColumn(int displayKind);
 void drawFrame(Session& s, FrameMode frameMode);
 
 // "Tavorin" and blanks over row 1 in slot 1 (the clock is drawn into it at the next wait), the
-// menu bar text over row 2 in slot 2.
+// menu bar over row 2 (drawMenuBar).
 void drawTitleAndMenuBars(Session& s);
+
+// The menu bar text over row 2 in slot 2, the commands that change the menu dimmed where the menu
+// shown may not be changed (Session::thisRun.menuChangeShown).
+void drawMenuBar(Session& s);
+// Whether command n (1..11) is dimmed on the menu bar now.
+bool isDimmedCommand(const Session& s, int n);
+// The columns of command n as they are at rest: in slot 2, or dimmed.
+void restMenuCommand(Session& s, int n);
 
 }  // namespace tavorin

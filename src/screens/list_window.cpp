@@ -2,8 +2,12 @@
 #include "screens/list_window.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
+
+#include "screens/frame.h"
+#include "screens/kept_menu.h"
 
 namespace tavorin {
 
@@ -12,9 +16,10 @@ namespace {
 constexpr char kUpArrow = '\x18';
 constexpr char kDownArrow = '\x19';
 constexpr int kListPromptGroup = 11;
-// Over the list, on the rule of its caption row, while the menu cannot be written.
-constexpr std::string_view kReadOnlyNotice = " Read-only: changes and launches cannot be saved ";
+// Over the list, on the rule of its caption row, while the menu may not be changed: from column 8
+// to the scroll arrows at most.
 constexpr int kNoticeCol = 8;
+constexpr int kNoticeLastCol = 74;
 
 // First and last slot of the highlighted block; [0, 0] when none. While a block is being marked
 // (markTo still 0) it runs from markFrom to the selection, in either direction.
@@ -35,11 +40,15 @@ bool isShown(const SessionState& st, int slot) {
 void drawHeader(Session& s) {
   const int row = s.st.headerRow();
   s.caption(row, " List ", kSlotListCaption, kSlotListRule);
-  if (s.thisRun.menuReadOnly) {
-    const int width = static_cast<int>(kReadOnlyNotice.size());
-    s.text(kNoticeCol, kNoticeCol + width - 1, row, kReadOnlyNotice, kSlotListCaption);
+  const std::string notice = keptMenuNotice(s);
+  if (!notice.empty()) {
+    const int width = std::min(static_cast<int>(notice.size()), kNoticeLastCol - kNoticeCol + 1);
+    s.text(kNoticeCol, kNoticeCol + width - 1, row, notice, kSlotListCaption);
   }
   drawScrollArrows(s);
+  // The menu bar dims what the menu shown does not allow: a level of the user's own tree may be
+  // read-only where the one above was not.
+  if (s.thisRun.barDrawnFor != s.thisRun.menuChangeShown) drawMenuBar(s);
 }
 
 int rowOfSlot(const SessionState& st, int slot) {

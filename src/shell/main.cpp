@@ -1,5 +1,5 @@
 // tavorin-menu: the menu program. Runs in the current directory, which holds color.tv and
-// help.tv; a launch writes rcmd.bat there and ends, for the wrapper to run.
+// help.tv; a launch writes rcmd.bat in the state directory and ends, for the wrapper to run.
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,8 +22,9 @@ constexpr const char* kHelp =
     "       tavorin-menu --help | --version\n"
     "\n"
     "The Tavorin menu program. It runs in the current directory, the menu directory holding\n"
-    "LIST.TV, color.tv and help.tv; a launch writes rcmd.bat there and ends. Start it through\n"
-    "the tavorin wrapper, which runs rcmd.bat and starts the menu again: see tavorin(1).\n";
+    "LIST.TV, color.tv and help.tv; a launch writes rcmd.bat in the state directory the wrapper\n"
+    "names (the menu directory itself when it names none) and ends. Start it through the\n"
+    "tavorin wrapper, which runs rcmd.bat and starts the menu again: see tavorin(1).\n";
 
 // --help and --version answer and end with 0; anything else on the command line is refused
 // with 2. A negative result means: no arguments, run the menu.
@@ -46,10 +47,22 @@ int commandLine(int argc, char** argv) {
   return 2;
 }
 
+using namespace tavorin;
+
+// The menu directory and the state directory (when there is one) as the trust rule asks: the
+// user's or root's, and writable by no one else.
+Result trustedPlaces(const std::string& menuDir, const std::string& stateDir) {
+  DirectoryTrust trust = examineDirectory(menuDir);
+  if (!trust.trusted) return Result::failure(refusalText(menuDir, trust));
+  if (stateDir.empty()) return {};
+  trust = examineDirectory(stateDir);
+  if (!trust.trusted) return Result::failure(refusalText(stateDir, trust, "the state directory"));
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace tavorin;
   if (const int status = commandLine(argc, argv); status >= 0) return status;
   const MenuHandover handover = takeMenuHandover();
   // The program ends, keeping its data, when the wrapper it runs under goes (killed, say): told by
@@ -65,13 +78,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Refused before the terminal is taken over, so that the reason stays on the screen.
-  const DirectoryTrust trust = examineDirectory(cwd);
-  if (!trust.trusted) {
-    std::fprintf(stderr, "tavorin-menu: %s\n", refusalText(cwd, trust).c_str());
+  if (const Result trusted = trustedPlaces(cwd, handover.stateDir); !trusted.ok) {
+    std::fprintf(stderr, "tavorin-menu: %s\n", trusted.reason().c_str());
     return 1;
   }
+  // The person's files are guarded by the lock of the directory they lie in; a tree kept by
+  // someone else is never locked by its readers.
   DirectoryLock lock;
-  if (const Result locked = lock.acquire(cwd, handover.lockFd); !locked.ok) {
+  const std::string lockDir = handover.stateDir.empty() ? cwd : handover.stateDir;
+  if (const Result locked = lock.acquire(lockDir, handover.lockFd); !locked.ok) {
     std::fprintf(stderr, "tavorin-menu: %s\n", locked.reason().c_str());
     return 1;
   }
@@ -82,6 +97,9 @@ int main(int argc, char** argv) {
   }
   SystemClock clock;
   Platform platform(terminal, terminal, clock, Os(cwd));
+  // A tree the run only reads is kept as it is, whatever a command would write: only the state
+  // directory is open to it.
+  if (handover.access != TreeAccess::Own) platform.os.keepUnchanged(cwd, handover.stateDir);
   platform.screen.videoMode = terminal.videoMode();
   Session session(platform);
   session.handover = handover;

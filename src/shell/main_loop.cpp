@@ -8,6 +8,7 @@
 #include "commands/launch.h"
 #include "core/item_list.h"
 #include "core/list_file.h"
+#include "core/menu_change.h"
 #include "screens/list_view.h"
 #include "shell/menu_commands.h"
 #include "system/text_utils.h"
@@ -38,15 +39,19 @@ bool leaveSubMenu(Session& s, bool& leaveUnsaved) {
     return true;
   }
   --st.level;
-  restoreView(st, st.level);
   loadList(s, ListLoad::OrCreate);
+  // The list is read as it is now: in a shared tree its owner may have changed it meanwhile, and
+  // the bar goes back to the item that was opened wherever it is.
+  const LevelRecord& back = st.levels[st.level];
+  keepBarOn(st, back.openedNumber, back.savedCurrent, back.savedTop, back.savedBottom);
   return true;
 }
 
 // Enter on a sub-menu item: its three-digit directory is created (an existing one is simply
 // entered) and becomes the current level. A list that cannot be saved, or a directory that cannot
 // be entered, leaves the user in this menu with its edits, so that its list is never shown under
-// the sub-menu's title.
+// the sub-menu's title. In a tree the run keeps as it is, a sub-menu with no directory yet is
+// empty, and nothing is made.
 void openSubMenu(Session& s) {
   SessionState& st = s.st;
   const Item& item = st.currentItem();
@@ -55,7 +60,11 @@ void openSubMenu(Session& s) {
     return;
   }
   const FixedText<3> dir = subMenuDirName(item.number);
-  s.pf.os.makeDirectory(dir.view());
+  if (!mayChangeTree(s) && !s.pf.os.directoryExists(dir.view())) {
+    showErrorWait(s, "This sub-menu is empty: nothing has been put in it yet. Press a key.");
+    return;
+  }
+  if (mayChangeTree(s)) s.pf.os.makeDirectory(dir.view());
   LevelRecord& here = st.levels[st.level];
   here.savedCurrent = st.current;
   here.savedTop = st.top;

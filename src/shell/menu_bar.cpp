@@ -1,6 +1,10 @@
 // The menu bar on row 2: the chosen command highlighted with its hint line on the message row,
 // Left and Right to move (wrapping), F1 for help on it, Enter or its Alt key to run it.
+#include <string>
+
+#include "screens/frame.h"
 #include "screens/help.h"
+#include "screens/kept_menu.h"
 #include "screens/list_window.h"
 #include "shell/main_loop.h"
 #include "shell/menu_commands.h"
@@ -13,7 +17,6 @@ constexpr int kMenuBarRow = 2;
 constexpr int kHintGroup = 2;  // line n: the hint of command n
 constexpr int kListHintGroup = 11;
 
-constexpr int kSlotMenuBar = slot::MenuBar;
 constexpr int kSlotChosen = slot::MenuChosen;
 constexpr int kSlotHint = slot::Prompt;
 
@@ -43,17 +46,28 @@ class MenuBar {
   bool run();
 
  private:
-  void colourChoice(int slot) {
+  void highlightChoice() {
     if (isCommand(st_.menuChoice))
       s_.recolour(st_.menuStartCols[st_.menuChoice], st_.menuEndCols[st_.menuChoice], kMenuBarRow,
-                  slot);
+                  kSlotChosen);
   }
+  void restChoice() { restMenuCommand(s_, st_.menuChoice); }
+  // The chosen command highlighted, and its hint on the message row: for a command that is off,
+  // why it is.
   void showChoice() {
-    colourChoice(kSlotChosen);
-    s_.text(1, 80, st_.messageRow, st_.prompt(kHintGroup, st_.menuChoice).view(), kSlotHint);
+    highlightChoice();
+    const std::string off = keptCommandReason(s_, st_.menuChoice);
+    s_.text(1, 80, st_.messageRow,
+            off.empty() ? st_.prompt(kHintGroup, st_.menuChoice).view() : std::string_view(off),
+            kSlotHint);
+  }
+  // The command's help; for a command that is off, the help that says why.
+  int helpTopic() const {
+    const int topic = 100 * st_.menuChoice + 101;
+    return isDimmedCommand(s_, st_.menuChoice) ? helpTopicOr(s_, kKeptMenuHelpTopic, topic) : topic;
   }
   void moveChoice(int step) {
-    colourChoice(kSlotMenuBar);
+    restChoice();
     st_.menuChoice = (st_.menuChoice - 1 + step + kMenuCommands) % kMenuCommands + 1;
   }
   // The next event, the menu bar taking clicks meanwhile (not while a command runs).
@@ -69,7 +83,7 @@ class MenuBar {
   bool runChoice();
   void leave() {
     s_.text(1, 80, st_.messageRow, st_.prompt(kListHintGroup, 1).view(), kSlotHint);
-    colourChoice(kSlotMenuBar);
+    restChoice();
   }
 
   Session& s_;
@@ -97,14 +111,14 @@ bool MenuBar::run() {
       next = waitForEvent();
     }
     if (isMenuCommandKey(next)) {
-      colourChoice(kSlotMenuBar);
+      restChoice();
       st_.menuChoice = menuCommandOf(next);
       showChoice();
       next = Event::Enter;
     }
     switch (next) {
       case Event::F1:
-        showHelp(s_, 100 * st_.menuChoice + 101, ListMode::Browse);
+        showHelp(s_, helpTopic(), ListMode::Browse);
         break;
       case Event::Escape:
         leave();

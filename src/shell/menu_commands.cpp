@@ -8,8 +8,10 @@
 #include "commands/utility.h"
 #include "commands/write_read.h"
 #include "core/list_file.h"
-#include "core/read_only.h"
+#include "core/menu_change.h"
 #include "core/state_file.h"
+#include "screens/frame.h"
+#include "screens/kept_menu.h"
 #include "shell/main_loop.h"
 
 namespace tavorin {
@@ -18,24 +20,19 @@ namespace {
 
 using MenuCommand = CommandResult (*)(Session&);
 
-struct CommandEntry {
-  MenuCommand run;
-  bool writes;  // changes the list or a file: refused at once in a menu tree that is read-only
-};
-
-// Commands 1..10 in menu-bar order. UTILITY's colour editor asks for itself, as the menu in front
-// of it writes nothing.
-constexpr CommandEntry kCommands[kMenuQuit - 1] = {
-    {insertItems, true},  // INSERT
-    {deleteItems, true},  // DELETE
-    {moveItems, true},    // MOVE
-    {copyItems, true},    // COPY
-    {writeItems, true},   // WRITE
-    {readItems, true},    // READ
-    {runSetJump, true},   // SET
-    {runSetJump, false},  // JUMP
-    {editItems, true},    // EDIT
-    {runUtility, false},  // UTILITY
+// Commands 1..10 in menu-bar order. Those that change the menu (core/menu_change.h) are refused at
+// once in a menu the run may not change.
+constexpr MenuCommand kCommands[kMenuQuit - 1] = {
+    insertItems,  // INSERT
+    deleteItems,  // DELETE
+    moveItems,    // MOVE
+    copyItems,    // COPY
+    writeItems,   // WRITE
+    readItems,    // READ
+    runSetJump,   // SET
+    runSetJump,   // JUMP
+    editItems,    // EDIT
+    runUtility,   // UTILITY
 };
 
 constexpr int kQuitGroup = 1;
@@ -46,9 +43,12 @@ constexpr int kSlotQuitLine = slot::ClosingLine;
 CommandResult runMenuCommand(Session& s, int n) {
   s.thisRun.quitUnsavedAsked = false;
   if (n < 1 || n >= kMenuQuit) return CommandResult::RedrawList;
-  const CommandEntry& command = kCommands[n - 1];
-  if (command.writes && refuseIfReadOnly(s)) return CommandResult::ListDrawn;  // as it was
-  return command.run(s);
+  s.thisRun.menuChangeShown = menuChange(s);  // the directory may have changed since it was shown
+  if (isDimmedCommand(s, n)) {
+    refuseKeptCommand(s, n);
+    return CommandResult::RedrawList;  // help may have covered the list
+  }
+  return kCommands[n - 1](s);
 }
 
 bool quitProgram(Session& s) {

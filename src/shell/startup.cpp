@@ -11,12 +11,14 @@
 #include "core/item_list.h"
 #include "core/level_walk.h"
 #include "core/list_file.h"
+#include "core/menu_change.h"
 #include "core/state_file.h"
 #include "screens/frame.h"
 #include "screens/help.h"
 #include "screens/list_window.h"
 #include "screens/splash.h"
 #include "shell/main_loop.h"
+#include "system/directory_trust.h"
 #include "system/text_utils.h"
 
 namespace tavorin {
@@ -87,7 +89,7 @@ void readInsertMode(Session& s) {
 }
 
 Result loadColorFile(Session& s) {
-  const std::string path = stateDirFile(s.st, "color.tv");
+  const std::string path = colorFileToRead(s);
   std::string bytes;
   const Result read = s.pf.os.readFile(path, bytes, kColorFileMaxBytes);
   if (!read.ok)
@@ -151,10 +153,13 @@ void resume(Session& s, const StartLocation& measured) {
   const int savedLevel = s.st.level;
   walkDownToLevel(s);
   drawTitleAndMenuBars(s);
-  if (s.st.level == savedLevel) {
+  if (s.st.level != savedLevel) {
+    stopAboveMissingLevel(s);
+  } else if (mayChangeTree(s)) {
     loadList(s, ListLoad::Reopen);
   } else {
-    stopAboveMissingLevel(s);
+    // Someone else keeps the tree: it may have changed since this person's state was saved.
+    reopenSavedList(s, s.thisRun.stateSavedAt);
   }
 }
 
@@ -173,6 +178,7 @@ void showStartNotices(Session& s) {
 Result prepare(Session& s) {
   if (Result r = setUpDisplay(s); !r.ok) return r;
   if (Result r = recordStartLocation(s); !r.ok) return r;
+  s.thisRun.treeOwner = ownerOtherThanUser(s.pf.os.cwd());
   setFixedFields(s.st);
   if (Result r = openHelp(s); !r.ok) return r;
   readInsertMode(s);
@@ -211,10 +217,15 @@ void saveBeforeEnding(Session& s) {
 
 Result startUp(Session& s) {
   if (Result prepared = prepare(s); !prepared.ok) return prepared;
-  // Stale temporaries of the start directory are looked for once the screen is out, not when a
-  // launch writes its files there.
+  // Stale temporaries of the start directory and the state directory are looked for once the
+  // screen is out, not when a launch writes its files there (a tree the run keeps as it is is not
+  // swept: Os::keepUnchanged).
   const std::string startDir = s.st.stateDir.trimmed();
-  s.pf.beforeNextWait.push_back([&s, startDir] { s.pf.os.sweepTemporaries(startDir); });
+  const std::string stateDir = stateDirFile(s, "");
+  s.pf.beforeNextWait.push_back([&s, startDir, stateDir] {
+    s.pf.os.sweepTemporaries(startDir);
+    if (stateDir != startDir) s.pf.os.sweepTemporaries(stateDir);
+  });
   s.clear(1, 25);
   const StartLocation measured{s.st.startDrive, s.st.startDir, s.st.stateDir};
   if (restoreSession(s)) {

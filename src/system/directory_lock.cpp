@@ -14,11 +14,10 @@ namespace {
 
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// The lock file, made when missing; opened for reading alone where it cannot be made.
+// The lock file, made when missing. One the user cannot write to is not theirs to take: a reader
+// of someone else's tree must not hold its owner off.
 int openLockFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600);
-  if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
-  return ::open(path.c_str(), O_RDONLY | kOpenFlags);
+  return ::open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600);
 }
 
 bool isRegular(int fd) {

@@ -59,6 +59,12 @@ DirectoryTrust examineDirectory(const std::string& posixPath) {
   return t;
 }
 
+std::string ownerOtherThanUser(const std::string& posixPath) {
+  struct stat st {};
+  if (::stat(posixPath.c_str(), &st) != 0 || st.st_uid == effectiveUserId()) return {};
+  return userName(st.st_uid);
+}
+
 DirectoryTrust examineDirectory(const struct stat& st) {
   DirectoryTrust t;
   const uid_t me = effectiveUserId();
@@ -81,15 +87,16 @@ Result examineFile(const struct stat& st) {
   return refused;
 }
 
-std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust) {
+std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust,
+                        std::string_view what) {
   if (trust.trusted) return {};
-  const std::string dir = "the menu directory " + posixPath;
+  const std::string dir = std::string(what) + " " + posixPath;
   if (trust.error != 0) return "cannot examine " + dir + ": " + std::strerror(trust.error);
   const std::string facts = " (owner " + trust.owner + ", mode " + octal(trust.mode) + ")";
   if (trust.foreignOwner)
-    return dir + facts +
-           " belongs to someone else, who could change what its items run; use a menu directory "
-           "of your own";
+    return dir + facts + " belongs to someone else, " + trust.owner +
+           ", who could change what you run from it; use one of your own, or a shared menu tree "
+           "that root keeps";
   return dir + facts +
          " can be written by others, who could change what its items run; fix it with: chmod "
          "go-w " +

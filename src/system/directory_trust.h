@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "system/result.h"
 
@@ -26,6 +27,9 @@ struct DirectoryTrust {
 };
 
 DirectoryTrust examineDirectory(const std::string& posixPath);
+// The login name of the owner of posixPath, or its number; empty when it is the user's own or
+// cannot be looked at.
+std::string ownerOtherThanUser(const std::string& posixPath);
 // The same for a directory already looked at (its stat).
 DirectoryTrust examineDirectory(const struct stat& st);
 
@@ -34,9 +38,11 @@ DirectoryTrust examineDirectory(const struct stat& st);
 // mode.
 Result examineFile(const struct stat& st);
 
-// The refusal as one line for the terminal: the directory, its owner and mode, what is wrong and
-// how to fix it. Empty when the directory is trusted.
-std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust);
+// The refusal as one line for the terminal: the directory (what it is for: "the menu directory",
+// "the state directory"), its owner and mode, what is wrong and how to fix it. Empty when the
+// directory is trusted.
+std::string refusalText(const std::string& posixPath, const DirectoryTrust& trust,
+                        std::string_view what = "the menu directory");
 // The same within the 80 columns of the message row (a long path shortened from the left).
 std::string shortRefusalText(const std::string& posixPath, const DirectoryTrust& trust);
 

@@ -42,6 +42,13 @@ std::string normalise(std::string_view path) {
   return out;
 }
 
+// Whether path is root or lies below it (both absolute and normalised).
+bool liesIn(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
 std::string_view cutAtEnd(std::string_view s) {
   const std::size_t nul = s.find('\0');
   if (nul != std::string_view::npos) s = s.substr(0, nul);
@@ -115,13 +122,17 @@ PcError pcErrorOf(const Result& r) {
 // Never writable by group or others, whatever the umask allows: the program refuses to use a menu
 // directory that others can write to.
 Result Os::makeDirectory(std::string_view pcPath) const {
+  const std::string path = toPosix(pcPath);
+  if (isKept(path)) return Result::fail(kIoTreeKept);
   Steps steps(faults_);
-  return steps.makeDirectory(toPosix(pcPath), 0755) == 0 ? Result{} : Result::fail(errno);
+  return steps.makeDirectory(path, 0755) == 0 ? Result{} : Result::fail(errno);
 }
 
 Result Os::removeDirectory(std::string_view pcPath) const {
+  const std::string path = toPosix(pcPath);
+  if (isKept(path)) return Result::fail(kIoTreeKept);
   Steps steps(faults_);
-  return steps.removeDirectory(toPosix(pcPath)) == 0 ? Result{} : Result::fail(errno);
+  return steps.removeDirectory(path) == 0 ? Result{} : Result::fail(errno);
 }
 
 bool Os::directoryHoldsEntries(std::string_view pcPath) const {
@@ -164,6 +175,11 @@ bool Os::fileExists(std::string_view pcPath) const {
   return ::stat(toPosix(pcPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool Os::directoryExists(std::string_view pcPath) const {
+  struct stat st {};
+  return ::stat(toPosix(pcPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool Os::canWriteIn(std::string_view pcDir) const {
   return ::access(toPosix(pcDir).c_str(), W_OK | X_OK) == 0;
 }
@@ -184,7 +200,7 @@ Result Os::openToRead(const std::string& path, std::size_t limit, bool ownerChec
                       OpenFile& file) const {
   Result r = file.openRegular(path, O_RDONLY);
   if (r.ok && ownerChecked) r = examineFile(file.st);
-  if (r.ok) r = finishCutOffWriteOf(faults_, path, file);
+  if (r.ok && !isKept(path)) r = finishCutOffWriteOf(faults_, path, file);
   if (r.ok && static_cast<unsigned long long>(file.st.st_size) > limit)
     r = Result::fail(kIoTooLarge);
   return r;
@@ -231,9 +247,11 @@ Result Os::writeFile(std::string_view pcPath, std::string_view data, const Write
 
 Result Os::writePosixFile(const std::string& path, std::string_view data,
                           const WriteOptions& options, FileIdentity* written) {
+  if (isKept(path)) return Result::fail(kIoTreeKept);
   WriteTarget target;
   Result r = resolveWriteTarget(path, options.access, target);
   if (!r.ok) return r;
+  if (isKept(target.path)) return Result::fail(kIoTreeKept);  // through a link into the tree
   Steps steps(faults_);
   if (options.settleDirectory) sweepOnce(steps, sweptDirectories_, target.directory);
   if (target.shared && target.exists) r = finishCutOffWrite(steps, target.directory, target.name);
@@ -246,18 +264,24 @@ Result Os::writePosixFile(const std::string& path, std::string_view data,
 }
 
 Result Os::removeFile(std::string_view pcPath) const {
+  const std::string path = toPosix(pcPath);
+  if (isKept(path)) return Result::fail(kIoTreeKept);
   Steps steps(faults_);
-  return steps.remove(toPosix(pcPath)) == 0 ? Result{} : Result::fail(errno);
+  return steps.remove(path) == 0 ? Result{} : Result::fail(errno);
 }
 
 Result Os::renameFile(std::string_view fromPcPath, std::string_view toPcPath) const {
+  const std::string from = toPosix(fromPcPath), to = toPosix(toPcPath);
+  if (isKept(from) || isKept(to)) return Result::fail(kIoTreeKept);
   Steps steps(faults_);
-  return steps.rename(toPosix(fromPcPath), toPosix(toPcPath)) == 0 ? Result{} : Result::fail(errno);
+  return steps.rename(from, to) == 0 ? Result{} : Result::fail(errno);
 }
 
 void Os::sweepTemporaries(std::string_view pcDir) {
+  const std::string dir = toPosix(pcDir);
+  if (isKept(dir)) return;
   Steps steps(faults_);
-  sweepOnce(steps, sweptDirectories_, toPosix(pcDir));
+  sweepOnce(steps, sweptDirectories_, dir);
 }
 
 void Os::sweepEnteredDirectories() {
@@ -265,7 +289,18 @@ void Os::sweepEnteredDirectories() {
   std::vector<std::string> entered;
   entered.swap(enteredUnswept_);
   Steps steps(faults_);
-  for (const std::string& dir : entered) sweepOnce(steps, sweptDirectories_, dir);
+  for (const std::string& dir : entered)
+    if (!isKept(dir)) sweepOnce(steps, sweptDirectories_, dir);
+}
+
+void Os::keepUnchanged(std::string root, std::string except) {
+  keptRoot_ = normalise(root);
+  keptExcept_ = except.empty() ? std::string() : normalise(except);
+}
+
+bool Os::isKept(const std::string& posixPath) const {
+  if (keptRoot_.empty() || !liesIn(posixPath, keptRoot_)) return false;
+  return keptExcept_.empty() || !liesIn(posixPath, keptExcept_);
 }
 
 bool Os::isReadOnlyFile(std::string_view pcPath) const {

@@ -73,6 +73,7 @@ class Os {
   const struct stat* enteredDirectoryStatus() const { return entered_ ? &enteredStatus_ : nullptr; }
 
   bool fileExists(std::string_view pcPath) const;
+  bool directoryExists(std::string_view pcPath) const;
   // Whether files can be made in the directory (not read-only: its permissions, a read-only or
   // immutable file system).
   bool canWriteIn(std::string_view pcDir) const;
@@ -122,6 +123,14 @@ class Os {
   // Tests only: every step of a write is shown to faults first. Null (the default): none is.
   void setWriteFaults(WriteFaults* faults) { faults_ = faults; }
 
+  // Keeps the tree under root (an absolute POSIX path) as it is: every write, removal, rename and
+  // new directory there fails with kIoTreeKept, untried, except under except (the state directory,
+  // which may lie inside the tree; empty: none); no directory there is cleared of what a crash
+  // left, and a read there does not finish a cut-off write. For a run that only reads its tree.
+  void keepUnchanged(std::string root, std::string except);
+  // Whether posixPath (absolute) lies in the tree kept as it is.
+  bool isKept(const std::string& posixPath) const;
+
  private:
   // Opens a regular file to be read, finishing a cut-off write of it first; kIoTooLarge (and the
   // file left unread) beyond limit bytes. With ownerChecked, a file someone else could have
@@ -132,6 +141,8 @@ class Os {
                    FileStamp* stamp = nullptr) const;
 
   std::string cwd_;
+  std::string keptRoot_;    // empty: no tree is kept
+  std::string keptExcept_;  // empty: none of it is open
   bool entered_ = false;
   struct stat enteredStatus_ {};
   WriteFaults* faults_ = nullptr;

@@ -40,6 +40,9 @@ std::string Result::reason() const {
       words =
           "owner " + owner + ", mode " + octal(mode) + ": others may write to it; chmod go-w it";
       break;
+    case kIoTreeKept:
+      words = "this run does not change the menu tree";
+      break;
     default:
       words = std::strerror(error);
   }

@@ -17,6 +17,8 @@ inline constexpr int kIoReadOnly = -3;        // the user made the file read-onl
 // belongs to another user, or others may write to it.
 inline constexpr int kIoNotYours = -4;
 inline constexpr int kIoOthersMayWrite = -5;
+// A write into a menu tree that the run keeps as it is (a shared tree, a locked run).
+inline constexpr int kIoTreeKept = -6;
 
 struct Result {
   bool ok = true;

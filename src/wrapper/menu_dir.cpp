@@ -100,17 +100,28 @@ std::string defaultMenuDirectory(const char* xdgDataHome, const char* home) {
   return {};
 }
 
-Result makeMenuDirectory(std::string& dir) {
+Result makePrivateDirectory(std::string& dir, std::string_view what) {
   const std::string path = absolute(dir);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
     return Result::failure(dir + " is not a directory");
   int err = 0;
   if (!makeDirectories(path, err))
-    return Result::failure("cannot create the menu directory " + dir + ": " + std::strerror(err));
+    return Result::failure("cannot create " + std::string(what) + " " + dir + ": " +
+                           std::strerror(err));
   char buf[PATH_MAX];
   if (::realpath(path.c_str(), buf) == nullptr)
+    return Result::failure("cannot use " + std::string(what) + " " + dir + ": " +
+                           std::strerror(errno));
+  dir = buf;
+  return {};
+}
+
+Result findMenuDirectory(std::string& dir) {
+  char buf[PATH_MAX];
+  if (::realpath(absolute(dir).c_str(), buf) == nullptr)
     return Result::failure("cannot use the menu directory " + dir + ": " + std::strerror(errno));
+  if (!isDirectory(buf)) return Result::failure(dir + " is not a directory");
   dir = buf;
   return {};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "system/result.h"
 
@@ -19,8 +20,15 @@ struct DefaultFiles {
 std::string defaultMenuDirectory(const char* xdgDataHome, const char* home);
 
 // Makes dir an existing directory (creating missing ones, mode 0700, as a private data
-// directory) and its absolute, symlink-free path. False with a one-line message otherwise.
-Result makeMenuDirectory(std::string& dir);
+// directory) and its absolute, symlink-free path. False with a one-line message otherwise, which
+// names the directory by what it is for ("the menu directory").
+Result makePrivateDirectory(std::string& dir, std::string_view what);
+inline Result makeMenuDirectory(std::string& dir) {
+  return makePrivateDirectory(dir, "the menu directory");
+}
+// Makes dir the absolute, symlink-free path of an existing directory, without making anything.
+// False with a one-line message when there is none.
+Result findMenuDirectory(std::string& dir);
 
 // Copies color.tv and help.tv into dir where missing, and the starter menu when dir is new (holds
 // nothing but those two files). Never overwrites a file. False with a one-line message when a

@@ -36,8 +36,9 @@ struct MenuRun {
 
 // Runs the menu program until it ends, lastLaunch handed to it. False when not even the channel
 // can be made.
-bool runMenu(const std::string& menuProgram, const std::string& menuDir, int lockFd,
-             const LaunchReport& lastLaunch, MenuRun& run, ScriptHost& host) {
+bool runMenu(const MenuSetup& menu, const std::string& menuDir, const LaunchReport& lastLaunch,
+             MenuRun& run, ScriptHost& host) {
+  const int lockFd = menu.lockFd;
   int channel[2];
   if (!compat::makePipe(channel)) {
     host.note(std::string("tavorin: cannot make a pipe for the menu: ") + std::strerror(errno));
@@ -48,13 +49,15 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
   handover.scriptChannel = channel[1];
   handover.lastLaunch = lastLaunch;
   handover.wrapperPid = ::getpid();
+  handover.access = menu.access;
+  handover.stateDir = menu.stateDir;
   ChildOptions options;
   options.extraUmask = kMenuUmaskBits;
   options.keepOpen = {channel[1]};
   if (lockFd >= 0) options.keepOpen.push_back(lockFd);
   options.environment = handoverEnvironment(handover);
   const ChildSignals signals(options.shieldKeyboardSignals);
-  const SpawnedChild child = signals.start({menuProgram}, menuDir, options);
+  const SpawnedChild child = signals.start({menu.program}, menuDir, options);
   ::close(channel[1]);  // the menu's end is the menu's alone: the channel ends with the menu
   run.result.startError = child.error;
   if (child.pid > 0) {
@@ -70,25 +73,26 @@ bool runMenu(const std::string& menuProgram, const std::string& menuDir, int loc
 
 }  // namespace
 
-int runRestartLoop(const std::string& menuProgram, const ScriptPlaces& places, ScriptHost& host,
-                   int lockFd) {
+int runRestartLoop(const MenuSetup& menu, const ScriptPlaces& places, ScriptHost& host) {
   const std::string& menuDir = places.startDirectory;
-  const std::string script = menuDir + "/" + kLaunchScriptName;
+  // The menu writes its launch script among the person's files.
+  const std::string script =
+      (menu.stateDir.empty() ? menuDir : menu.stateDir) + "/" + kLaunchScriptName;
   LaunchReport lastLaunch;
   for (;;) {
     if (removeScript(script, host)) host.note(kUntrustedScriptNote);
     MenuRun run;
-    if (!runMenu(menuProgram, menuDir, lockFd, lastLaunch, run, host)) return 127;
-    const ChildResult& menu = run.result;
-    if (menu.startError != 0) {
-      host.note("tavorin: cannot run " + menuProgram + " in " + menuDir + ": " +
-                std::strerror(menu.startError));
+    if (!runMenu(menu, menuDir, lastLaunch, run, host)) return 127;
+    const ChildResult& ended = run.result;
+    if (ended.startError != 0) {
+      host.note("tavorin: cannot run " + menu.program + " in " + menuDir + ": " +
+                std::strerror(ended.startError));
       return 127;
     }
-    if (menu.forwardedSignal != 0) return 128 + menu.forwardedSignal;
-    if (menu.status != 0) {
+    if (ended.forwardedSignal != 0) return 128 + ended.forwardedSignal;
+    if (ended.status != 0) {
       removeScript(script, host);
-      return menu.status;
+      return ended.status;
     }
     std::string text;
     const ScriptCheck check =

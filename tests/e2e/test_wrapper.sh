@@ -9,7 +9,7 @@ row_has() { screen_row "$1" | grep -qF -- "$2"; }
 screen_lacks() { ! raw_screen | grep -qF -- "$1"; }
 
 # Command line.
-check "--help" bash -c "'$BUILD_DIR/tavorin' --help | grep -qF 'usage: tavorin [DIR]'"
+check "--help" bash -c "'$BUILD_DIR/tavorin' --help | grep -qF 'usage: tavorin [--locked] [--state-dir STATEDIR] [--no-mouse] [DIR]'"
 check "--help names the search" bash -c "'$BUILD_DIR/tavorin' --help | grep -qF '../share/tavorin'"
 check "--version" bash -c "'$BUILD_DIR/tavorin' --version | grep -qE '^tavorin [0-9]+\.[0-9]+'"
 check "unknown option: status 2" bash -c "'$BUILD_DIR/tavorin' --bogus 2>/dev/null; test \$? = 2"

@@ -280,9 +280,8 @@ TEST(Bookmarks, AWalkStoppedInAReadOnlyLevelShowsItsNotice) {
   if (!readOnly.ok()) GTEST_SKIP() << "no way to make a directory read-only here";
   EXPECT_FALSE(r.command(kJump, {ch('7'), key::Enter}).has_value());  // waits on the message
   EXPECT_EQ(r.here(), "001");
-  EXPECT_TRUE(r.s.thisRun.menuReadOnly);
-  EXPECT_EQ(trimmed(r.text(r.s.st.headerRow(), 8, 56)),
-            " Read-only: changes and launches cannot be saved");
+  EXPECT_EQ(r.s.thisRun.menuChangeShown, MenuChange::ReadOnly);
+  EXPECT_EQ(trimmed(r.text(r.s.st.headerRow(), 8, 33)), " Read-only menu directory");
 }
 
 TEST(Bookmarks, DamagedOrEmptyRecordsChangeNothing) {

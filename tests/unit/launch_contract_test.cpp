@@ -46,7 +46,9 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   dir.write("lock", "");
   const int lock = ::open((dir.path() + "/lock").c_str(), O_RDONLY | O_CLOEXEC);
   Pipe channel;
-  const MenuHandover sent{lock, channel.writeEnd(), {"git status", 128, "a note"}, 4321};
+  const MenuHandover sent{
+      lock, channel.writeEnd(), {"git status", 128, "a note"},
+      4321, TreeAccess::Shared, "/home/ann/.local/state/tavorin/trees/%2Fsrv%2Fmenus"};
   putInEnvironment(handoverEnvironment(sent));
   const MenuHandover taken = takeMenuHandover();
   EXPECT_EQ(taken, sent);
@@ -56,6 +58,8 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   EXPECT_EQ(std::getenv("TAVORIN_LAST_STATUS"), nullptr);
   EXPECT_EQ(std::getenv("TAVORIN_LAST_NOTE"), nullptr);
   EXPECT_EQ(std::getenv("TAVORIN_WRAPPER_PID"), nullptr);
+  EXPECT_EQ(std::getenv("TAVORIN_TREE_ACCESS"), nullptr);
+  EXPECT_EQ(std::getenv("TAVORIN_RUN_STATE_DIR"), nullptr);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_NE(::fcntl(taken.scriptChannel, F_GETFL) & O_NONBLOCK, 0);
   // Nothing handed over: nothing set, nothing taken.
@@ -65,6 +69,33 @@ TEST(LaunchContract, TheHandoverGoesThroughTheEnvironmentWhole) {
   ::setenv("TAVORIN_LAST_NOTE", std::string(5000, 'n').c_str(), 1);
   EXPECT_EQ(takeMenuHandover().lastLaunch.note, std::string(kHandoverTextLimit, 'n'));
   ::close(lock);
+}
+
+// A run told something it cannot use about its tree changes nothing in it: an access word it does
+// not know, or a state directory that is no absolute path the PC form can carry, makes it Locked
+// (and the state directory none).
+TEST(LaunchContract, AnAccessOrStateDirectoryNotUnderstoodLocksTheRun) {
+  const struct {
+    const char* access;
+    std::string stateDir;
+    TreeAccess taken;
+    std::string takenDir;
+  } cases[] = {
+      {"locked", "/state", TreeAccess::Locked, "/state"},
+      {"own", "", TreeAccess::Own, ""},
+      {"writable", "/state", TreeAccess::Locked, "/state"},
+      {"shared", "state", TreeAccess::Locked, ""},
+      {"own", "/st\\ate", TreeAccess::Locked, ""},
+      {"shared", "/" + std::string(kHandoverTextLimit, 's'), TreeAccess::Locked, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.access) + " " + c.stateDir);
+    ::setenv("TAVORIN_TREE_ACCESS", c.access, 1);
+    ::setenv("TAVORIN_RUN_STATE_DIR", c.stateDir.c_str(), 1);
+    const MenuHandover taken = takeMenuHandover();
+    EXPECT_EQ(taken.access, c.taken);
+    EXPECT_EQ(taken.stateDir, c.takenDir);
+  }
 }
 
 TEST(LaunchContract, AChannelThatIsNoWritablePipeIsRefused) {

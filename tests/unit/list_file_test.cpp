@@ -126,6 +126,38 @@ TEST(ItemLine, ShortLineIsPaddedWithBlanks) {
   EXPECT_EQ(item.pause, ' ');
 }
 
+// The list of a shared tree changed since the person's state was saved when the file was changed
+// or replaced after it, or holds other items than the state's copy; no file is the copy of a
+// blank list.
+TEST(ListFile, ChangedSinceTheStateWasSavedByStampOrContent) {
+  SessionState saved;
+  saved.item(3).description.assign("Editor");
+  SessionState other = saved;
+  other.item(3).description.assign("Editors");
+  const std::string same = encodeList(saved), changed = encodeList(other);
+  const FileStamp savedAt{1, 1, 31500, 2000, 2000};
+  const auto stamp = [](long long modified, long long changedAt) {
+    return FileStamp{1, 2, 17400, modified, changedAt};
+  };
+  const struct {
+    const char* name;
+    const SessionState& copy;
+    std::optional<FileStamp> list;
+    std::string bytes;
+    bool changedSince;
+  } cases[] = {
+      {"older and the same", saved, stamp(1000, 1000), same, false},
+      {"as old and the same", saved, stamp(2000, 2000), same, false},
+      {"written later", saved, stamp(3000, 3000), same, true},
+      {"renamed into place later", saved, stamp(1000, 3000), same, true},
+      {"older but other items", saved, stamp(1000, 1000), changed, true},
+      {"gone, a list was saved", saved, std::nullopt, "", true},
+      {"gone, a blank list was saved", SessionState{}, std::nullopt, "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(listChangedSince(c.copy, savedAt, c.list, c.bytes), c.changedSince) << c.name;
+}
+
 TEST(ListFile, SaveWritesExactBytesAndLoadsThemBack) {
   Rig r;
   ASSERT_TRUE(loadList(r.s, ListLoad::OrCreate));

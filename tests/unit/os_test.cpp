@@ -14,6 +14,7 @@
 #include "support/file_size_limit.h"
 #include "support/result_check.h"
 #include "support/rig.h"
+#include "support/tree_snapshot.h"
 
 namespace tavorin {
 namespace {
@@ -324,6 +325,52 @@ TEST(Os, AWriteInPlaceCutOffIsFinishedAtTheNextUse) {
   ASSERT_TRUE(Os(t.path()).writeFile("other", "x").ok);
   EXPECT_EQ(t.read("a"), "mine");
   EXPECT_TRUE(std::filesystem::is_symlink(t.path() + "/.a.tavorin-old"));
+}
+
+// A tree kept as it is: no call changes anything in it, even through a link or for what a crash
+// left there; its state directory, and what lies outside, stay open.
+TEST(Os, AKeptTreeIsNotChangedButItsStateDirectoryIs) {
+  test::TempDir t;
+  t.write("tree/LIST.TV", "list");
+  t.write("tree/001/LIST.TV", "sub");
+  t.write("tree/.LIST.TV.tavorin-Ab12Cd", "left by a crash");
+  t.mkdir("tree/state");
+  t.mkdir("outside");
+  ASSERT_EQ(::symlink((t.path() + "/tree/LIST.TV").c_str(), (t.path() + "/outside/link").c_str()),
+            0);
+  const std::string tree = t.path() + "/tree";
+  const auto before = test::treeSnapshot(tree);
+  Os os(tree);
+  os.keepUnchanged(tree, tree + "/state");
+  const struct {
+    const char* name;
+    std::function<Result(Os&)> call;
+  } refused[] = {
+      {"write", [](Os& o) { return o.writeFile("LIST.TV", "new"); }},
+      {"new file", [](Os& o) { return o.writeFile("001\\new", "new"); }},
+      {"through a link", [&t](Os& o) { return o.writeFile(t.path() + "/outside/link", "new"); }},
+      {"remove", [](Os& o) { return o.removeFile("001\\LIST.TV"); }},
+      {"rename", [](Os& o) { return o.renameFile("LIST.TV", "state\\LIST.TV"); }},
+      {"make a directory", [](Os& o) { return o.makeDirectory("002"); }},
+      {"remove a directory", [](Os& o) { return o.removeDirectory("001"); }},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const Result r = c.call(os);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, kIoTreeKept) << r.reason();
+  }
+  os.sweepTemporaries("\\");
+  ASSERT_TRUE(os.changeDirectory("001"));
+  os.sweepEnteredDirectories();
+  std::string read;
+  EXPECT_OK(os.readFile("..\\LIST.TV", read));
+  EXPECT_EQ(test::treeSnapshot(tree), before);
+
+  EXPECT_OK(os.writeFile(tree + "/state/rtrn.tv", "state"));
+  EXPECT_OK(os.renameFile(tree + "/state/rtrn.tv", tree + "/state/rtrn.bad"));
+  EXPECT_OK(os.writeFile(t.path() + "/outside/own", "mine"));
+  EXPECT_EQ(t.read("tree/state/rtrn.bad"), "state");
 }
 
 // Root can give the new file the old one's owner; anyone else's file stays theirs by an in-place

@@ -339,15 +339,26 @@ TEST(StateFile, SaveFailureIsReported) {
   EXPECT_TRUE(r.keys.empty());  // waited for the key
 }
 
+// The person's files lie in the state directory the wrapper names (of any length), else in the
+// start directory, which the image's stateDir names.
 TEST(StateFile, FileNameFollowsTheStateDirectory) {
+  const std::string longDir = "/home/ann/.local/state/tavorin/trees/" + std::string(80, 'n');
   struct Case {
     const char* stateDir;
-    const char* path;
-  } cases[] = {{"\\", "\\rtrn.tv"}, {"\\MENUS\\", "\\MENUS\\rtrn.tv"}};
+    std::string handed;
+    std::string path;
+  } cases[] = {
+      {"\\", "", "\\rtrn.tv"},
+      {"\\MENUS\\", "", "\\MENUS\\rtrn.tv"},
+      {"\\MENUS\\", "/home/ann/state", "\\home\\ann\\state\\rtrn.tv"},
+      {"\\MENUS\\", longDir, pcFromPosix(longDir) + "\\rtrn.tv"},
+  };
   for (const auto& c : cases) {
-    SessionState st;
-    st.stateDir.assign(c.stateDir);
-    EXPECT_EQ(stateDirFile(st, "rtrn.tv"), c.path);
+    test::Rig r;
+    r.s.st.stateDir.assign(c.stateDir);
+    r.s.handover.stateDir = c.handed;
+    EXPECT_EQ(stateDirFile(r.s, "rtrn.tv"), c.path);
+    EXPECT_EQ(startDirFile(r.s.st, "help.tv"), std::string(c.stateDir) + "help.tv");
   }
 }
 

@@ -223,7 +223,9 @@ class RestartLoopTest : public ::testing::Test {
     chmodIn(tmp, "bin/menu", 0755);
     return tmp.path() + "/bin/menu";
   }
-  int loop(const std::string& body) { return runRestartLoop(fakeMenu(body), places(), host); }
+  int loop(const std::string& body) {
+    return runRestartLoop(MenuSetup{fakeMenu(body), "", TreeAccess::Own, -1}, places(), host);
+  }
   std::string menuDir() const { return tmp.path() + "/menus"; }
   // Commands without a directory of their own run in "user", where tavorin was started.
   ScriptPlaces places() const { return {menuDir(), tmp.path() + "/user", ""}; }
@@ -318,16 +320,17 @@ TEST_F(RestartLoopTest, TheMenuGetsTheLockAndScriptCommandsDoNot) {
   DirectoryLock lock;
   ASSERT_OK(lock.acquire(menuDir(), -1));
   const std::string fd = std::to_string(lock.fd());
-  const int status = runRestartLoop(fakeMenu("if [ $n = 1 ]; then\n"
-                                             "  [ \"$TAVORIN_LOCK_FD\" = " +
-                                             fd + " ] && [ -e /proc/self/fd/" + fd +
-                                             " ] && "
-                                             "echo menu > held.txt\n"
-                                             "  printf 'command/c test -e /proc/self/fd/" +
-                                             fd +
-                                             " || echo none > free.txt\\r\\n"
-                                             "' > rcmd.bat; announce\nfi"),
-                                    places(), host, lock.fd());
+  const MenuSetup menu{fakeMenu("if [ $n = 1 ]; then\n"
+                                "  [ \"$TAVORIN_LOCK_FD\" = " +
+                                fd + " ] && [ -e /proc/self/fd/" + fd +
+                                " ] && "
+                                "echo menu > held.txt\n"
+                                "  printf 'command/c test -e /proc/self/fd/" +
+                                fd +
+                                " || echo none > free.txt\\r\\n"
+                                "' > rcmd.bat; announce\nfi"),
+                       "", TreeAccess::Own, lock.fd()};
+  const int status = runRestartLoop(menu, places(), host);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(tmp.read("menus/held.txt"), "menu\n");
   EXPECT_EQ(tmp.read("user/free.txt"), "none\n");
@@ -343,8 +346,32 @@ TEST_F(RestartLoopTest, MenuFilesAreNotGroupWritable) {
   EXPECT_EQ(tmp.read("user/ok.txt"), "ok\n");
 }
 
+// A tree the user cannot write: the menu is told how it may use the tree and where the person's
+// files go, and its launch script is looked for there. A script in the tree is the tree's owner's:
+// neither run nor touched.
+TEST_F(RestartLoopTest, TheScriptOfAStateDirectoryApartIsRunFromThere) {
+  tmp.mkdir("state");
+  tmp.write("menus/rcmd.bat", "command/c echo planted > planted.txt\r\n");
+  const MenuSetup menu{
+      fakeMenu("env | grep -E '^TAVORIN_(TREE_ACCESS|RUN_STATE_DIR)=' | sort > told$n.txt\n"
+               "s=$TAVORIN_RUN_STATE_DIR/rcmd.bat\n"
+               "if [ $n = 1 ]; then printf 'cd sub\\r\\ncommand/c pwd > ran.txt\\r\\n' > $s\n"
+               "stat -c '%d %i %s' $s > /proc/self/fd/$TAVORIN_SCRIPT_FD; fi"),
+      tmp.path() + "/state", TreeAccess::Shared, -1};
+  EXPECT_EQ(runRestartLoop(menu, places(), host), 0);
+  EXPECT_EQ(runs(), "2\n");
+  EXPECT_EQ(tmp.read("menus/sub/ran.txt"), menuDir() + "/sub\n");
+  EXPECT_EQ(tmp.read("menus/told1.txt"),
+            "TAVORIN_RUN_STATE_DIR=" + tmp.path() + "/state\nTAVORIN_TREE_ACCESS=shared\n");
+  EXPECT_FALSE(tmp.exists("state/rcmd.bat"));
+  EXPECT_EQ(tmp.read("menus/rcmd.bat"), "command/c echo planted > planted.txt\r\n");
+  EXPECT_FALSE(tmp.exists("menus/planted.txt"));
+  EXPECT_TRUE(host.notes.empty());
+}
+
 TEST_F(RestartLoopTest, MissingMenuProgram) {
-  EXPECT_EQ(runRestartLoop(tmp.path() + "/no-such-menu", places(), host), 127);
+  const MenuSetup missing{tmp.path() + "/no-such-menu", "", TreeAccess::Own, -1};
+  EXPECT_EQ(runRestartLoop(missing, places(), host), 127);
   ASSERT_EQ(host.notes.size(), 1u);
   EXPECT_NE(host.notes[0].find("no-such-menu"), std::string::npos);
 }

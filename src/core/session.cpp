@@ -1,0 +1,18 @@
+#include "core/session.h"
+
+namespace tavorin {
+
+std::string stateDirFile(const Session& s, std::string_view name) {
+  if (s.handover.stateDir.empty()) return startDirFile(s.st, name);
+  std::string path = pcFromPosix(s.handover.stateDir);
+  if (path.back() != '\\') path += '\\';
+  path += name;
+  return path;
+}
+
+std::string colorFileToRead(const Session& s) {
+  const std::string own = stateDirFile(s, "color.tv");
+  return s.pf.os.fileExists(own) ? own : startDirFile(s.st, "color.tv");
+}
+
+}  // namespace tavorin

@@ -1,0 +1,77 @@
+#include "screens/kept_menu.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/menu_change.h"
+#include "screens/frame.h"
+#include "screens/help.h"
+
+namespace tavorin {
+
+namespace {
+
+constexpr std::string_view kHelpHint = "  F1: help";
+constexpr int kFirstCommandHelp = 101;  // the list's topic, in a help file without the new one
+
+std::string_view commandName(int n) {
+  constexpr std::array<std::string_view, kMenuCommands> kNames = {
+      "INSERT", "DELETE", "MOVE", "COPY",    "WRITE", "READ",
+      "SET",    "JUMP",   "EDIT", "UTILITY", "QUIT"};
+  return n >= 1 && n <= kMenuCommands ? kNames[static_cast<std::size_t>(n - 1)] : "";
+}
+
+// A shared tree of the user's own: one made read-only, or on a read-only disk.
+bool treeIsTheUsers(const Session& s) {
+  return s.thisRun.treeOwner.empty();
+}
+
+// Why the menu shown is kept as it is, in a few words that follow "is off: ".
+std::string keptBecause(const Session& s) {
+  switch (s.thisRun.menuChangeShown) {
+    case MenuChange::Shared:
+      return treeIsTheUsers(s) ? "this menu tree cannot be written."
+                               : "the menus are " + s.thisRun.treeOwner + "'s, shared with you.";
+    case MenuChange::Locked:
+      return "this run is locked, only for launching.";
+    case MenuChange::ReadOnly:
+      return "this menu's directory cannot be written.";
+    case MenuChange::Allowed:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string keptMenuNotice(const Session& s) {
+  switch (s.thisRun.menuChangeShown) {
+    case MenuChange::Shared:
+      return treeIsTheUsers(s) ? " Read-only menu tree "
+                               : " Shared menu tree of " + s.thisRun.treeOwner + " ";
+    case MenuChange::Locked:
+      return " Locked: only for launching ";
+    case MenuChange::ReadOnly:
+      return " Read-only menu directory ";
+    case MenuChange::Allowed:
+      break;
+  }
+  return {};
+}
+
+std::string keptCommandReason(const Session& s, int n) {
+  if (!isDimmedCommand(s, n)) return {};
+  std::string line = std::string(commandName(n)) + " is off: " + keptBecause(s);
+  if (line.size() + kHelpHint.size() <= kScreenCols) line += kHelpHint;
+  return line;
+}
+
+void refuseKeptCommand(Session& s, int n) {
+  const Line80 line(keptCommandReason(s, n));
+  s.text(1, kScreenCols, s.st.messageRow, line.view(), slot::Message);
+  flushKeys(s.pf);
+  if (s.nextEvent() == Event::F1)
+    showHelp(s, helpTopicOr(s, kKeptMenuHelpTopic, kFirstCommandHelp), ListMode::Browse);
+}
+
+}  // namespace tavorin
