@@ -82,6 +82,12 @@ TEST(KeptTree, TheNoticeOverTheListSaysWhoseTreeItIs) {
   }
 }
 
+TEST(KeptTree, AWritableTreeOfTheUsersOwnHasNoNotice) {
+  KeptRig r(TreeAccess::Own);
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.text(r.s.st.headerRow(), 7, 75), std::string(69, '\xC4'));
+}
+
 // INSERT, DELETE, MOVE, COPY, READ and EDIT are dimmed: on a colour display in dark grey on the
 // bar's background, on the others in small letters; WRITE, SET, JUMP, UTILITY and QUIT are as
 // ever.
