@@ -15,4 +15,10 @@ std::string colorFileToRead(const Session& s) {
   return s.pf.os.fileExists(own) ? own : startDirFile(s.st, "color.tv");
 }
 
+std::string helpFileToRead(const Session& s) {
+  const std::string tree = startDirFile(s.st, "help.tv");
+  if (s.handover.stateDir.empty() || s.pf.os.fileExists(tree)) return tree;
+  return stateDirFile(s, "help.tv");
+}
+
 }  // namespace tavorin

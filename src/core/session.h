@@ -103,6 +103,9 @@ std::string stateDirFile(const Session& s, std::string_view name);
 // The color.tv the run reads: the person's own in the state directory once they have one (the
 // colour editor saves it), else the tree's.
 std::string colorFileToRead(const Session& s);
+// The help.tv the run reads: the tree's, else (for a tree kept as it is that has none) the copy of
+// the default one in the state directory.
+std::string helpFileToRead(const Session& s);
 
 // Shows message n of the configuration file on the message row in slot 18 and waits for a key.
 inline void showMessageWait(Session& s, int n) {

@@ -230,7 +230,7 @@ void HelpWindow::run(ListMode redrawMode) {
 
 Result openHelp(Session& s) {
   // The failure names the file and what is wrong with it.
-  if (Result opened = s.help.open(s.pf.os, startDirFile(s.st, "help.tv")); !opened.ok)
+  if (Result opened = s.help.open(s.pf.os, helpFileToRead(s)); !opened.ok)
     return opened;
   const int row = s.st.listBottomRow + 1;
   s.clear(row, row);

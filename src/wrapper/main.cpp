@@ -195,21 +195,6 @@ void waitBeforeTheSessionEnds() {
   }
 }
 
-// A shared or locked tree is only read: it must hold its own help.tv and a color.tv (or the
-// person one of their own), which a run of its owner's seeds.
-Result checkKeptTree(const TreeChoice& tree, const DefaultFiles& defaults) {
-  const auto has = [](const std::string& path) { return ::access(path.c_str(), R_OK) == 0; };
-  for (const char* name : {"help.tv", "color.tv"}) {
-    if (has(tree.menuDir + "/" + name)) continue;
-    if (std::string(name) == "color.tv" && has(tree.stateDir + "/color.tv")) continue;
-    const std::string& fix = std::string(name) == "help.tv" ? defaults.helpTv : defaults.colorTv;
-    return Result::failure("the menu tree " + tree.menuDir + " has no " + name +
-                           "; its owner can put the default one there" +
-                           (fix.empty() ? std::string() : ": cp " + fix + " " + tree.menuDir));
-  }
-  return {};
-}
-
 // The locks of the session: the state directory's, which every menu run is handed, and for a tree
 // the user changes that lies apart from it, the tree's as well (held by the wrapper alone).
 Result takeLocks(const TreeChoice& tree, DirectoryLock& stateLock, DirectoryLock& treeLock) {
@@ -262,7 +247,7 @@ int runSession(const Arguments& args, const char* argv0, bool loginShell) {
                                findInstalled(dirs, "help.tv", InstalledKind::File),
                                findInstalled(dirs, "starter", InstalledKind::Directory)};
   const Result ready = tree.access == TreeAccess::Own ? seedMenuDirectory(tree.menuDir, installed)
-                                                      : checkKeptTree(tree, installed);
+                                                      : seedStateDirectory(tree.menuDir, tree.stateDir, installed);
   if (!ready.ok) return fail(ready.reason());
 
   SystemHost host;

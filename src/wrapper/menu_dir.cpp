@@ -134,4 +134,16 @@ Result seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults) {
   return {};
 }
 
+Result seedStateDirectory(const std::string& treeDir, const std::string& stateDir,
+                          const DefaultFiles& defaults) {
+  for (const auto& [name, from] : {std::pair<std::string, std::string>{"color.tv", defaults.colorTv},
+                                   {"help.tv", defaults.helpTv}}) {
+    if (exists(treeDir + "/" + name)) continue;
+    if (Result r = copyIfMissing(from, stateDir, name); !r.ok)
+      return Result::failure("the menu tree " + treeDir + " has no " + name +
+                             " and no default one is installed; its owner can put one there");
+  }
+  return {};
+}
+
 }  // namespace tavorin

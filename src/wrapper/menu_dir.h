@@ -35,4 +35,11 @@ Result findMenuDirectory(std::string& dir);
 // file cannot be copied or a needed default is not installed.
 Result seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults);
 
+// For a tree the run keeps as it is: where the tree has no color.tv or help.tv, copies the default
+// one into the person's state directory (never overwriting one there), so the menu has colours
+// and help without anyone writing the tree. False with a one-line message when a needed default
+// is not installed or cannot be copied.
+Result seedStateDirectory(const std::string& treeDir, const std::string& stateDir,
+                          const DefaultFiles& defaults);
+
 }  // namespace tavorin

@@ -59,7 +59,7 @@ MENU
 menu_text "Deep one" >"$E2E_TMP/menu.txt"
 install -d -m 0755 "$tree"
 "$base/bin/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$tree" >/dev/null
-cp "$base/bin/color.tv" "$base/bin/help.tv" "$tree/"
+cp "$base/bin/color.tv" "$tree/"  # no help.tv: each reader gets the default one
 chmod -R a+rX,go-w "$tree"
 # Every name in the tree with its owner and mode, and every file's checksum.
 tree_sums() {
@@ -164,6 +164,7 @@ for n in 0 1; do
   check "$n: its state directory is its own, 0700" \
     test "$(stat -c '%U %a' "$state")" = "${users[$n]} 700"
   check "$n: its bookmarks there" test -s "$state/bookmark.tv"
+  check "$n: the default help lent to it there" cmp -s "$state/help.tv" "$base/bin/help.tv"
 done
 check "the tree's bytes are as they were" cmp -s <(tree_sums) "$E2E_TMP/tree.before"
 

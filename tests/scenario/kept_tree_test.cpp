@@ -2,6 +2,7 @@
 // commands that change a menu are dimmed and refused before any work, saying why; everything else
 // works, and writes only into the person's state directory; nothing in the tree changes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/bookmark_codec.h"
 #include "core/item_list.h"
@@ -204,6 +205,19 @@ TEST(KeptTree, APersonsColoursTakePrecedence) {
   r.keys.type({ch('x')});
   ASSERT_FALSE(test::runStartUp(r));
   EXPECT_EQ(r.s.st.colourScheme[1].attr[3], test::fixtureAttr(1, 3) + 1);
+}
+
+// A kept tree without a help.tv of its own: help comes from the copy in the state directory.
+TEST(KeptTree, HelpComesFromTheStateDirectoryWhenTheTreeHasNone) {
+  KeptRig r(TreeAccess::Shared, kVideoColour, KeptRig::Start::Later);
+  r.state.write("help.tv", r.dir.read("help.tv"));
+  ASSERT_EQ(::unlink((r.dir.path() + "/help.tv").c_str()), 0);
+  r.start();
+  ASSERT_TRUE(r.started);
+  r.keys.type({key::AltI});
+  r.keys.type({key::F1});
+  ASSERT_FALSE(test::continueMainLoop(r));
+  EXPECT_NE(r.row(18).find("T1601 line 1"), std::string::npos) << r.row(18);
 }
 
 // A sub-menu whose directory is not there is empty, and none is made; one with a directory but

@@ -125,6 +125,27 @@ TEST_F(SeedTest, MissingDefaultIsAnError) {
   EXPECT_NE(seeded.reason().find("help.tv"), std::string::npos) << seeded.reason();
 }
 
+// A tree kept as it is lends the person the defaults it lacks, in their state directory; the
+// tree's own files are used as they are and nothing is written into it.
+TEST_F(SeedTest, AKeptTreeWithoutDefaultsLendsThemToTheStateDirectory) {
+  tmp.write("menus/color.tv", "the tree's colours");
+  tmp.mkdir("state");
+  ASSERT_OK(seedStateDirectory(tmp.path() + "/menus", tmp.path() + "/state", defaults));
+  EXPECT_EQ(tmp.read("state/help.tv"), "default help");
+  EXPECT_FALSE(tmp.exists("state/color.tv"));
+  EXPECT_FALSE(tmp.exists("menus/help.tv"));
+
+  tmp.write("state/help.tv", "help kept from before");
+  defaults.helpTv.clear();
+  ASSERT_OK(seedStateDirectory(tmp.path() + "/menus", tmp.path() + "/state", defaults));
+  EXPECT_EQ(tmp.read("state/help.tv"), "help kept from before");
+
+  ::unlink((tmp.path() + "/state/help.tv").c_str());
+  const Result seeded = seedStateDirectory(tmp.path() + "/menus", tmp.path() + "/state", defaults);
+  EXPECT_FALSE(seeded.ok);
+  EXPECT_NE(seeded.reason().find("has no help.tv"), std::string::npos) << seeded.reason();
+}
+
 FileIdentity identityOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
