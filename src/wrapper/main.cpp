@@ -246,8 +246,9 @@ int runSession(const Arguments& args, const char* argv0, bool loginShell) {
   const DefaultFiles installed{findInstalled(dirs, "color.tv", InstalledKind::File),
                                findInstalled(dirs, "help.tv", InstalledKind::File),
                                findInstalled(dirs, "starter", InstalledKind::Directory)};
-  const Result ready = tree.access == TreeAccess::Own ? seedMenuDirectory(tree.menuDir, installed)
-                                                      : seedStateDirectory(tree.menuDir, tree.stateDir, installed);
+  const Result ready = tree.access == TreeAccess::Own
+                           ? seedMenuDirectory(tree.menuDir, installed)
+                           : seedStateDirectory(tree.menuDir, tree.stateDir, installed);
   if (!ready.ok) return fail(ready.reason());
 
   SystemHost host;

@@ -136,8 +136,9 @@ Result seedMenuDirectory(const std::string& dir, const DefaultFiles& defaults) {
 
 Result seedStateDirectory(const std::string& treeDir, const std::string& stateDir,
                           const DefaultFiles& defaults) {
-  for (const auto& [name, from] : {std::pair<std::string, std::string>{"color.tv", defaults.colorTv},
-                                   {"help.tv", defaults.helpTv}}) {
+  for (const auto& [name, from] :
+       {std::pair<std::string, std::string>{"color.tv", defaults.colorTv},
+        {"help.tv", defaults.helpTv}}) {
     if (exists(treeDir + "/" + name)) continue;
     if (Result r = copyIfMissing(from, stateDir, name); !r.ok)
       return Result::failure("the menu tree " + treeDir + " has no " + name +
