@@ -230,8 +230,7 @@ void HelpWindow::run(ListMode redrawMode) {
 
 Result openHelp(Session& s) {
   // The failure names the file and what is wrong with it.
-  if (Result opened = s.help.open(s.pf.os, helpFileToRead(s)); !opened.ok)
-    return opened;
+  if (Result opened = s.help.open(s.pf.os, helpFileToRead(s)); !opened.ok) return opened;
   const int row = s.st.listBottomRow + 1;
   s.clear(row, row);
   return {};

@@ -1,8 +1,8 @@
 // Whether a command line can be started without a shell. A line that holds no shell syntax means
 // the same to /bin/sh as its blank-separated words do to posix_spawnp (system/spawn.h): the first
 // word names a program (found on PATH unless it holds a "/"), the others are its arguments.
-// Starting it directly saves a shell's start. Anything else (quotes, expansions, redirections, several commands, a word the
-// shell takes itself) goes through /bin/sh -c as before.
+// Starting it directly saves a shell's start. Anything else (quotes, expansions, redirections,
+// several commands, a word the shell takes itself) goes through /bin/sh -c as before.
 #pragma once
 
 #include <string>
