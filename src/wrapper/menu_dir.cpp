@@ -80,7 +80,8 @@ Result copyTree(const std::string& from, const std::string& dir) {
     const std::string rel = fs::relative(it->path(), from, ec).string();
     if (ec) break;
     const std::string to = dir + "/" + rel;
-    if (exists(to)) continue;
+    // A lock belongs to a run of the directory it lies in, never to a copy.
+    if (it->path().filename() == kLockFileName || exists(to)) continue;
     if (it->is_directory(ec)) {
       if (::mkdir(to.c_str(), 0700) != 0)
         return Result::failure("cannot create " + to + ": " + std::strerror(errno));

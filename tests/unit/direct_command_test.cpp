@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/rig.h"
+#include "support/scoped_env.h"
 #include "wrapper/script_host.h"
 
 namespace tavorin {
@@ -129,6 +130,7 @@ class SameEitherWay : public ::testing::Test {
     ::setenv("OUT", (dir.path() + "/out.txt").c_str(), 1);
   }
   ~SameEitherWay() override { ::unsetenv("OUT"); }
+  test::ScopedEnv path{"PATH", test::kSystemPath};
   void script(const std::string& name, const std::string& text) {
     dir.write(name, text);
     ::chmod((dir.path() + "/" + name).c_str(), 0755);

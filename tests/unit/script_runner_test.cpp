@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/rig.h"
+#include "support/scoped_env.h"
 
 namespace tavorin {
 namespace {
@@ -164,6 +165,7 @@ TEST_F(ScriptRunnerTest, AUserDirectoryThatIsGoneIsSaidAndTheCommandRunsElsewher
 // What the next menu run is to tell: how the command ended and what was noted, unless a pause
 // after the command showed it (the pause saying how a failed command ended).
 TEST_F(ScriptRunnerTest, HowTheCommandEndedIsToldOnceThePauseOrTheMenu) {
+  const test::ScopedEnv path("PATH", test::kSystemPath);
   struct Case {
     const char* script;
     std::vector<std::string> pauses;

@@ -101,11 +101,13 @@ class SeedTest : public ::testing::Test {
 };
 
 TEST_F(SeedTest, NewDirectoryGetsDefaultsAndStarterMenu) {
+  tmp.write("defaults/starter/.tavorin.lock", "");  // left by a run in the starter directory
   ASSERT_OK(seed());
   EXPECT_EQ(tmp.read("menus/color.tv"), "default colours");
   EXPECT_EQ(tmp.read("menus/help.tv"), "default help");
   EXPECT_EQ(tmp.read("menus/LIST.TV"), "top menu");
   EXPECT_EQ(tmp.read("menus/001/LIST.TV"), "sub-menu");
+  EXPECT_FALSE(tmp.exists("menus/.tavorin.lock"));
 }
 
 TEST_F(SeedTest, UsedDirectoryKeepsItsFiles) {
