@@ -85,6 +85,16 @@ bool keepEnding(int sig) {
   return true;
 }
 
+// The terminal given back, then sig delivered again with its default action as soon as the
+// handler returns.
+void endWithDefaultAction(int sig, int savedErrno) {
+  if (g_bridge.raw) restoreTerminal();
+  g_bridge.raw = 0;
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+  errno = savedErrno;
+}
+
 void onEndingSignal(int sig) {
   const int savedErrno = errno;
   if (!g_bridge.raw && (sig == SIGINT || sig == SIGQUIT)) {
@@ -95,11 +105,7 @@ void onEndingSignal(int sig) {
     errno = savedErrno;
     return;
   }
-  if (g_bridge.raw) restoreTerminal();
-  g_bridge.raw = 0;
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);  // delivered with the default action as soon as this handler returns
-  errno = savedErrno;
+  endWithDefaultAction(sig, savedErrno);
 }
 
 // A fault of the program's own restores the terminal and ends at once; the same signal sent by
@@ -111,11 +117,7 @@ void onFaultSignal(int sig, siginfo_t* info, void*) {
     errno = savedErrno;
     return;
   }
-  if (g_bridge.raw) restoreTerminal();
-  g_bridge.raw = 0;
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);  // delivered with the default action as soon as this handler returns
-  errno = savedErrno;
+  endWithDefaultAction(sig, savedErrno);
 }
 
 void onStop(int) {
