@@ -25,6 +25,7 @@ accounts_cleanup() {
   e2e_cleanup
 }
 trap accounts_cleanup EXIT
+trap "exit 1" INT TERM HUP  # so that the accounts go with a run that is stopped
 chmod 0755 "$base"
 useradd -M -d "$base" -s /bin/sh "$user"
 useradd -M -d "$base" -s /bin/sh "$other"

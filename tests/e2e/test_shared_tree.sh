@@ -24,6 +24,7 @@ shared_cleanup() {
   e2e_cleanup
 }
 trap shared_cleanup EXIT
+trap "exit 1" INT TERM HUP  # so that the accounts go with a run that is stopped
 chmod 0755 "$base"
 
 # The programs and their default files, where every account can run them from.
