@@ -122,7 +122,7 @@ class MenuTree::Reader : public MenuTreeVisitor {
       // A list kept from the last read is looked at first; any other is read, which tells whether
       // it is there and its stamp at once.
       const auto cached = old_.find(v.dir);
-      if (cached != old_.end()) v.list = os_.fileStamp(v.dir + "/LIST.TV", v.stamp);
+      if (cached != old_.end()) v.list = os_.trustedFileStamp(v.dir + "/LIST.TV", v.stamp);
       if (cached != old_.end() && v.list.ok && cached->second.stamp == v.stamp) {
         list = cached->second.list;
       } else if (cached == old_.end() || v.list.ok) {

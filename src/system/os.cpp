@@ -191,6 +191,13 @@ Result Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
   return {};
 }
 
+Result Os::trustedFileStamp(std::string_view pcPath, FileStamp& stamp) const {
+  struct stat st {};
+  if (::stat(toPosix(pcPath).c_str(), &st) != 0) return Result::fail(errno);
+  stamp = stampOf(st);
+  return examineFile(st);
+}
+
 Result Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit,
                     FileStamp* stamp) const {
   return readWhole(toPosix(pcPath), out, limit, true, stamp);

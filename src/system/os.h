@@ -79,6 +79,10 @@ class Os {
   bool canWriteIn(std::string_view pcDir) const;
   // The stamp of the file under pcPath (following links); the errno when there is none.
   Result fileStamp(std::string_view pcPath, FileStamp& stamp) const;
+  // The same for a file whose content is to be trusted: also refused, as readFile refuses it,
+  // when someone else could have changed it. A kept copy is reused only on this answer, whatever
+  // the resolution of the system's file times.
+  Result trustedFileStamp(std::string_view pcPath, FileStamp& stamp) const;
   // Reads a whole regular file of at most limit bytes. Anything but a regular file is refused
   // without waiting (a FIFO, a device), a larger file with kIoTooLarge, unread, and a file
   // someone else could have changed (directory_trust.h: kIoNotYours, kIoOthersMayWrite), as
