@@ -13,15 +13,6 @@ namespace tavorin::data {
 
 namespace {
 
-// The tool's paths are the user's, relative to where the tool runs.
-std::string absolute(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  std::string cwd;
-  int error = 0;
-  if (!Os::processDirectory(cwd, error)) return path;
-  return cwd + "/" + path;
-}
-
 Result readStandardInput(std::string& out) {
   char buffer[65536];
   for (;;) {
@@ -44,7 +35,7 @@ Result readStandardInput(std::string& out) {
 Result readWholeFile(const std::string& path, std::string& out) {
   out.clear();
   if (path == "-") return readStandardInput(out);
-  const Result r = Os::fromProcess().readPosixFile(absolute(path), out, kMaxInputBytes);
+  const Result r = Os("/").readPosixFile(Os::absoluteFromProcess(path), out, kMaxInputBytes);
   if (r.ok) return r;
   if (r.error == kIoNotRegularFile) return Result::failure(path + " is not a regular file");
   if (r.error == kIoTooLarge)
@@ -57,7 +48,7 @@ Result writeFileSafely(const std::string& path, std::string_view bytes) {
   // The tool holds no lock: builds run it several times at once into one directory.
   WriteOptions options;
   options.settleDirectory = false;
-  const Result r = Os::fromProcess().writePosixFile(absolute(path), bytes, options);
+  const Result r = Os("/").writePosixFile(Os::absoluteFromProcess(path), bytes, options);
   return r.ok ? r : Result::failure("cannot write " + path + ": " + r.reason());
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data_tool.h"
+#include "system/directory_listing.h"
 #include "system/directory_lock.h"
 #include "tavorin_version.h"
 
@@ -134,11 +135,6 @@ int buildHelp(const std::string& src, const std::string& out) {
 // state counts as part of the tree, and goes with it.
 constexpr const char* kStateFile = "rtrn.tv";
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 int buildMenu(const std::string& src, const std::string& dir, bool force) {
   std::string text;
   int status = 0;
@@ -159,7 +155,7 @@ int buildMenu(const std::string& src, const std::string& dir, bool force) {
   std::vector<std::vector<int>> existing;
   if (const Result found = findMenuFiles(dir, existing); !found.ok) return fail(found.reason());
   const std::string state = dir + "/" + kStateFile;
-  const bool hasState = exists(state);
+  const bool hasState = namePresent(state);
   if ((!existing.empty() || hasState) && !force) {
     const std::string first =
         existing.empty()

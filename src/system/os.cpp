@@ -75,10 +75,12 @@ bool Os::processDirectory(std::string& posixCwd, int& error) {
   return true;
 }
 
-Os Os::fromProcess() {
+std::string Os::absoluteFromProcess(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
   std::string cwd;
   int error = 0;
-  return processDirectory(cwd, error) ? Os(cwd) : Os("/");
+  if (!processDirectory(cwd, error)) return path;
+  return cwd + "/" + path;
 }
 
 std::string Os::toPosix(std::string_view pcPath) const {

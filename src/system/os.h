@@ -43,8 +43,9 @@ class Os {
  public:
   // posixCwd: an absolute POSIX path.
   explicit Os(std::string posixCwd);
-  // The process's current directory ("/" when it cannot be read).
-  static Os fromProcess();
+  // path made absolute against the process's current directory (as given when it is absolute
+  // already, or when that directory cannot be read).
+  static std::string absoluteFromProcess(const std::string& path);
   // The process's current directory as an absolute POSIX path; false with errno in error when it
   // cannot be read (it was removed, or its path is too long).
   static bool processDirectory(std::string& posixCwd, int& error);

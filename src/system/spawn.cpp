@@ -41,16 +41,6 @@ std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
   return out;
 }
 
-// The directory of a failed spawn, tested again to tell its failure from the program's: the
-// directory's errno, or 0 when it can be entered.
-int directoryFailure(const std::string& directory) {
-  struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0) return errno;
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  if (::access(directory.c_str(), X_OK) != 0) return errno;
-  return 0;
-}
-
 // The attributes of the spawn: the signals set to their default action and the mask.
 class SpawnAttributes {
  public:
@@ -106,6 +96,14 @@ class InheritedState {
 
 }  // namespace
 
+int directoryEntryError(const std::string& directory) {
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::access(directory.c_str(), X_OK) != 0) return errno;
+  return 0;
+}
+
 SpawnedChild spawnChild(const SpawnRequest& request) {
   SpawnedChild child;
   if (request.argv.empty()) {
@@ -141,7 +139,7 @@ SpawnedChild spawnChild(const SpawnRequest& request) {
     child.pid = pid;
     return child;
   }
-  const int atDirectory = directoryFailure(request.directory);
+  const int atDirectory = directoryEntryError(request.directory);
   child.error = atDirectory != 0 ? atDirectory : err;
   child.directoryError = atDirectory != 0;
   return child;

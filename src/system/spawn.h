@@ -45,4 +45,8 @@ struct SpawnedChild {
 
 SpawnedChild spawnChild(const SpawnRequest& request);
 
+// Whether a child could be started in directory: 0 when it is a directory the user may enter,
+// else the errno that says why not. A failed spawn is told from its program's failure by it.
+int directoryEntryError(const std::string& directory);
+
 }  // namespace tavorin

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "system/directory_listing.h"
 #include "system/directory_lock.h"
 #include "system/os.h"
 
@@ -23,11 +24,6 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 // mkdir -p with mode 0700 for the directories it makes.
 bool makeDirectories(const std::string& path, int& err) {
   if (isDirectory(path)) return true;
@@ -38,13 +34,6 @@ bool makeDirectories(const std::string& path, int& err) {
   if (errno == EEXIST && isDirectory(path)) return true;
   err = errno == EEXIST ? ENOTDIR : errno;  // a file where a directory should be
   return false;
-}
-
-std::string absolute(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  char buf[PATH_MAX];
-  if (::getcwd(buf, sizeof buf) == nullptr) return path;
-  return std::string(buf) + "/" + path;
 }
 
 // True when dir holds nothing but the default data files (and the lock of this run).
@@ -61,13 +50,13 @@ Result copyFile(const std::string& from, const std::string& to) {
   Os os("/");
   std::string bytes;
   Result r = os.readPosixFile(from, bytes);
-  if (r.ok) r = os.writeFile(to, bytes);
+  if (r.ok) r = os.writePosixFile(to, bytes);
   return r.ok ? r : Result::failure("cannot copy " + from + " to " + to + ": " + r.reason());
 }
 
 Result copyIfMissing(const std::string& from, const std::string& dir, const std::string& name) {
   const std::string to = dir + "/" + name;
-  if (exists(to)) return {};
+  if (namePresent(to)) return {};
   if (from.empty())
     return Result::failure("no " + name + " in " + dir + " and no default one installed");
   return copyFile(from, to);
@@ -81,7 +70,7 @@ Result copyTree(const std::string& from, const std::string& dir) {
     if (ec) break;
     const std::string to = dir + "/" + rel;
     // A lock belongs to a run of the directory it lies in, never to a copy.
-    if (it->path().filename() == kLockFileName || exists(to)) continue;
+    if (it->path().filename() == kLockFileName || namePresent(to)) continue;
     if (it->is_directory(ec)) {
       if (::mkdir(to.c_str(), 0700) != 0)
         return Result::failure("cannot create " + to + ": " + std::strerror(errno));
@@ -102,7 +91,7 @@ std::string defaultMenuDirectory(const char* xdgDataHome, const char* home) {
 }
 
 Result makePrivateDirectory(std::string& dir, std::string_view what) {
-  const std::string path = absolute(dir);
+  const std::string path = Os::absoluteFromProcess(dir);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
     return Result::failure(dir + " is not a directory");
@@ -120,7 +109,7 @@ Result makePrivateDirectory(std::string& dir, std::string_view what) {
 
 Result findMenuDirectory(std::string& dir) {
   char buf[PATH_MAX];
-  if (::realpath(absolute(dir).c_str(), buf) == nullptr)
+  if (::realpath(Os::absoluteFromProcess(dir).c_str(), buf) == nullptr)
     return Result::failure("cannot use the menu directory " + dir + ": " + std::strerror(errno));
   if (!isDirectory(buf)) return Result::failure(dir + " is not a directory");
   dir = buf;
@@ -140,10 +129,11 @@ Result seedStateDirectory(const std::string& treeDir, const std::string& stateDi
   for (const auto& [name, from] :
        {std::pair<std::string, std::string>{"color.tv", defaults.colorTv},
         {"help.tv", defaults.helpTv}}) {
-    if (exists(treeDir + "/" + name)) continue;
-    if (Result r = copyIfMissing(from, stateDir, name); !r.ok)
+    if (namePresent(treeDir + "/" + name) || namePresent(stateDir + "/" + name)) continue;
+    if (from.empty())
       return Result::failure("the menu tree " + treeDir + " has no " + name +
                              " and no default one is installed; its owner can put one there");
+    if (Result r = copyFile(from, stateDir + "/" + name); !r.ok) return r;
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "system/spawn.h"
 #include "system/text_utils.h"
 #include "wrapper/item_command.h"
 #include "wrapper/script_text.h"
@@ -121,13 +122,12 @@ void ScriptRunner::runCommandLine(std::string_view command) {
 
 std::string ScriptRunner::commandDirectory() {
   if (!atStart_) return os_.cwd();
-  int error = 0;
-  if (canEnterDirectory(places_.userDirectory, error)) return places_.userDirectory;
-  int fallbackError = 0;
-  const std::string& instead = !places_.fallbackDirectory.empty() &&
-                                       canEnterDirectory(places_.fallbackDirectory, fallbackError)
-                                   ? places_.fallbackDirectory
-                                   : places_.startDirectory;
+  const int error = directoryEntryError(places_.userDirectory);
+  if (error == 0) return places_.userDirectory;
+  const std::string& instead =
+      !places_.fallbackDirectory.empty() && directoryEntryError(places_.fallbackDirectory) == 0
+          ? places_.fallbackDirectory
+          : places_.startDirectory;
   note("the command runs in " + instead + ": cannot enter " + places_.userDirectory + " (" +
        std::strerror(error) + ")");
   return instead;

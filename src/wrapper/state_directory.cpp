@@ -44,7 +44,6 @@ std::string stateTreesDirectory(const char* xdgStateHome, const char* home) {
 }
 
 Result makeStateDirectory(std::string& dir) {
-  const std::string asGiven = dir;
   if (Result made = makePrivateDirectory(dir, "the state directory"); !made.ok) return made;
   if (dir.find('\\') != std::string::npos)
     return Result::failure("cannot use the state directory " + dir +

@@ -40,21 +40,4 @@ std::string shellPwd(const std::string& directory) {
   return ::realpath(directory.c_str(), buf) != nullptr ? std::string(buf) : directory;
 }
 
-bool canEnterDirectory(const std::string& directory, int& error) {
-  struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0) {
-    error = errno;
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    error = ENOTDIR;
-    return false;
-  }
-  if (::access(directory.c_str(), X_OK) != 0) {
-    error = errno;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace tavorin

@@ -16,8 +16,4 @@ bool startingDirectory(std::string& path, int& error);
 // directory, else the directory's physical path (directory itself when that cannot be found).
 std::string shellPwd(const std::string& directory);
 
-// Whether a command can be started in directory: it is a directory the user may enter. False with
-// errno in error otherwise.
-bool canEnterDirectory(const std::string& directory, int& error);
-
 }  // namespace tavorin
