@@ -102,26 +102,6 @@ std::string enterSequence(const TerminalProfile& p) {
   return s;
 }
 
-std::string restoreSequence(const TerminalProfile& p, bool withShape) {
-  std::string s = "\x1b[0m";
-  if (withShape) s += p.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
-  s += "\x1b[?25h";
-  if (p.mouse) s += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-  s += "\x1b[?2004l";
-  if (!p.linuxConsole) {
-    s += "\x1b[<u";
-    s += "\x1b[?1036r";
-  }
-  s += "\x1b[?1l";
-  s += "\x1b>";
-  s += "\x1b[?7h";
-  if (p.linuxConsole)
-    s += "\x1b[H\x1b[2J";  // no alternate screen to leave: clear instead
-  else
-    s += "\x1b[?1049l";
-  return s;
-}
-
 void writeAll(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();

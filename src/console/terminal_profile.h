@@ -9,6 +9,7 @@
 // TAVORIN_MOUSE turns it on.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -42,6 +43,10 @@ struct TerminalProfile {
 bool fullScreenTerminal(std::string_view term, const char*& reason);
 
 TerminalProfile profileFor(const TerminalEnvironment& env);
+
+// What gives such a terminal its normal modes back: colours, cursor (its shape too, withShape),
+// mouse reports, bracketed paste, the keyboard modes, autowrap and the normal screen.
+std::string restoreSequence(const TerminalProfile& p, bool withShape);
 
 // The codeset a locale name tells by itself: the part after its dot ("UTF-8" of "en_US.UTF-8",
 // without an "@modifier"), or the ASCII of "C" and "POSIX". False when only the locale's own data

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/terminal_profile.h"
 #include "wrapper/child_process.h"
 #include "wrapper/direct_command.h"
 #include "wrapper/user_directory.h"
@@ -123,9 +124,18 @@ void SystemHost::note(std::string_view text) {
 
 void SystemHost::restoreTerminal() const {
   if (!haveTerminal_) return;
-  // The modes the menu switches on, switched off again: colours, cursor, bracketed paste, kitty
-  // keys, cursor and keypad modes, autowrap, then back to the normal screen.
-  writeOut(STDOUT_FILENO, "\x1b[0m\x1b[?25h\x1b[?2004l\x1b[<u\x1b[?1l\x1b>\x1b[?7h\x1b[?1049l");
+  // The modes the menu switches on for this terminal, switched off again as the menu itself does
+  // at its end, the mouse reports included.
+  const auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string_view(v != nullptr ? v : "");
+  };
+  TerminalEnvironment terminal;
+  terminal.term = env("TERM");
+  terminal.mouse = env("TAVORIN_MOUSE");
+  terminal.screenSession = env("STY");
+  terminal.tmux = env("TMUX");
+  writeOut(STDOUT_FILENO, restoreSequence(profileFor(terminal), true));
   ::tcsetattr(STDIN_FILENO, TCSANOW, &startModes_);
 }
 
