@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace tavorin {
 
@@ -30,23 +31,30 @@ std::string userName(uid_t uid) {
   return pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : std::to_string(uid);
 }
 
-// The user's primary group, with no member listed but the user.
-bool isPrivateGroupOfUser(gid_t gid, uid_t uid) {
+// The user's private group: their primary group when no one but them is listed in it. Asked of
+// the databases once for each user (a run asks about one), as every group-writable file and
+// directory of a tree read for Find asks again.
+std::optional<gid_t> privateGroupOf(uid_t uid) {
+  static std::optional<uid_t> askedFor;
+  static std::optional<gid_t> answer;
   std::lock_guard<std::mutex> lock(lookupMutex());
+  if (askedFor == uid) return answer;
+  askedFor = uid;
+  answer.reset();
   const passwd* pw = ::getpwuid(uid);
-  if (pw == nullptr || pw->pw_gid != gid || pw->pw_name == nullptr) return false;
+  if (pw == nullptr || pw->pw_name == nullptr) return answer;
   const std::string name = pw->pw_name;
+  const gid_t gid = pw->pw_gid;
   const group* gr = ::getgrgid(gid);
-  if (gr == nullptr) return false;
+  if (gr == nullptr) return answer;
   for (char** member = gr->gr_mem; member != nullptr && *member != nullptr; ++member)
-    if (name != *member) return false;
-  return true;
+    if (name != *member) return answer;
+  answer = gid;
+  return answer;
 }
 
-std::string octal(mode_t mode) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04o", static_cast<unsigned>(mode & 07777));
-  return buf;
+bool isPrivateGroupOfUser(gid_t gid, uid_t uid) {
+  return privateGroupOf(uid) == gid;
 }
 
 }  // namespace
@@ -92,7 +100,7 @@ std::string refusalText(const std::string& posixPath, const DirectoryTrust& trus
   if (trust.trusted) return {};
   const std::string dir = std::string(what) + " " + posixPath;
   if (trust.error != 0) return "cannot examine " + dir + ": " + std::strerror(trust.error);
-  const std::string facts = " (owner " + trust.owner + ", mode " + octal(trust.mode) + ")";
+  const std::string facts = " (owner " + trust.owner + ", mode " + octalMode(trust.mode) + ")";
   if (trust.foreignOwner)
     return dir + facts + " belongs to someone else, " + trust.owner +
            ", who could change what you run from it; use one of your own, or a shared menu tree "
@@ -111,7 +119,8 @@ std::string shortRefusalText(const std::string& posixPath, const DirectoryTrust&
   if (trust.foreignOwner)
     return lineNamingPath("Not opened: ", posixPath, " belongs to " + trust.owner + ", not to you");
   return lineNamingPath(
-      "Not opened, others may write to it (" + octal(trust.mode) + "): chmod go-w ", posixPath, "");
+      "Not opened, others may write to it (" + octalMode(trust.mode) + "): chmod go-w ", posixPath,
+      "");
 }
 
 }  // namespace tavorin

@@ -7,16 +7,6 @@
 
 namespace tavorin {
 
-namespace {
-
-std::string octal(unsigned mode) {
-  char bits[8];
-  std::snprintf(bits, sizeof bits, "%04o", mode & 07777);
-  return bits;
-}
-
-}  // namespace
-
 std::string Result::reason() const {
   std::string words = this->text;
   switch (error) {
@@ -33,12 +23,12 @@ std::string Result::reason() const {
       words = "the file is read-only";
       break;
     case kIoNotYours:
-      words = "owner " + owner + ", mode " + octal(mode) +
+      words = "owner " + owner + ", mode " + octalMode(mode) +
               ": not yours; check it, then copy it to own it";
       break;
     case kIoOthersMayWrite:
-      words =
-          "owner " + owner + ", mode " + octal(mode) + ": others may write to it; chmod go-w it";
+      words = "owner " + owner + ", mode " + octalMode(mode) +
+              ": others may write to it; chmod go-w it";
       break;
     case kIoTreeKept:
       words = "this run does not change the menu tree";
@@ -54,11 +44,11 @@ std::string Result::lineAbout(std::string_view what, std::string_view path, std:
                               std::string_view hint) const {
   if (error == kIoNotYours)
     return lineNamingPath("Not read: ", path,
-                          " belongs to " + owner + " (" + octal(mode) + "): copy it to own it");
+                          " belongs to " + owner + " (" + octalMode(mode) + "): copy it to own it");
   if (error == kIoOthersMayWrite)
-    return lineNamingPath(
-        "Not read, others may write to it (owner " + owner + ", " + octal(mode) + "): chmod go-w ",
-        path, "");
+    return lineNamingPath("Not read, others may write to it (owner " + owner + ", " +
+                              octalMode(mode) + "): chmod go-w ",
+                          path, "");
   return lineNamingPath(what, path, ": " + reason() + std::string(after), hint);
 }
 

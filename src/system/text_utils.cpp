@@ -130,4 +130,10 @@ void intField(int direction, std::int32_t& value, char* text, int start, int wid
   if (value < 0) field[--k] = '-';
 }
 
+std::string octalMode(unsigned mode) {
+  char bits[8];
+  std::snprintf(bits, sizeof bits, "%04o", mode & 07777);
+  return bits;
+}
+
 }  // namespace tavorin

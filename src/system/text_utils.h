@@ -91,6 +91,9 @@ void findText(const char* text, int textLength, const char* pattern, int pattern
 // at least its last name (up to kMinPathEnd characters of it), and what then passes width is the
 // row's to cut. A hint (" Press a key.") follows only where it fits without shortening the path.
 // Every message that names a file or directory makes its line through here.
+// A file mode's permission bits as the shell writes them ("0755").
+std::string octalMode(unsigned mode);
+
 inline constexpr std::size_t kMessageRowWidth = 80;
 inline constexpr std::size_t kMinPathEnd = 20;
 std::string lineNamingPath(std::string_view before, std::string_view path, std::string_view after,
