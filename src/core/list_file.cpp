@@ -122,9 +122,9 @@ bool listChangedSince(const SessionState& saved, const FileStamp& savedAt,
 
 bool reopenSavedList(Session& s, const FileStamp& savedAt) {
   std::string bytes;
-  const Result read = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes);
   FileStamp stamp;
-  const bool exists = read.error != ENOENT && s.pf.os.fileStamp(kFileName, stamp).ok;
+  const Result read = s.pf.os.readFile(kFileName, bytes, kListFileMaxBytes, &stamp);
+  const bool exists = read.ok || (read.error != ENOENT && s.pf.os.fileStamp(kFileName, stamp).ok);
   if (read.ok && !listChangedSince(s.st, savedAt, stamp, bytes))
     return loadList(s, ListLoad::Reopen);
   if (!read.ok && !exists && !listChangedSince(s.st, savedAt, std::nullopt, {}))

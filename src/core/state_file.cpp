@@ -83,8 +83,8 @@ namespace {
 bool readState(Session& s) {
   const std::string path = stateDirFile(s, kStateFile);
   std::string bytes;
-  s.pf.os.fileStamp(path, s.thisRun.stateSavedAt);
-  const Result read = s.pf.os.readFile(path, bytes, kStateFileLength + kReadMargin);
+  const Result read =
+      s.pf.os.readFile(path, bytes, kStateFileLength + kReadMargin, &s.thisRun.stateSavedAt);
   if (!read.ok && read.error == ENOENT) return false;
   if (!read.ok) {
     setAside(s, path, "unreadable: " + read.reason());
