@@ -9,7 +9,7 @@
 namespace tavorin {
 
 // How the colour editor ended: Enter saved the scheme, Esc left it as it was, or the editor did not
-// open (color.tv could not be used, the reason has been shown; or the menu tree is read-only).
+// open (color.tv could not be used; the reason has been shown).
 enum class ColourEditEnd { Saved, Cancelled, NotOpened };
 
 // Rows 17-23 are clear when it returns.

@@ -11,9 +11,6 @@ namespace tavorin {
 
 // For the current menu, the level's directory being the current directory.
 MenuChange menuChange(const Session& s);
-inline bool mayChangeMenu(const Session& s) {
-  return menuChange(s) == MenuChange::Allowed;
-}
 // Whether this run may change the tree at all (a shared tree and a locked run may not).
 bool mayChangeTree(const Session& s);
 

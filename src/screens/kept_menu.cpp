@@ -21,21 +21,24 @@ std::string_view commandName(int n) {
   return n >= 1 && n <= kMenuCommands ? kNames[static_cast<std::size_t>(n - 1)] : "";
 }
 
-// A shared tree of the user's own: one made read-only, or on a read-only disk.
-bool treeIsTheUsers(const Session& s) {
-  return s.thisRun.treeOwner.empty();
-}
+// What the notice over the list says of a menu kept as it is, and why its commands are off (a few
+// words that follow "is off: ").
+struct KeptWords {
+  std::string notice;
+  std::string because;
+};
 
-// Why the menu shown is kept as it is, in a few words that follow "is off: ".
-std::string keptBecause(const Session& s) {
+KeptWords keptWords(const Session& s) {
+  const std::string& owner = s.thisRun.treeOwner;  // none: a tree of the user's own, read-only
   switch (s.thisRun.menuChangeShown) {
     case MenuChange::Shared:
-      return treeIsTheUsers(s) ? "this menu tree cannot be written."
-                               : "the menus are " + s.thisRun.treeOwner + "'s, shared with you.";
+      if (owner.empty()) return {" Read-only menu tree ", "this menu tree cannot be written."};
+      return {" Shared menu tree of " + owner + " ",
+              "the menus are " + owner + "'s, shared with you."};
     case MenuChange::Locked:
-      return "this run is locked, only for launching.";
+      return {" Locked: only for launching ", "this run is locked, only for launching."};
     case MenuChange::ReadOnly:
-      return "this menu's directory cannot be written.";
+      return {" Read-only menu directory ", "this menu's directory cannot be written."};
     case MenuChange::Allowed:
       break;
   }
@@ -45,23 +48,12 @@ std::string keptBecause(const Session& s) {
 }  // namespace
 
 std::string keptMenuNotice(const Session& s) {
-  switch (s.thisRun.menuChangeShown) {
-    case MenuChange::Shared:
-      return treeIsTheUsers(s) ? " Read-only menu tree "
-                               : " Shared menu tree of " + s.thisRun.treeOwner + " ";
-    case MenuChange::Locked:
-      return " Locked: only for launching ";
-    case MenuChange::ReadOnly:
-      return " Read-only menu directory ";
-    case MenuChange::Allowed:
-      break;
-  }
-  return {};
+  return keptWords(s).notice;
 }
 
 std::string keptCommandReason(const Session& s, int n) {
   if (!isDimmedCommand(s, n)) return {};
-  std::string line = std::string(commandName(n)) + " is off: " + keptBecause(s);
+  std::string line = std::string(commandName(n)) + " is off: " + keptWords(s).because;
   if (line.size() + kHelpHint.size() <= kScreenCols) line += kHelpHint;
   return line;
 }

@@ -60,11 +60,12 @@ void openSubMenu(Session& s) {
     return;
   }
   const FixedText<3> dir = subMenuDirName(item.number);
-  if (!mayChangeTree(s) && !s.pf.os.directoryExists(dir.view())) {
+  if (mayChangeTree(s)) {
+    s.pf.os.makeDirectory(dir.view());
+  } else if (!s.pf.os.directoryExists(dir.view())) {
     showErrorWait(s, "This sub-menu is empty: nothing has been put in it yet. Press a key.");
     return;
   }
-  if (mayChangeTree(s)) s.pf.os.makeDirectory(dir.view());
   LevelRecord& here = st.levels[st.level];
   here.savedCurrent = st.current;
   here.savedTop = st.top;

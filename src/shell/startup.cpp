@@ -178,7 +178,9 @@ void showStartNotices(Session& s) {
 Result prepare(Session& s) {
   if (Result r = setUpDisplay(s); !r.ok) return r;
   if (Result r = recordStartLocation(s); !r.ok) return r;
-  s.thisRun.treeOwner = ownerOtherThanUser(s.pf.os.cwd());
+  // Named over the list of a shared tree; only a shared tree needs it.
+  if (s.handover.access == TreeAccess::Shared)
+    s.thisRun.treeOwner = ownerOtherThanUser(s.pf.os.cwd());
   setFixedFields(s.st);
   if (Result r = openHelp(s); !r.ok) return r;
   readInsertMode(s);
