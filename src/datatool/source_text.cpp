@@ -137,14 +137,7 @@ std::string_view barText(std::string_view line) {
 std::vector<SourceLine> splitLines(std::string_view file) {
   std::vector<SourceLine> lines;
   int number = 0;
-  while (!file.empty()) {
-    const std::size_t end = file.find('\n');
-    std::string_view text = file.substr(0, end);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    lines.push_back({++number, std::string(text)});
-    if (end == std::string_view::npos) break;
-    file.remove_prefix(end + 1);
-  }
+  for (std::string_view text; takeLine(file, text);) lines.push_back({++number, std::string(text)});
   return lines;
 }
 
