@@ -34,9 +34,6 @@ bool setParentDeathSignal(int sig);
 // /proc/self/exe); empty where it does not (the caller then goes by argv[0]).
 std::string runningProgramPath();
 
-// The directory a child started by posix_spawn starts in. Where posix_spawn has a file action for
-// it, that is added to actions; elsewhere the calling process changes to the directory itself for
-// as long as this object lives, and the child inherits it (so only for a caller with one thread).
 // Memory that is needed in quantity for a while (a search over a large tree) and then not at all,
 // so that the program is small again afterwards. From now on threads share the one heap instead
 // of each keeping a heap of its own, and the heap keeps large blocks and what is freed for reuse,
@@ -52,6 +49,9 @@ void giveBackFreeMemory();
 // elsewhere nothing is asked).
 void preferLargePages(void* block, std::size_t bytes);
 
+// The directory a child started by posix_spawn starts in. Where posix_spawn has a file action for
+// it, that is added to actions; elsewhere the calling process changes to the directory itself for
+// as long as this object lives, and the child inherits it (so only for a caller with one thread).
 class SpawnDirectory {
  public:
   SpawnDirectory(posix_spawn_file_actions_t& actions, const std::string& directory);

@@ -27,11 +27,12 @@ struct DirectoryTrust {
 };
 
 DirectoryTrust examineDirectory(const std::string& posixPath);
+// The same for a directory already looked at (its stat).
+DirectoryTrust examineDirectory(const struct stat& st);
+
 // The login name of the owner of posixPath, or its number; empty when it is the user's own or
 // cannot be looked at.
 std::string ownerOtherThanUser(const std::string& posixPath);
-// The same for a directory already looked at (its stat).
-DirectoryTrust examineDirectory(const struct stat& st);
 
 // The rule for a file, from the stat of the opened file (so that no other can be put under its name
 // between the check and the read): ok, or kIoNotYours or kIoOthersMayWrite with the owner and

@@ -187,17 +187,18 @@ bool Os::canWriteIn(std::string_view pcDir) const {
 }
 
 Result Os::fileStamp(std::string_view pcPath, FileStamp& stamp) const {
-  struct stat st {};
-  if (::stat(toPosix(pcPath).c_str(), &st) != 0) return Result::fail(errno);
-  stamp = stampOf(st);
-  return {};
+  return stampFile(pcPath, stamp, false);
 }
 
 Result Os::trustedFileStamp(std::string_view pcPath, FileStamp& stamp) const {
+  return stampFile(pcPath, stamp, true);
+}
+
+Result Os::stampFile(std::string_view pcPath, FileStamp& stamp, bool ownerChecked) const {
   struct stat st {};
   if (::stat(toPosix(pcPath).c_str(), &st) != 0) return Result::fail(errno);
   stamp = stampOf(st);
-  return examineFile(st);
+  return ownerChecked ? examineFile(st) : Result{};
 }
 
 Result Os::readFile(std::string_view pcPath, std::string& out, std::size_t limit,

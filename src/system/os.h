@@ -142,6 +142,7 @@ class Os {
   // changed is refused before anything else is done with it.
   Result openToRead(const std::string& path, std::size_t limit, bool ownerChecked,
                     OpenFile& file) const;
+  Result stampFile(std::string_view pcPath, FileStamp& stamp, bool ownerChecked) const;
   Result readWhole(const std::string& path, std::string& out, std::size_t limit, bool ownerChecked,
                    FileStamp* stamp = nullptr) const;
 
