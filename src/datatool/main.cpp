@@ -189,6 +189,14 @@ int printDump(const std::string& text, std::string_view original, std::string_vi
   return 0;
 }
 
+// A dump its own parser does not take back: a fault of the tool, not of the file.
+int notBuiltBack(const std::string& where, const std::string& why) {
+  return fail(where + ": internal error: the dump does not build back: " + why);
+}
+int notBuiltBack(const std::string& where, const SourceError& error) {
+  return notBuiltBack(where, "line " + std::to_string(error.line) + ": " + error.text);
+}
+
 int dumpColor(const std::string& file) {
   std::string bytes;
   int status = 0;
@@ -200,9 +208,7 @@ int dumpColor(const std::string& file) {
   ColorSource again;
   SourceError error;
   SourceWarnings ignored;
-  if (!parseColorSource(text, again, error, ignored))
-    return fail(file + ": internal error: the dump does not build back: line " +
-                std::to_string(error.line) + ": " + error.text);
+  if (!parseColorSource(text, again, error, ignored)) return notBuiltBack(file, error);
   return printDump(text, bytes, encodeColorFile(again), file + ": ", notes);
 }
 
@@ -218,11 +224,8 @@ int dumpHelp(const std::string& file) {
   SourceError error;
   SourceWarnings ignored;
   std::string rebuilt;
-  if (!parseHelpSource(text, again, error, ignored))
-    return fail(file + ": internal error: the dump does not build back: line " +
-                std::to_string(error.line) + ": " + error.text);
-  if (const Result r = encodeHelpFile(again, rebuilt); !r.ok)
-    return fail(file + ": internal error: the dump does not build back: " + r.reason());
+  if (!parseHelpSource(text, again, error, ignored)) return notBuiltBack(file, error);
+  if (const Result r = encodeHelpFile(again, rebuilt); !r.ok) return notBuiltBack(file, r.reason());
   return printDump(text, bytes, rebuilt, file + ": ", notes);
 }
 
@@ -234,9 +237,7 @@ int dumpMenu(const std::string& dir) {
   std::vector<MenuFile> again;
   SourceError error;
   SourceWarnings ignored;
-  if (!parseMenuSource(text, again, error, ignored))
-    return fail(dir + ": internal error: the dump does not build back: line " +
-                std::to_string(error.line) + ": " + error.text);
+  if (!parseMenuSource(text, again, error, ignored)) return notBuiltBack(dir, error);
   std::string original, rebuilt;
   for (const auto& m : menus) original += menuDirectory(m.path) + "\n" + m.bytes;
   for (const auto& m : again) rebuilt += menuDirectory(m.path) + "\n" + m.bytes;
