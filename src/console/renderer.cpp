@@ -165,8 +165,7 @@ class FrameWriter {
   // Whether the terminal's pen now writes the cell as it is to look.
   bool penFits(const ScreenCell& cell, const CellLook& l) const {
     return s_.penKnown &&
-           (l.pen == s_.pen || (isBlank(cell) && !s_.pen.underline && !s_.pen.reverse &&
-                                samePenButForeground(l.pen, s_.pen)));
+           (l.pen == s_.pen || (isBlank(cell) && samePenButForeground(l.pen, s_.pen)));
   }
 
   // Cells fromCol..toCol-1 of the row, the cursor already at fromCol.
