@@ -408,7 +408,7 @@ struct Screen {
           std::fprintf(stderr, "|%s|\n", grid.text(row).c_str());
         return false;
       }
-      pty.readUntil("\x01never\x02", 1);
+      pty.pause(1);
     }
     return true;
   }
@@ -419,8 +419,6 @@ struct Screen {
       return false;
     });
   }
-  // Writes bytes and waits until the grid shows what done looks for and the output is quiet;
-  // the time from the write to the last byte, or -1.
   // Writes bytes and waits until the grid shows what done looks for; the frame is that output
   // and what follows it with gaps of at most burstGapMs (the rest, such as the clock's tick, is
   // not the key's). The time from the write to the frame's last byte, or -1; written: its bytes.
@@ -449,12 +447,6 @@ struct Screen {
     if (written != nullptr) *written = frameBytes;
     pty.pause(kQuietMs);  // what comes after the frame is applied before the next key
     return msBetween(sent, frameEnd);
-  }
-  long status(const char* field) const {
-    std::ifstream in("/proc/" + std::to_string(pty.pid()) + "/status");
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-    return -1;
   }
 };
 
@@ -522,7 +514,7 @@ bool tavorinRun(const Tree& tree, const std::string& build, const std::vector<Ke
   if (!s.start(launch) || !s.waitForText("Press any key")) return false;
   if (s.timed(" ", [](const TerminalGrid& g) { return rowHas(g, 4, " List "); }) < 0) return false;
   s.pty.pause(100);
-  f.add("rss_before", static_cast<double>(s.status("VmRSS:")));
+  f.add("rss_before", static_cast<double>(s.pty.statusKb("VmRSS:")));
   const auto findShown = [](const TerminalGrid& g) {
     return rowHas(g, kQueryRow, "Find:") && rowHas(g, kCaptionRow + 1, "Type words");
   };
@@ -570,11 +562,11 @@ bool tavorinRun(const Tree& tree, const std::string& build, const std::vector<Ke
   f.add("backspace_worst", worst(backspaces));
   f.add("bytes_per_key", bytes / static_cast<double>(keys.size()));
   f.add("least_per_key", least / static_cast<double>(keys.size()));
-  f.add("rss_during", static_cast<double>(s.status("VmHWM:")));
+  f.add("rss_during", static_cast<double>(s.pty.statusKb("VmHWM:")));
   const auto findGone = [](const TerminalGrid& g) { return !rowHas(g, kQueryRow, "Find:"); };
   if (s.timed("\x1b", findGone) < 0) return false;
   s.pty.pause(300);
-  f.add("rss_after", static_cast<double>(s.status("VmRSS:")));
+  f.add("rss_after", static_cast<double>(s.pty.statusKb("VmRSS:")));
   const double again = s.timed(
       "\x1b"
       "f",
@@ -629,7 +621,7 @@ bool fzfRun(const Tree& tree, const std::vector<Key>& keys, Figures& f) {
   f.add("fzf_key_worst", worst(letters));
   f.add("fzf_backspace_mean", mean(backspaces));
   f.add("fzf_bytes_per_key", bytes / static_cast<double>(keys.size()));
-  f.add("fzf_rss", static_cast<double>(s.status("VmHWM:")));
+  f.add("fzf_rss", static_cast<double>(s.pty.statusKb("VmHWM:")));
   return true;
 }
 
@@ -723,9 +715,8 @@ int main(int argc, char** argv) {
     const std::vector<Key> keys = keysFor(tree);
     Figures f;
     for (int round = 0; round <= rounds; ++round) {
-      Figures& into = f;
       Figures warmUp;
-      Figures& target = round == 0 ? warmUp : into;
+      Figures& target = round == 0 ? warmUp : f;
       if (!floorRun(tree, floorProgram, target)) return std::fprintf(stderr, "floor failed\n"), 1;
       if (!tavorinRun(tree, build, keys, target))
         return std::fprintf(stderr, "tavorin-menu failed\n"), 1;

@@ -324,11 +324,12 @@ bool PtyDriver::readUntilClosed(int limitMs) {
   }
 }
 
-long PtyDriver::residentKb() const {
+long PtyDriver::statusKb(const char* field) const {
   if (pid_ <= 0) return -1;
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  const std::string_view name(field);
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(name, 0) == 0) return std::atol(line.c_str() + name.size());
   return -1;
 }
 

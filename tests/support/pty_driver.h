@@ -108,7 +108,9 @@ class PtyDriver {
   pid_t pid() const { return pid_; }
   bool hung() const { return hung_; }
   // VmRSS in kB (Linux /proc); -1 when unknown.
-  long residentKb() const;
+  long residentKb() const { return statusKb("VmRSS:"); }
+  // A field of /proc/PID/status in kB ("VmHWM:", the peak); -1 when unknown.
+  long statusKb(const char* field) const;
   // Where the program is, for a report when it hung: its state and the kernel function it waits
   // in (Linux /proc; empty elsewhere).
   std::string whereItWaits() const;

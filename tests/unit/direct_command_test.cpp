@@ -127,10 +127,7 @@ class SameEitherWay : public ::testing::Test {
     script("noshebang", "exit 4\n");
     dir.write("noexec", "#!/bin/sh\nexit 0\n");
     dir.mkdir("bin");
-    ::setenv("OUT", (dir.path() + "/out.txt").c_str(), 1);
   }
-  ~SameEitherWay() override { ::unsetenv("OUT"); }
-  test::ScopedEnv path{"PATH", test::kSystemPath};
   void script(const std::string& name, const std::string& text) {
     dir.write(name, text);
     ::chmod((dir.path() + "/" + name).c_str(), 0755);
@@ -145,6 +142,8 @@ class SameEitherWay : public ::testing::Test {
     void note(std::string_view) override {}
   } host;
   test::TempDir dir;
+  test::ScopedEnv out{"OUT", dir.path() + "/out.txt"};
+  test::ScopedEnv path{"PATH", test::kSystemPath};
 };
 
 TEST_F(SameEitherWay, StatusArgumentsAndDirectory) {
