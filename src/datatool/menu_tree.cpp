@@ -82,14 +82,16 @@ Result makeDirectory(const std::string& path, mode_t mode) {
                          std::strerror(errno == EEXIST ? ENOTDIR : errno));
 }
 
-// A new menu directory is private, as the tavorin wrapper makes one; the sub-menu directories in
-// it are never writable by others (the umask may take more away).
-Result makeMenuDirectories(const std::string& top, const std::vector<int>& path) {
-  if (Result r = makeDirectory(top, 0700); !r.ok) return r;
+// The sub-menu directories of a menu (path) that are not made yet (made: those this write has
+// made or found), never writable by others (the umask may take more away).
+Result makeMenuDirectories(const std::string& top, const std::vector<int>& path,
+                           std::set<std::vector<int>>& made) {
   std::vector<int> prefix;
   for (int n : path) {
     prefix.push_back(n);
+    if (made.count(prefix) > 0) continue;
     if (Result r = makeDirectory(join(top, prefix), 0755); !r.ok) return r;
+    made.insert(prefix);
   }
   return {};
 }
@@ -122,10 +124,11 @@ Result readMenuTree(const std::string& dir, std::vector<MenuFile>& out, DumpNote
 
 Result writeMenuTree(const std::string& dir, const std::vector<MenuFile>& menus,
                      const std::vector<std::vector<int>>& replace) {
+  // A new menu directory is private, as the tavorin wrapper makes one.
   if (Result r = makeDirectory(dir, 0700); !r.ok) return r;
-  std::set<std::vector<int>> written;
+  std::set<std::vector<int>> written, made;
   for (const auto& menu : menus) {
-    if (Result r = makeMenuDirectories(dir, menu.path); !r.ok) return r;
+    if (Result r = makeMenuDirectories(dir, menu.path, made); !r.ok) return r;
     if (Result r = writeFileSafely(join(dir, menu.path, "LIST.TV"), menu.bytes); !r.ok) return r;
     written.insert(menu.path);
   }
