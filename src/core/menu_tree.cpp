@@ -114,6 +114,8 @@ class MenuTree::Reader : public MenuTreeVisitor {
     const List* list = nullptr;
     bool fromFile = false;
     if (v.dir == currentDir_) {
+      // Its items come from memory; its file's stamp still tells a link back to it.
+      v.list = os_.fileStamp(v.dir + "/LIST.TV", v.stamp);
       if (!currentUnreadable_ && v.trusted) list = storeList(tree_.arena_, current_);
     } else if (!v.trusted) {
       // Not read; whether it is there tells a menu left out from one never made.

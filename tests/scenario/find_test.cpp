@@ -149,6 +149,17 @@ TEST(Find, CurrentMenuFromMemoryAndNoLoops) {
   FindSearch search(tree);
   EXPECT_EQ(found(tree, search, "solit"), std::vector<std::string>{"Solitaire"});
   EXPECT_EQ(found(tree, search, "editor"), std::vector<std::string>{"Editor"});  // once
+
+  // The top menu the current one: the link back to it is seen as well.
+  SessionState top;
+  top.item(1).description.assign("Tools");
+  top.item(2).description.assign("Editor");
+  top.item(2).command.assign("vi notes.txt");
+  top.item(3).description.assign("Games");
+  MenuTree fromTop;
+  fromTop.read(Os(dir.path()), dir.path(), dir.path(), top, false);
+  FindSearch searchFromTop(fromTop);
+  EXPECT_EQ(found(fromTop, searchFromTop, "editor"), std::vector<std::string>{"Editor"});
 }
 
 // The program started on the tree, past the splash, with the bar on slot 2 of the top menu.
