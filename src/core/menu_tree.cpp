@@ -46,6 +46,13 @@ ItemSymbols symbolsOf(const char* text, std::size_t descriptionLength, std::size
   return s;
 }
 
+// The size of a list's arena block: its head, each item's symbols and entry, its texts twice (in
+// capitals and as written), and the margin a search may read past the end.
+std::size_t listBlockBytes(std::size_t count, std::size_t textBytes) {
+  return sizeof(MenuTree::List) + count * (sizeof(ItemSymbols) + sizeof(MenuTree::Entry)) +
+         2 * textBytes + MenuTree::kReadAhead;
+}
+
 // The items of a list as the store keeps them: one arena block. Null when the arena has no room.
 const MenuTree::List* storeList(TextArena& arena, const SessionState& st) {
   std::string_view description[kSlotsPerList], command[kSlotsPerList];
@@ -61,9 +68,7 @@ const MenuTree::List* storeList(TextArena& arena, const SessionState& st) {
     textBytes += static_cast<std::uint32_t>(d.size() + c.size() + 2);
   }
   using Entry = MenuTree::Entry;
-  auto* list = static_cast<MenuTree::List*>(
-      arena.allocate(sizeof(MenuTree::List) + count * (sizeof(ItemSymbols) + sizeof(Entry)) +
-                     2 * textBytes + MenuTree::kReadAhead));
+  auto* list = static_cast<MenuTree::List*>(arena.allocate(listBlockBytes(count, textBytes)));
   if (list == nullptr) return nullptr;
   list->textBytes = textBytes;
   list->count = count;
@@ -91,8 +96,7 @@ const MenuTree::List* storeList(TextArena& arena, const SessionState& st) {
 }
 
 std::size_t blockBytes(const MenuTree::List& list) {
-  return sizeof(MenuTree::List) + list.count * (sizeof(ItemSymbols) + sizeof(MenuTree::Entry)) +
-         2 * list.textBytes + MenuTree::kReadAhead;
+  return listBlockBytes(list.count, list.textBytes);
 }
 
 }  // namespace
@@ -174,7 +178,6 @@ class MenuTree::Reader : public MenuTreeVisitor {
                   v.path.empty() ? 0 : v.path.back(),
                   title,
                   static_cast<std::uint32_t>(t.items_.size()),
-                  list.count,
                   list.folded(),
                   list.shown(),
                   list.symbols()};
@@ -273,7 +276,6 @@ void MenuTree::release() {
   std::vector<TreeMenu>().swap(menus_);
   decltype(items_)().swap(items_);
   if (arena_.used() > kKeptBytes) {
-    cache_.clear();
     std::unordered_map<std::string, Cached>().swap(cache_);
     cachedBytes_ = 0;
     arena_.clear();

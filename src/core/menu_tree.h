@@ -48,15 +48,14 @@ constexpr std::uint64_t symbolBit(std::uint8_t b) {
 }
 
 struct TreeMenu {
-  std::uint32_t parent = 0;  // the menu above; the top menu (index 0) is its own
-  int depth = 1;             // its level: 1 for the top menu
-  int openedNumber = 0;      // the number of the item that opens it in the menu above
-  std::string_view title;    // that item's description
-  std::uint32_t firstItem = 0, itemCount = 0;
+  std::uint32_t parent = 0;              // the menu above; the top menu (index 0) is its own
+  int depth = 1;                         // its level: 1 for the top menu
+  int openedNumber = 0;                  // the number of the item that opens it in the menu above
+  std::string_view title;                // that item's description
+  std::uint32_t firstItem = 0;           // its first item in items()
   const char* folded = nullptr;          // the items' texts in capitals, each ended by LF
   const char* shown = nullptr;           // the same texts as written, at the same offsets
   const ItemSymbols* symbols = nullptr;  // of each item
-  std::uint32_t textBytes = 0;           // of each of the two
 };
 
 // One item, as the tree holds it.

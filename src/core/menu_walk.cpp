@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
 
+#include "core/item_list.h"
 #include "core/session_state.h"
 #include "system/directory_listing.h"
 #include "system/directory_trust.h"
@@ -36,12 +36,6 @@ struct Node {
   std::atomic<int> state{Unclaimed};  // the thread that moves it on from Unclaimed loads it
   bool expanded = false;
 };
-
-std::string subMenuName(int number) {
-  char name[8];
-  std::snprintf(name, sizeof name, "%03d", number);
-  return name;
-}
 
 // The item number a sub-menu directory name stands for ("007" is 7), 0 for any other name.
 int subMenuNumber(std::string_view name) {
@@ -170,7 +164,7 @@ class Walk {
       for (const int number : v.subMenus) {
         auto child = std::make_unique<Node>();
         child->parent = &n;
-        child->visit.dir = v.dir + "/" + subMenuName(number);
+        child->visit.dir = v.dir + "/" + std::string(subMenuDirName(number).view());
         child->visit.path = v.path;
         child->visit.path.push_back(number);
         child->visit.depth = v.depth + 1;

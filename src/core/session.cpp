@@ -11,6 +11,7 @@ std::string stateDirFile(const Session& s, std::string_view name) {
 }
 
 std::string colorFileToRead(const Session& s) {
+  if (s.handover.stateDir.empty()) return startDirFile(s.st, "color.tv");
   const std::string own = stateDirFile(s, "color.tv");
   return s.pf.os.fileExists(own) ? own : startDirFile(s.st, "color.tv");
 }
