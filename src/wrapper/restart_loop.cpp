@@ -56,15 +56,8 @@ bool runMenu(const MenuSetup& menu, const std::string& menuDir, const LaunchRepo
   options.keepOpen = {channel[1]};
   if (lockFd >= 0) options.keepOpen.push_back(lockFd);
   options.environment = handoverEnvironment(handover);
-  const ChildSignals signals(options.shieldKeyboardSignals);
-  const SpawnedChild child = signals.start({menu.program}, menuDir, options);
-  ::close(channel[1]);  // the menu's end is the menu's alone: the channel ends with the menu
-  run.result.startError = child.error;
-  if (child.pid > 0) {
-    signals.waitFor(child.pid, run.result);
-  } else {
-    run.result.status = 127;
-  }
+  run.result = runChild({menu.program}, menuDir, options);
+  ::close(channel[1]);  // the channel ends with the menu: what it said is read to its end
   FileIdentity id;
   if (receiveScriptIdentity(channel[0], id)) run.announced = id;
   ::close(channel[0]);
