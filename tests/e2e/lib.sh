@@ -52,6 +52,13 @@ screen() {
 # raw_screen: the pane as text, nothing masked.
 raw_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
 screen_row() { screen | sed -n "${1}p"; }
+# row_has N TEXT: screen row N shows TEXT; row_lacks N TEXT: it does not.
+row_has() { screen_row "$1" | grep -qF -- "$2"; }
+row_lacks() { ! row_has "$1" "$2"; }
+# row_equals N TEXT: screen row N is TEXT, then only blanks.
+row_equals() { [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ]; }
+# row_is N TEXT: screen row N holds TEXT from column 2, then only blanks (a list row, a title).
+row_is() { row_equals "$1" " $2"; }
 # joined_screen: the pane as text with the lines the terminal wrapped joined again.
 joined_screen() { tmx capture-pane -p -J -t "$E2E_SESSION"; }
 

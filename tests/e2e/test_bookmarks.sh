@@ -4,7 +4,6 @@
 # bookmark list (F2, for terminals without Alt keys) erases it.
 source "$(dirname "$0")/lib.sh" "$1"
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 record5_is() { # DEPTH N1 N2 N3 TITLE: record 5 of bookmark.tv
   local want
   want=$(printf '%08x' "$1" "$2" "$3" "$4" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/g')

@@ -19,7 +19,6 @@ style_of() { tmx capture-pane -p -e -t "$E2E_SESSION" | sed -n "${1}p" | sed "s/
 item_style() { style_of 7 "Third item"; }
 has_style() { item_style | grep -qE -- "$1"; }
 lacks_style() { ! grep -qE -- "$1" <<<"$2"; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 
 # run_kind NAME ENV STYLE DUMPED: ENV the arguments of env(1) for the run, STYLE a pattern of the
 # new look of the list items, DUMPED the changed line of the dump.

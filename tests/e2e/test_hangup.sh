@@ -11,7 +11,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
 cooked() { pane_stty | grep -qE '(^| )icanon( |$)' && pane_stty | grep -qE '(^| )echo( |$)'; }
 normal_screen() { ! alternate_on; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 cursor_shown() { [ "$(tmx display -p -t "$E2E_SESSION" '#{cursor_flag}')" = 1 ]; }
 gone() {
   local pid=$1 i

@@ -4,8 +4,6 @@
 # same item; QUIT and a new start resume there too, with the splash first.
 source "$(dirname "$0")/lib.sh" "$1"
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
-
 menu="$E2E_TMP/menus"
 cat >"$E2E_TMP/menu.txt" <<'MENU'
 menu

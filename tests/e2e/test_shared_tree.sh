@@ -81,8 +81,6 @@ ended() { [ -s "$E2E_TMP/status$1" ]; }
 state_of() {  # state_of N: reader N's state directory for the tree
   echo "$base/home-${users[$1]}/.local/state/tavorin/trees/$(sed 's|%|%25|g; s|/|%2F|g' <<<"$tree")"
 }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
-row_is() { [ "$(screen_row "$1" | sed 's/ *$//')" = " $2" ]; }  # row N shows TEXT and nothing else
 
 # Both readers start at once and see the tree as shared.
 reader 0

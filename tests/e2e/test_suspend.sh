@@ -30,7 +30,6 @@ clock_ticks() {
 stopped() { [ "$(state_of "$1")" = T ]; }
 running() { case "$(state_of "$1")" in S | R) return 0 ;; *) return 1 ;; esac; }
 shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$shell" ]; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 normal_screen() { ! alternate_on; }
 shell=$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')
 

@@ -19,7 +19,6 @@ cooked() { has_flag icanon && has_flag echo; }
 raw() { has_flag -icanon && has_flag -echo; }
 normal_screen() { ! alternate_on; }
 title_bar() { raw_screen | head -1 | grep -q Tavorin; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 clock_text() { local line; line=$(raw_screen | head -1); echo "${line: -10}"; }
 clock_ticks() {
   local first

@@ -5,7 +5,6 @@
 # cannot show the menu.
 source "$(dirname "$0")/lib.sh" "$1"
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 screen_lacks() { ! raw_screen | grep -qF -- "$1"; }
 
 # Command line.
