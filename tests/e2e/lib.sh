@@ -116,13 +116,29 @@ wait_gone() {
   return 1
 }
 
-# wait_until COMMAND...: retries COMMAND for up to five seconds.
+# wait_until [-t SECONDS] COMMAND...: retries COMMAND for up to SECONDS (five unless told).
 wait_until() {
-  local i
-  for ((i = 0; i < 100; i++)); do
+  local limit=5 i
+  if [ "$1" = -t ]; then
+    limit=$2
+    shift 2
+  fi
+  for ((i = 0; i < limit * 20; i++)); do
     if "$@"; then return 0; fi
     sleep 0.05
   done
+  return 1
+}
+
+# file_is PATH TEXT: PATH is a file holding TEXT (line breaks at its end aside). A file a command
+# writes in steps is waited for whole with wait_until file_is.
+file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
+
+# wait_file PATH [SECONDS]: waits up to SECONDS (ten unless told) for the file PATH to be there.
+wait_file() {
+  wait_until -t "${2:-10}" test -f "$1" && return 0
+  echo "timed out waiting for $1" >&2
+  raw_screen >&2
   return 1
 }
 

@@ -48,7 +48,7 @@ run_kind() {
   check "$name: new colour at once" wait_until has_style "$style"
 
   send Down Enter
-  check "$name: item ran" bash -c "for i in \$(seq 100); do [ -s '$work/ran.txt' ] && exit 0; sleep 0.05; done; exit 1"
+  check "$name: item ran" wait_until file_is "$work/ran.txt" ran
   check "$name: back after the launch" wait_for "Third item"
   check "$name: colour kept after the launch" wait_until has_style "$style"
   send M-q

@@ -9,8 +9,6 @@
 # home directory and the menu says so.
 source "$(dirname "$0")/lib.sh" "$1"
 
-file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
-
 menu="$E2E_TMP/menus"
 cat >"$E2E_TMP/menu.txt" <<'MENU'
 menu

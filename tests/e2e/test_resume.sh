@@ -30,8 +30,8 @@ check "level 3" wait_for "Old letters"
 send Down
 check "item chosen" wait_for "pwd > where.txt"
 send Enter
-check "item ran" bash -c "for i in \$(seq 100); do [ -s '$work/where.txt' ] && exit 0; sleep 0.05; done; exit 1"
-check "it ran where tavorin was started" test "$(cat "$work/where.txt")" = "$work"
+check "item ran" wait_until test -s "$work/where.txt"
+check "it ran where tavorin was started" wait_until file_is "$work/where.txt" "$work"
 check "menu back" wait_for "Old letters"
 check "title of level 1" row_has 3 "Projects"
 check "title of level 2" row_has 4 "Archive"

@@ -99,7 +99,7 @@ for n in 0 1; do
   send Enter
   check "$n: the item ran" wait_until test -s "$base/home-$u/ran.txt"
   check "$n: as $u, in its work directory" \
-    test "$(cat "$base/home-$u/ran.txt")" = "$(printf '%s\n%s' "$u" "$base/home-$u/work")"
+    wait_until file_is "$base/home-$u/ran.txt" "$u"$'\n'"$base/home-$u/work"
   check "$n: back on the item after the launch" wait_for "id -un > ~/ran.txt"
   check "$n: no splash after a launch" test -z "$(screen | grep -F 'Press any key')"
 done
