@@ -176,6 +176,14 @@ wait_exit() {
 }
 exit_status() { cat "$E2E_TMP/status"; }
 alternate_on() { [ "$(tmx display -p -t "$E2E_SESSION" '#{alternate_on}')" = 1 ]; }
+normal_screen() { ! alternate_on; }
+
+# pane_stty: the termios of the pane's terminal, read from outside.
+pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
+# pane_flag FLAG: the pane's terminal has FLAG as stty -a shows it ("icanon", "-echo").
+pane_flag() { pane_stty | grep -qE -e "(^| )$1( |\$)"; }
+# cooked: the pane's terminal is in its normal mode, lines edited and echoed.
+cooked() { pane_flag icanon && pane_flag echo; }
 
 end_session() { tmx kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
 

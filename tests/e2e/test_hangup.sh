@@ -7,10 +7,6 @@
 # mode where it is still there. At the splash, before any menu is loaded, nothing is written.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# The termios of the pane's terminal, read from outside.
-pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
-cooked() { pane_stty | grep -qE '(^| )icanon( |$)' && pane_stty | grep -qE '(^| )echo( |$)'; }
-normal_screen() { ! alternate_on; }
 cursor_shown() { [ "$(tmx display -p -t "$E2E_SESSION" '#{cursor_flag}')" = 1 ]; }
 gone() {
   local pid=$1 i
