@@ -199,6 +199,38 @@ check() {
   fi
 }
 
+# need_accounts NAME USER...: for a test that makes the accounts USER... itself. Unless it runs as
+# root with useradd and su, it says the test is skipped and ends it. Otherwise base becomes a new
+# directory /tmp/tavorin-NAME.XXXXXX that every account can reach (the test's own directory is
+# root's alone), with the programs and their default files in base/bin; the accounts, base and the
+# sessions go when the test ends, also when INT, TERM or HUP stops it.
+need_accounts() {
+  local name=$1
+  shift
+  if [ "$(id -u)" != 0 ] || ! command -v useradd >/dev/null || ! command -v su >/dev/null; then
+    echo "skipped: making the test's own accounts needs root, useradd and su"
+    finish
+    exit
+  fi
+  E2E_ACCOUNTS=("$@")
+  E2E_ACCOUNTS_BASE=$(mktemp -d "/tmp/tavorin-$name.XXXXXX")
+  base=$E2E_ACCOUNTS_BASE
+  trap accounts_cleanup EXIT
+  trap "exit 1" INT TERM HUP # so that the accounts go with a run that is stopped
+  chmod 0755 "$base"
+  mkdir "$base/bin"
+  cp "$BUILD_DIR/tavorin" "$BUILD_DIR/tavorin-menu" "$BUILD_DIR/tavorin-data" \
+    "$BUILD_DIR/color.tv" "$BUILD_DIR/help.tv" "$base/bin/"
+  chmod -R a+rX "$base/bin"
+}
+accounts_cleanup() {
+  local u
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  for u in "${E2E_ACCOUNTS[@]}"; do userdel -f "$u" 2>/dev/null || true; done
+  rm -rf "$E2E_ACCOUNTS_BASE"
+  e2e_cleanup
+}
+
 # new_menu_dir: a fresh menu directory with the default data files.
 new_menu_dir() {
   local d

@@ -9,30 +9,9 @@
 # needs root (as CI runs); run as anyone else it says it is skipped.
 source "$(dirname "$0")/lib.sh" "$1"
 
-if [ "$(id -u)" != 0 ] || ! command -v useradd >/dev/null || ! command -v su >/dev/null; then
-  echo "skipped: making the test's own accounts needs root, useradd and su"
-  finish
-  exit
-fi
-
-base=$(mktemp -d /tmp/tavorin-shared.XXXXXX)
 users=("tvs$$a" "tvs$$b")
-shared_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
-  for u in "${users[@]}"; do userdel -f "$u" 2>/dev/null || true; done
-  rm -rf "$base"
-  e2e_cleanup
-}
-trap shared_cleanup EXIT
-trap "exit 1" INT TERM HUP  # so that the accounts go with a run that is stopped
-chmod 0755 "$base"
-
-# The programs and their default files, where every account can run them from.
-mkdir "$base/bin"
-cp "$BUILD_DIR/tavorin" "$BUILD_DIR/tavorin-menu" "$BUILD_DIR/tavorin-data" "$BUILD_DIR/color.tv" \
-  "$BUILD_DIR/help.tv" "$base/bin/"
-chmod -R a+rX "$base/bin"
-
+# Their homes and the tree lie in base; the programs in base/bin.
+need_accounts shared "${users[@]}"
 for u in "${users[@]}"; do
   useradd -m -d "$base/home-$u" -s /bin/sh "$u"
   su "$u" -c "mkdir '$base/home-$u/work'"
