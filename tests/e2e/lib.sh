@@ -59,6 +59,15 @@ row_lacks() { ! row_has "$1" "$2"; }
 row_equals() { [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ]; }
 # row_is N TEXT: screen row N holds TEXT from column 2, then only blanks (a list row, a title).
 row_is() { row_equals "$1" " $2"; }
+# clock: the time the title bar shows (columns 71-80 of row 1). clock_ticks: waits until the clock
+# shows another time than when it was called.
+clock() { raw_screen | head -1 | cut -c71-80; }
+clock_is_not() { [ "$(clock)" != "$1" ]; }
+clock_ticks() {
+  local was
+  was=$(clock)
+  wait_until clock_is_not "$was"
+}
 # joined_screen: the pane as text with the lines the terminal wrapped joined again.
 joined_screen() { tmx capture-pane -p -J -t "$E2E_SESSION"; }
 

@@ -20,13 +20,6 @@ wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "programs found" test -n "$wrapper" -a -n "$pid"
 
-clock() { raw_screen | head -1 | cut -c71-80; }
-clock_is_not() { [ "$(clock)" != "$1" ]; }
-clock_ticks() {
-  local was
-  was=$(clock)
-  wait_until clock_is_not "$was"
-}
 stopped() { [ "$(state_of "$1")" = T ]; }
 running() { case "$(state_of "$1")" in S | R) return 0 ;; *) return 1 ;; esac; }
 shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$shell" ]; }

@@ -15,13 +15,6 @@ MENU
 # raw: the pane's terminal gives keys one by one and does not echo them.
 raw() { pane_flag -icanon && pane_flag -echo; }
 title_bar() { raw_screen | head -1 | grep -q Tavorin; }
-clock_text() { local line; line=$(raw_screen | head -1); echo "${line: -10}"; }
-clock_ticks() {
-  local first
-  first=$(clock_text)
-  sleep 1.2
-  [ "$(clock_text)" != "$first" ]
-}
 
 start_in "$menu" "$BUILD_DIR/tavorin-menu"
 check "splash" wait_for "Press any key to continue"
