@@ -76,7 +76,7 @@ check "no job control: splash" wait_for "Press any key to continue"
 send Space
 check "no job control: list" wait_for " List "
 edit_first_item "Kept when the wrapper was killed"
-wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
+wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "no job control: programs found" test -n "$wrapper" -a -n "$pid"
 kill -KILL "$wrapper"
@@ -137,7 +137,7 @@ send Enter
 check "WRITE done" wait_gone " Write "
 send Down
 check "on the third item" wait_for "echo gamma"
-kill -HUP "$(shown_menu "$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)")"
+kill -HUP "$(shown_menu "$(wrapper_pid)")"
 check "HUP ends the run" wait_exit
 end_session
 start_in "$menu" "$BUILD_DIR/tavorin" "$menu"
