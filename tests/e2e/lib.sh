@@ -172,6 +172,13 @@ shown_menu() { pgrep -P "$1" -x tavorin-menu; }
 # time, so it is found as the pane's child).
 menu_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin-menu; }
 
+# ended PID: the process PID has ended: it is gone, or a zombie its parent has not reaped yet.
+ended() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || true
+  [ -z "$state" ] || [ "${state:0:1}" = Z ]
+}
+
 # pane_dead: true once the command in the pane has ended.
 pane_dead() { [ -s "$E2E_TMP/status" ]; }
 wait_exit() {

@@ -8,14 +8,6 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 cursor_shown() { [ "$(tmx display -p -t "$E2E_SESSION" '#{cursor_flag}')" = 1 ]; }
-gone() {
-  local pid=$1 i
-  for ((i = 0; i < 200; i++)); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 # edit_first_item TEXT: the first item's description becomes TEXT in the item editor, which is
 # saved into the list in memory (not yet to LIST.TV).
@@ -45,7 +37,9 @@ for how in wrapper menu; do
   pids=$(pgrep -x tavorin-menu -s "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')")
   check "$how: program found" test -n "$pids"
   tmx kill-pane -t "$E2E_SESSION"
-  for pid in $pids; do check "$how: the program ends with the pane" gone "$pid"; done
+  for pid in $pids; do
+    check "$how: the program ends with the pane" wait_until -t 10 ended "$pid"
+  done
   check "$how: the edited item is on disk" grep -q "Kept when the pane closed" "$menu/LIST.TV"
   check "$how: the place is kept" test -s "$menu/rtrn.tv"
   end_session
@@ -60,7 +54,7 @@ wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "shell: programs found" test -n "$wrapper" -a -n "$pid"
 kill -KILL "$wrapper"
-check "shell: the menu ends" gone "$pid"
+check "shell: the menu ends" wait_until -t 10 ended "$pid"
 check "shell: the edited item is on disk" grep -q "Kept when the wrapper died" "$menu/LIST.TV"
 check "shell: normal screen" normal_screen
 check "shell: cursor shown" cursor_shown
@@ -80,7 +74,7 @@ wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "no job control: programs found" test -n "$wrapper" -a -n "$pid"
 kill -KILL "$wrapper"
-check "no job control: the menu ends" gone "$pid"
+check "no job control: the menu ends" wait_until -t 10 ended "$pid"
 check "no job control: cooked mode" cooked
 check "no job control: normal screen" normal_screen
 check "no job control: the edited item is on disk" \

@@ -56,7 +56,7 @@ reader() {
     "su - $u -c 'cd $base/home-$u/work && env TERM=xterm-256color LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 $base/bin/tavorin $tree'; echo \$? > $E2E_TMP/status$1; sleep 3600"
 }
 as() { E2E_SESSION=r$1; }  # the checks that follow look at reader N's terminal
-ended() { [ -s "$E2E_TMP/status$1" ]; }
+reader_ended() { [ -s "$E2E_TMP/status$1" ]; }  # reader N has ended
 state_of() {  # state_of N: reader N's state directory for the tree
   echo "$base/home-${users[$1]}/.local/state/tavorin/trees/$(sed 's|%|%25|g; s|/|%2F|g' <<<"$tree")"
 }
@@ -127,7 +127,7 @@ check "Find closed" wait_gone " Find:"
 for n in 0 1; do
   as $n
   send M-q
-  check "$n: QUIT ends tavorin" wait_until ended $n
+  check "$n: QUIT ends tavorin" wait_until reader_ended $n
   check "$n: status 0" test "$(cat "$E2E_TMP/status$n")" = 0
   tmx kill-session -t "r$n"
   reader $n
@@ -159,7 +159,7 @@ check "the change is seen at the next entry" wait_for "Deep one, changed"
 send Down
 check "the bar on the second item" wait_until row_has 5 "Also deep"
 send M-q
-check "QUIT once more" wait_until ended 0
+check "QUIT once more" wait_until reader_ended 0
 tmx kill-session -t r0
 menu_text "Deep one, changed again" >"$E2E_TMP/menu.txt"
 "$base/bin/tavorin-data" build-menu --force "$E2E_TMP/menu.txt" "$tree"
@@ -170,9 +170,9 @@ send Space
 check "the change is seen at the next resume" wait_for "Deep one, changed again"
 check "the bar still on the item it was on" row_has 5 "Also deep"
 send M-q
-check "the last QUIT" wait_until ended 0
+check "the last QUIT" wait_until reader_ended 0
 as 1
 send M-q
-check "the other reader quits too" wait_until ended 1
+check "the other reader quits too" wait_until reader_ended 1
 check "the tree's bytes are as root left them" cmp -s <(tree_sums) "$E2E_TMP/tree.changed"
 finish
