@@ -77,7 +77,7 @@ send Down
 send Enter
 check "their batch file not run" wait_until joined_has "cannot run batch file $menu/theirs.bat"
 check "its owner and mode named" joined_has "theirs.bat: owner $other, mode 0644: not yours; check it"
-check "the pause after it" has "strike a key"
+check "the pause after it" wait_for "strike a key"
 send Space
 check "menu again" wait_for " List "
 
