@@ -52,6 +52,22 @@ screen() {
 # raw_screen: the pane as text, nothing masked.
 raw_screen() { tmx capture-pane -p -t "$E2E_SESSION"; }
 screen_row() { screen | sed -n "${1}p"; }
+# row_has N TEXT: screen row N shows TEXT; row_lacks N TEXT: it does not.
+row_has() { screen_row "$1" | grep -qF -- "$2"; }
+row_lacks() { ! row_has "$1" "$2"; }
+# row_equals N TEXT: screen row N is TEXT, then only blanks.
+row_equals() { [ "$(screen_row "$1" | sed 's/ *$//')" = "$2" ]; }
+# row_is N TEXT: screen row N holds TEXT from column 2, then only blanks (a list row, a title).
+row_is() { row_equals "$1" " $2"; }
+# clock: the time the title bar shows (columns 71-80 of row 1). clock_ticks: waits until the clock
+# shows another time than when it was called.
+clock() { raw_screen | head -1 | cut -c71-80; }
+clock_is_not() { [ "$(clock)" != "$1" ]; }
+clock_ticks() {
+  local was
+  was=$(clock)
+  wait_until clock_is_not "$was"
+}
 # joined_screen: the pane as text with the lines the terminal wrapped joined again.
 joined_screen() { tmx capture-pane -p -J -t "$E2E_SESSION"; }
 
@@ -109,13 +125,29 @@ wait_gone() {
   return 1
 }
 
-# wait_until COMMAND...: retries COMMAND for up to five seconds.
+# wait_until [-t SECONDS] COMMAND...: retries COMMAND for up to SECONDS (five unless told).
 wait_until() {
-  local i
-  for ((i = 0; i < 100; i++)); do
+  local limit=5 i
+  if [ "$1" = -t ]; then
+    limit=$2
+    shift 2
+  fi
+  for ((i = 0; i < limit * 20; i++)); do
     if "$@"; then return 0; fi
     sleep 0.05
   done
+  return 1
+}
+
+# file_is PATH TEXT: PATH is a file holding TEXT (line breaks at its end aside). A file a command
+# writes in steps is waited for whole with wait_until file_is.
+file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
+
+# wait_file PATH [SECONDS]: waits up to SECONDS (ten unless told) for the file PATH to be there.
+wait_file() {
+  wait_until -t "${2:-10}" test -f "$1" && return 0
+  echo "timed out waiting for $1" >&2
+  raw_screen >&2
   return 1
 }
 
@@ -140,6 +172,13 @@ shown_menu() { pgrep -P "$1" -x tavorin-menu; }
 # time, so it is found as the pane's child).
 menu_pid() { pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin-menu; }
 
+# ended PID: the process PID has ended: it is gone, or a zombie its parent has not reaped yet.
+ended() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || true
+  [ -z "$state" ] || [ "${state:0:1}" = Z ]
+}
+
 # pane_dead: true once the command in the pane has ended.
 pane_dead() { [ -s "$E2E_TMP/status" ]; }
 wait_exit() {
@@ -153,6 +192,14 @@ wait_exit() {
 }
 exit_status() { cat "$E2E_TMP/status"; }
 alternate_on() { [ "$(tmx display -p -t "$E2E_SESSION" '#{alternate_on}')" = 1 ]; }
+normal_screen() { ! alternate_on; }
+
+# pane_stty: the termios of the pane's terminal, read from outside.
+pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
+# pane_flag FLAG: the pane's terminal has FLAG as stty -a shows it ("icanon", "-echo").
+pane_flag() { pane_stty | grep -qE -e "(^| )$1( |\$)"; }
+# cooked: the pane's terminal is in its normal mode, lines edited and echoed.
+cooked() { pane_flag icanon && pane_flag echo; }
 
 end_session() { tmx kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
 
@@ -166,6 +213,38 @@ check() {
     E2E_FAILED=$((E2E_FAILED + 1))
     echo "FAILED: $name" >&2
   fi
+}
+
+# need_accounts NAME USER...: for a test that makes the accounts USER... itself. Unless it runs as
+# root with useradd and su, it says the test is skipped and ends it. Otherwise base becomes a new
+# directory /tmp/tavorin-NAME.XXXXXX that every account can reach (the test's own directory is
+# root's alone), with the programs and their default files in base/bin; the accounts, base and the
+# sessions go when the test ends, also when INT, TERM or HUP stops it.
+need_accounts() {
+  local name=$1
+  shift
+  if [ "$(id -u)" != 0 ] || ! command -v useradd >/dev/null || ! command -v su >/dev/null; then
+    echo "skipped: making the test's own accounts needs root, useradd and su"
+    finish
+    exit
+  fi
+  E2E_ACCOUNTS=("$@")
+  E2E_ACCOUNTS_BASE=$(mktemp -d "/tmp/tavorin-$name.XXXXXX")
+  base=$E2E_ACCOUNTS_BASE
+  trap accounts_cleanup EXIT
+  trap "exit 1" INT TERM HUP # so that the accounts go with a run that is stopped
+  chmod 0755 "$base"
+  mkdir "$base/bin"
+  cp "$BUILD_DIR/tavorin" "$BUILD_DIR/tavorin-menu" "$BUILD_DIR/tavorin-data" \
+    "$BUILD_DIR/color.tv" "$BUILD_DIR/help.tv" "$base/bin/"
+  chmod -R a+rX "$base/bin"
+}
+accounts_cleanup() {
+  local u
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  for u in "${E2E_ACCOUNTS[@]}"; do userdel -f "$u" 2>/dev/null || true; done
+  rm -rf "$E2E_ACCOUNTS_BASE"
+  e2e_cleanup
 }
 
 # new_menu_dir: a fresh menu directory with the default data files.

@@ -7,34 +7,12 @@
 # root (as CI runs); run as anyone else it says it is skipped.
 source "$(dirname "$0")/lib.sh" "$1"
 
-if [ "$(id -u)" != 0 ] || ! command -v useradd >/dev/null || ! command -v su >/dev/null; then
-  echo "skipped: making the test's own accounts needs root, useradd and su"
-  finish
-  exit
-fi
-
 user="tvu$$a"
 other="tvu$$b"
-# The tree lies where both accounts can reach it: the test's own directory is root's alone.
-base=$(mktemp -d /tmp/tavorin-accounts.XXXXXX)
-accounts_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
-  userdel -f "$user" 2>/dev/null || true
-  userdel -f "$other" 2>/dev/null || true
-  rm -rf "$base"
-  e2e_cleanup
-}
-trap accounts_cleanup EXIT
-trap "exit 1" INT TERM HUP  # so that the accounts go with a run that is stopped
-chmod 0755 "$base"
+# The tree lies in base, where both accounts can reach it.
+need_accounts accounts "$user" "$other"
 useradd -M -d "$base" -s /bin/sh "$user"
 useradd -M -d "$base" -s /bin/sh "$other"
-
-# The programs and their default files, where the user can run them from.
-mkdir "$base/bin"
-cp "$BUILD_DIR/tavorin" "$BUILD_DIR/tavorin-menu" "$BUILD_DIR/color.tv" "$BUILD_DIR/help.tv" \
-  "$base/bin/"
-chmod -R a+rX "$base/bin"
 
 menu="$base/menus"
 cat >"$E2E_TMP/menu.txt" <<MENU
@@ -99,7 +77,7 @@ send Down
 send Enter
 check "their batch file not run" wait_until joined_has "cannot run batch file $menu/theirs.bat"
 check "its owner and mode named" joined_has "theirs.bat: owner $other, mode 0644: not yours; check it"
-check "the pause after it" has "strike a key"
+check "the pause after it" wait_for "strike a key"
 send Space
 check "menu again" wait_for " List "
 

@@ -4,7 +4,6 @@
 # bookmark list (F2, for terminals without Alt keys) erases it.
 source "$(dirname "$0")/lib.sh" "$1"
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 record5_is() { # DEPTH N1 N2 N3 TITLE: record 5 of bookmark.tv
   local want
   want=$(printf '%08x' "$1" "$2" "$3" "$4" | sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/g')
@@ -73,7 +72,7 @@ check "the item is selected" row_has 5 "Note where I am"
 check "its command shown" row_has 25 "pwd > where.txt"
 
 send Enter
-check "item ran" bash -c "for i in \$(seq 100); do [ -s '$E2E_TMP/where.txt' ] && exit 0; sleep 0.05; done; exit 1"
+check "item ran" wait_until file_is "$E2E_TMP/where.txt" "$E2E_TMP"
 check "menu back at level 3" wait_for "Old letters"
 check "same item selected" row_has 5 "Note where I am"
 

@@ -6,10 +6,8 @@ source "$(dirname "$0")/lib.sh" "$1"
 menu=$(new_menu_dir)
 "$BUILD_DIR/tavorin-data" build-menu "$(dirname "$0")/fixtures/browse-menu.txt" "$menu" >/dev/null
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 # cursor_at COL ROW: the terminal's cursor (hidden or not) is on that cell, 1-based.
 cursor_at() { [ "$(tmx display -p -t "$E2E_SESSION" '#{cursor_x} #{cursor_y}')" = "$(($1 - 1)) $(($2 - 1))" ]; }
-row_lacks() { ! screen_row "$1" | grep -qF -- "$2"; }
 # The program runs under a shell that records its exit status in a file: tmux does not always
 # report the status of a pane whose command has ended.
 status_file="$E2E_TMP/status"

@@ -11,18 +11,6 @@ run_menu() {
   start_in "$E2E_TMP" bash -c '"$0" "$1"; echo $? >"$2"' "$BUILD_DIR/tavorin" "$menu" "$E2E_TMP/status"
 }
 
-# wait_file PATH [SECONDS]
-wait_file() {
-  local path=$1 limit=${2:-10} i
-  for ((i = 0; i < limit * 20; i++)); do
-    if [ -e "$path" ]; then return 0; fi
-    sleep 0.05
-  done
-  echo "timed out waiting for $path" >&2
-  raw_screen >&2
-  return 1
-}
-
 # edit_item: opens EDIT on the selected item and waits for the form.
 edit_item() {
   send M-e

@@ -19,7 +19,6 @@ style_of() { tmx capture-pane -p -e -t "$E2E_SESSION" | sed -n "${1}p" | sed "s/
 item_style() { style_of 7 "Third item"; }
 has_style() { item_style | grep -qE -- "$1"; }
 lacks_style() { ! grep -qE -- "$1" <<<"$2"; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 
 # run_kind NAME ENV STYLE DUMPED: ENV the arguments of env(1) for the run, STYLE a pattern of the
 # new look of the list items, DUMPED the changed line of the dump.
@@ -49,7 +48,7 @@ run_kind() {
   check "$name: new colour at once" wait_until has_style "$style"
 
   send Down Enter
-  check "$name: item ran" bash -c "for i in \$(seq 100); do [ -s '$work/ran.txt' ] && exit 0; sleep 0.05; done; exit 1"
+  check "$name: item ran" wait_until file_is "$work/ran.txt" ran
   check "$name: back after the launch" wait_for "Third item"
   check "$name: colour kept after the launch" wait_until has_style "$style"
   send M-q

@@ -9,10 +9,6 @@
 # home directory and the menu says so.
 source "$(dirname "$0")/lib.sh" "$1"
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
-row_lacks() { ! screen_row "$1" | grep -qF -- "$2"; }
-file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
-
 menu="$E2E_TMP/menus"
 cat >"$E2E_TMP/menu.txt" <<'MENU'
 menu

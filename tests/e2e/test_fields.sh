@@ -38,8 +38,8 @@ send M-e Enter
 check "the form on Editor" wait_for "Description:"
 send C-Down
 check "the form on Notes" wait_for " Notes"
-check "the command row follows" wait_until [ "$(screen_row 25)" = "N cat notes.txt" ]
-check "the preview row follows" wait_until [ "$(screen_row 3 | sed 's/ *$//')" = " Notes" ]
+check "the command row follows" wait_until row_equals 25 "N cat notes.txt"
+check "the preview row follows" wait_until row_is 3 "Notes"
 send Escape
 check "form left" wait_gone "Description:"
 
@@ -52,9 +52,9 @@ at_command
 check "the command field" wait_for "Command to run"
 tmx paste-buffer -p -b long -t "$E2E_SESSION"
 check "the paste cut, said" wait_for "62 pasted characters did not fit. A longer command goes in a batch file."
-check "78 characters kept" [ "$(screen_row 22)" = " ${long:0:78}" ]
+check "78 characters kept" row_is 22 "${long:0:78}"
 send Enter
-check "saved" wait_until [ "$(screen_row 25)" = "N ${long:0:78}" ]
+check "saved" wait_until row_equals 25 "N ${long:0:78}"
 
 # The euro sign, a dash and a check mark are refused, in a field and in the list.
 send M-e Home Enter C-k

@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 menu=$(new_menu_dir)
 "$BUILD_DIR/tavorin-data" build-menu "$(dirname "$0")/fixtures/find-menu.txt" "$menu" >/dev/null
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 # same_screen FILE: the screen (clock masked) is the one saved in FILE.
 same_screen() { diff <(screen) "$1" >/dev/null; }
 

@@ -7,20 +7,7 @@
 # mode where it is still there. At the splash, before any menu is loaded, nothing is written.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# The termios of the pane's terminal, read from outside.
-pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
-cooked() { pane_stty | grep -qE '(^| )icanon( |$)' && pane_stty | grep -qE '(^| )echo( |$)'; }
-normal_screen() { ! alternate_on; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 cursor_shown() { [ "$(tmx display -p -t "$E2E_SESSION" '#{cursor_flag}')" = 1 ]; }
-gone() {
-  local pid=$1 i
-  for ((i = 0; i < 200; i++)); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 # edit_first_item TEXT: the first item's description becomes TEXT in the item editor, which is
 # saved into the list in memory (not yet to LIST.TV).
@@ -50,7 +37,9 @@ for how in wrapper menu; do
   pids=$(pgrep -x tavorin-menu -s "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')")
   check "$how: program found" test -n "$pids"
   tmx kill-pane -t "$E2E_SESSION"
-  for pid in $pids; do check "$how: the program ends with the pane" gone "$pid"; done
+  for pid in $pids; do
+    check "$how: the program ends with the pane" wait_until -t 10 ended "$pid"
+  done
   check "$how: the edited item is on disk" grep -q "Kept when the pane closed" "$menu/LIST.TV"
   check "$how: the place is kept" test -s "$menu/rtrn.tv"
   end_session
@@ -65,7 +54,7 @@ wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "shell: programs found" test -n "$wrapper" -a -n "$pid"
 kill -KILL "$wrapper"
-check "shell: the menu ends" gone "$pid"
+check "shell: the menu ends" wait_until -t 10 ended "$pid"
 check "shell: the edited item is on disk" grep -q "Kept when the wrapper died" "$menu/LIST.TV"
 check "shell: normal screen" normal_screen
 check "shell: cursor shown" cursor_shown
@@ -81,11 +70,11 @@ check "no job control: splash" wait_for "Press any key to continue"
 send Space
 check "no job control: list" wait_for " List "
 edit_first_item "Kept when the wrapper was killed"
-wrapper=$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)
+wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "no job control: programs found" test -n "$wrapper" -a -n "$pid"
 kill -KILL "$wrapper"
-check "no job control: the menu ends" gone "$pid"
+check "no job control: the menu ends" wait_until -t 10 ended "$pid"
 check "no job control: cooked mode" cooked
 check "no job control: normal screen" normal_screen
 check "no job control: the edited item is on disk" \
@@ -142,7 +131,7 @@ send Enter
 check "WRITE done" wait_gone " Write "
 send Down
 check "on the third item" wait_for "echo gamma"
-kill -HUP "$(shown_menu "$(pgrep -P "$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')" -x tavorin)")"
+kill -HUP "$(shown_menu "$(wrapper_pid)")"
 check "HUP ends the run" wait_exit
 end_session
 start_in "$menu" "$BUILD_DIR/tavorin" "$menu"

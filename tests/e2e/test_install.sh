@@ -4,15 +4,6 @@
 # tavorin-menu in libexec/tavorin, launches an item and ends on QUIT.
 source "$(dirname "$0")/lib.sh" "$1"
 
-wait_file() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ -f "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 stage="$E2E_TMP/stage"
 prefix=/opt/tavorin
 root="$stage$prefix"
@@ -62,7 +53,7 @@ send x
 check "the new list shown" wait_for "Say where"
 send Enter
 check "the item ran where tavorin was started" wait_file "$E2E_TMP/out.txt"
-check "its output" test "$(cat "$E2E_TMP/out.txt" 2>/dev/null)" = installed
+check "its output" wait_until file_is "$E2E_TMP/out.txt" installed
 check "menu back" wait_for "Say where"
 send M-q
 check "QUIT after the launch" wait_exit

@@ -105,14 +105,8 @@ check "after fg: the menu has the terminal" wait_until menu_in_front
 send Enter
 check "program runs a third time" wait_until has_sleeper
 program=$(sleeper)
-# Gone, or a zombie left to a parent that has ended.
-gone() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null)
-  [ -z "$state" ] || [ "${state:0:1}" = Z ]
-}
 tmx kill-server
-check "closed: the wrapper ends" wait_until gone "$wrapper"
-check "closed: the program ends" wait_until gone "$program"
+check "closed: the wrapper ends" wait_until ended "$wrapper"
+check "closed: the program ends" wait_until ended "$program"
 
 finish

@@ -4,8 +4,6 @@
 # and MOVE of a sub-menu item that still opens its sub-menu.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# row_is N TEXT: screen row N holds TEXT from column 2, then only blanks.
-row_is() { [ "$(screen_row "$1" | sed 's/ *$//')" = " $2" ]; }
 # rows_are FIRST TEXT...: the rows from FIRST on hold these texts, one a row ("" for a blank row).
 rows_are() {
   local row=$1 text

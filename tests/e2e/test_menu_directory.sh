@@ -67,7 +67,7 @@ wrapper_process=$(wrapper_pid)
 menu_process=$(shown_menu "$wrapper_process")
 kill -KILL "$wrapper_process"
 # The menu ends when its wrapper is gone, and the lock goes with it.
-check "the menu ends with its wrapper" wait_until bash -c "! kill -0 $menu_process 2>/dev/null"
+check "the menu ends with its wrapper" wait_until ended "$menu_process"
 end_session
 start_in "$E2E_TMP" "$BUILD_DIR/tavorin" "$menu"
 check "the lock went with the killed processes" wait_for "Press any key to continue"

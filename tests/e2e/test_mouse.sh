@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 menu=$(new_menu_dir)
 "$BUILD_DIR/tavorin-data" build-menu "$(dirname "$0")/fixtures/browse-menu.txt" "$menu" >/dev/null
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 # mouse_modes: tmux's view of what the program asked for: SGR form, button and drag reports.
 mouse_modes() { tmx display -p -t "$E2E_SESSION" '#{mouse_sgr_flag}#{mouse_button_flag}'; }
 modes_are() { [ "$(mouse_modes)" = "$1" ]; }

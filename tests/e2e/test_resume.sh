@@ -4,8 +4,6 @@
 # same item; QUIT and a new start resume there too, with the splash first.
 source "$(dirname "$0")/lib.sh" "$1"
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
-
 menu="$E2E_TMP/menus"
 cat >"$E2E_TMP/menu.txt" <<'MENU'
 menu
@@ -32,8 +30,8 @@ check "level 3" wait_for "Old letters"
 send Down
 check "item chosen" wait_for "pwd > where.txt"
 send Enter
-check "item ran" bash -c "for i in \$(seq 100); do [ -s '$work/where.txt' ] && exit 0; sleep 0.05; done; exit 1"
-check "it ran where tavorin was started" test "$(cat "$work/where.txt")" = "$work"
+check "item ran" wait_until test -s "$work/where.txt"
+check "it ran where tavorin was started" wait_until file_is "$work/where.txt" "$work"
 check "menu back" wait_for "Old letters"
 check "title of level 1" row_has 3 "Projects"
 check "title of level 2" row_has 4 "Archive"

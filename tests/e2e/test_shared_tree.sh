@@ -9,30 +9,9 @@
 # needs root (as CI runs); run as anyone else it says it is skipped.
 source "$(dirname "$0")/lib.sh" "$1"
 
-if [ "$(id -u)" != 0 ] || ! command -v useradd >/dev/null || ! command -v su >/dev/null; then
-  echo "skipped: making the test's own accounts needs root, useradd and su"
-  finish
-  exit
-fi
-
-base=$(mktemp -d /tmp/tavorin-shared.XXXXXX)
 users=("tvs$$a" "tvs$$b")
-shared_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
-  for u in "${users[@]}"; do userdel -f "$u" 2>/dev/null || true; done
-  rm -rf "$base"
-  e2e_cleanup
-}
-trap shared_cleanup EXIT
-trap "exit 1" INT TERM HUP  # so that the accounts go with a run that is stopped
-chmod 0755 "$base"
-
-# The programs and their default files, where every account can run them from.
-mkdir "$base/bin"
-cp "$BUILD_DIR/tavorin" "$BUILD_DIR/tavorin-menu" "$BUILD_DIR/tavorin-data" "$BUILD_DIR/color.tv" \
-  "$BUILD_DIR/help.tv" "$base/bin/"
-chmod -R a+rX "$base/bin"
-
+# Their homes and the tree lie in base; the programs in base/bin.
+need_accounts shared "${users[@]}"
 for u in "${users[@]}"; do
   useradd -m -d "$base/home-$u" -s /bin/sh "$u"
   su "$u" -c "mkdir '$base/home-$u/work'"
@@ -77,12 +56,10 @@ reader() {
     "su - $u -c 'cd $base/home-$u/work && env TERM=xterm-256color LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 $base/bin/tavorin $tree'; echo \$? > $E2E_TMP/status$1; sleep 3600"
 }
 as() { E2E_SESSION=r$1; }  # the checks that follow look at reader N's terminal
-ended() { [ -s "$E2E_TMP/status$1" ]; }
+reader_ended() { [ -s "$E2E_TMP/status$1" ]; }  # reader N has ended
 state_of() {  # state_of N: reader N's state directory for the tree
   echo "$base/home-${users[$1]}/.local/state/tavorin/trees/$(sed 's|%|%25|g; s|/|%2F|g' <<<"$tree")"
 }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
-row_is() { [ "$(screen_row "$1" | sed 's/ *$//')" = " $2" ]; }  # row N shows TEXT and nothing else
 
 # Both readers start at once and see the tree as shared.
 reader 0
@@ -101,7 +78,7 @@ for n in 0 1; do
   send Enter
   check "$n: the item ran" wait_until test -s "$base/home-$u/ran.txt"
   check "$n: as $u, in its work directory" \
-    test "$(cat "$base/home-$u/ran.txt")" = "$(printf '%s\n%s' "$u" "$base/home-$u/work")"
+    wait_until file_is "$base/home-$u/ran.txt" "$u"$'\n'"$base/home-$u/work"
   check "$n: back on the item after the launch" wait_for "id -un > ~/ran.txt"
   check "$n: no splash after a launch" test -z "$(screen | grep -F 'Press any key')"
 done
@@ -150,7 +127,7 @@ check "Find closed" wait_gone " Find:"
 for n in 0 1; do
   as $n
   send M-q
-  check "$n: QUIT ends tavorin" wait_until ended $n
+  check "$n: QUIT ends tavorin" wait_until reader_ended $n
   check "$n: status 0" test "$(cat "$E2E_TMP/status$n")" = 0
   tmx kill-session -t "r$n"
   reader $n
@@ -182,7 +159,7 @@ check "the change is seen at the next entry" wait_for "Deep one, changed"
 send Down
 check "the bar on the second item" wait_until row_has 5 "Also deep"
 send M-q
-check "QUIT once more" wait_until ended 0
+check "QUIT once more" wait_until reader_ended 0
 tmx kill-session -t r0
 menu_text "Deep one, changed again" >"$E2E_TMP/menu.txt"
 "$base/bin/tavorin-data" build-menu --force "$E2E_TMP/menu.txt" "$tree"
@@ -193,9 +170,9 @@ send Space
 check "the change is seen at the next resume" wait_for "Deep one, changed again"
 check "the bar still on the item it was on" row_has 5 "Also deep"
 send M-q
-check "the last QUIT" wait_until ended 0
+check "the last QUIT" wait_until reader_ended 0
 as 1
 send M-q
-check "the other reader quits too" wait_until ended 1
+check "the other reader quits too" wait_until reader_ended 1
 check "the tree's bytes are as root left them" cmp -s <(tree_sums) "$E2E_TMP/tree.changed"
 finish

@@ -5,8 +5,8 @@
 # wrapper is only stopped does not end the menu, however long it waits.
 source "$(dirname "$0")/lib.sh" "$1"
 
-pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
-raw() { pane_stty | grep -qE '(^| )-icanon( |$)'; }
+# raw: the pane's terminal gives keys one by one, not a line at a time.
+raw() { pane_flag -icanon; }
 state_of() { ps -o stat= -p "$1" | cut -c1; }
 # The frame is drawn again: the title bar, the menu bar and the list.
 frame_drawn() {
@@ -20,18 +20,9 @@ wrapper=$(wrapper_pid)
 pid=$(shown_menu "$wrapper")
 check "programs found" test -n "$wrapper" -a -n "$pid"
 
-clock() { raw_screen | head -1 | cut -c71-80; }
-clock_is_not() { [ "$(clock)" != "$1" ]; }
-clock_ticks() {
-  local was
-  was=$(clock)
-  wait_until clock_is_not "$was"
-}
 stopped() { [ "$(state_of "$1")" = T ]; }
 running() { case "$(state_of "$1")" in S | R) return 0 ;; *) return 1 ;; esac; }
 shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$shell" ]; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
-normal_screen() { ! alternate_on; }
 shell=$(tmx display -p -t "$E2E_SESSION" '#{pane_pid}')
 
 # In the orders the shell may see it: the whole job stopped at once, or the wrapper stopped first

@@ -12,21 +12,9 @@ item 2 Second item
   command true
 MENU
 "$BUILD_DIR/tavorin-data" build-menu "$E2E_TMP/menu.txt" "$menu" >/dev/null
-# The termios of the pane's terminal, read from outside.
-pane_stty() { stty -a <"$(tmx display -p -t "$E2E_SESSION" '#{pane_tty}')"; }
-has_flag() { pane_stty | grep -qE "(^| )$1( |\$)"; }
-cooked() { has_flag icanon && has_flag echo; }
-raw() { has_flag -icanon && has_flag -echo; }
-normal_screen() { ! alternate_on; }
+# raw: the pane's terminal gives keys one by one and does not echo them.
+raw() { pane_flag -icanon && pane_flag -echo; }
 title_bar() { raw_screen | head -1 | grep -q Tavorin; }
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
-clock_text() { local line; line=$(raw_screen | head -1); echo "${line: -10}"; }
-clock_ticks() {
-  local first
-  first=$(clock_text)
-  sleep 1.2
-  [ "$(clock_text)" != "$first" ]
-}
 
 start_in "$menu" "$BUILD_DIR/tavorin-menu"
 check "splash" wait_for "Press any key to continue"

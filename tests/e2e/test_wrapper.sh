@@ -5,7 +5,6 @@
 # cannot show the menu.
 source "$(dirname "$0")/lib.sh" "$1"
 
-row_has() { screen_row "$1" | grep -qF -- "$2"; }
 screen_lacks() { ! raw_screen | grep -qF -- "$1"; }
 
 # Command line.
@@ -44,16 +43,8 @@ check "list shown" wait_for " List "
 send Down
 check "second item chosen" wait_for "echo hello > out.txt"
 send Enter
-wait_file() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ -f "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
 check "item ran where tavorin was started" wait_file "$E2E_TMP/out.txt"
-check "its output" test "$(cat "$E2E_TMP/out.txt" 2>/dev/null)" = hello
+check "its output" wait_until file_is "$E2E_TMP/out.txt" hello
 check "menu back" wait_for " List "
 check "no splash after a launch" screen_lacks "Press any key to continue"
 check "same item selected" row_has 3 "Say hello"
