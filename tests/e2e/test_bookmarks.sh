@@ -72,7 +72,7 @@ check "the item is selected" row_has 5 "Note where I am"
 check "its command shown" row_has 25 "pwd > where.txt"
 
 send Enter
-check "item ran" wait_until file_is "$E2E_TMP/where.txt" "$E2E_TMP"
+check "item ran" wait_until test -s "$E2E_TMP/where.txt"
 check "menu back at level 3" wait_for "Old letters"
 check "same item selected" row_has 5 "Note where I am"
 

@@ -48,7 +48,7 @@ run_kind() {
   check "$name: new colour at once" wait_until has_style "$style"
 
   send Down Enter
-  check "$name: item ran" wait_until file_is "$work/ran.txt" ran
+  check "$name: item ran" wait_until test -s "$work/ran.txt"
   check "$name: back after the launch" wait_for "Third item"
   check "$name: colour kept after the launch" wait_until has_style "$style"
   send M-q

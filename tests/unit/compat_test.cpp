@@ -89,8 +89,8 @@ TEST(Compat, TheParentsEndIsSignalled) {
       (void)!::write(ready[1], &asked, 1);
       const timespec bound{10, 0};
       const char got = ::sigtimedwait(&usr1, nullptr, &bound) == SIGUSR1 ? 's' : '-';
-      (void)!::write(told[1], &asked, 1);
-      (void)!::write(told[1], &got, 1);
+      const char both[2] = {asked, got};  // one write, so that one read takes both
+      (void)!::write(told[1], both, 2);
       ::_exit(0);
     }
     char asked = 0;
