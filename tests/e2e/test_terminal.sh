@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The terminal back end as a user meets it: the splash, the frame after a key, the ticking clock,
-# a resize below 80 x 25 and back, a larger terminal showing the screen in its middle, QUIT, SIGTERM leaving the terminal usable, and the refusal to
+# a resize below 80 x 25 and back, a larger terminal showing the screen in its middle, QUIT, SIGTERM
+# leaving the terminal usable, the wrapper giving it back after a killed menu, and the refusal to
 # run without a terminal or in a removed directory.
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -70,6 +71,23 @@ check "SIGTERM ends the program" wait_exit
 check "killed by SIGTERM" test "$(exit_status)" = 143
 check "cooked mode after SIGTERM" cooked
 check "normal screen after SIGTERM" normal_screen
+end_session
+
+# A menu killed outright cannot give the terminal back; the wrapper does, mouse reports included.
+mouse_reports() { [ "$(tmx display -p -t "$E2E_SESSION" '#{mouse_any_flag}')" = 1 ]; }
+no_mouse_reports() { ! mouse_reports; }
+start_in "$menu" "$BUILD_DIR/tavorin" "$menu"
+check "under the wrapper: the splash" wait_for "Press any key to continue"
+send x
+check "under the wrapper: the list" wait_for " List "
+check "mouse reports asked for" mouse_reports
+pid=$(shown_menu "$(wrapper_pid)")
+check "the wrapper's menu found" test -n "$pid"
+kill -KILL "$pid"
+check "the wrapper ends after its menu was killed" wait_exit
+check "no mouse reports after a killed menu" no_mouse_reports
+check "normal screen after a killed menu" normal_screen
+check "cooked mode after a killed menu" cooked
 end_session
 
 refused_status=0
